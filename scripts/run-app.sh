@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the project, starts the local stand-in service and opens the app against it.
+# The service keeps running only as long as the app.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="${VORN_BUILD_DIR:-$root/build}"
+port="${VORN_SERVICE_PORT:-8787}"
+bash "$root/scripts/build.sh"
+
+"$build/service/vorn-service" --port "$port" &
+service=$!
+trap 'kill $service 2>/dev/null || true' EXIT
+for _ in $(seq 1 50); do
+    if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then break; fi
+    sleep 0.1
+done
+
+export VORN_API_HOST="${VORN_API_HOST:-http://127.0.0.1:$port}"
+"$build/app/vorn" "$@"
