@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QHashFunctions>
+#include <QJsonObject>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// One comment on a post.
+struct Comment
+{
+    Q_GADGET
+    QML_VALUE_TYPE(comment)
+    Q_PROPERTY(qint64 id MEMBER id)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(QString whenText MEMBER whenText)
+    Q_PROPERTY(QString authorName MEMBER authorName)
+    Q_PROPERTY(QString authorAvatar MEMBER authorAvatar)
+public:
+    qint64 id = 0;
+    QString text;
+    QString whenText;
+    QString authorName;
+    QString authorAvatar;     // a key or a URL, as the service sent it
+
+    bool operator==(const Comment &) const = default;
+};
+
+size_t qHash(const Comment &c, size_t seed = 0);
+
+Comment toComment(const QJsonObject &object);
+
+Q_DECLARE_METATYPE(Comment)

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QHashFunctions>
+#include <QJsonObject>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// A notification.
+struct Notice
+{
+    Q_GADGET
+    QML_VALUE_TYPE(notice)
+    Q_PROPERTY(qint64 id MEMBER id)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString body MEMBER body)
+    Q_PROPERTY(qint64 campaignId MEMBER campaignId)
+    Q_PROPERTY(QString whenText MEMBER whenText)
+    Q_PROPERTY(bool read MEMBER read)
+public:
+    qint64 id = 0;
+    QString title;
+    QString body;
+    qint64 campaignId = 0;
+    QString whenText;
+    bool read = false;
+
+    bool operator==(const Notice &) const = default;
+};
+
+size_t qHash(const Notice &n, size_t seed = 0);
+
+Notice toNotice(const QJsonObject &object);
+
+Q_DECLARE_METATYPE(Notice)
