@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+
+class QAbstractHttpServer;
+class QWebSocket;
+class ServiceStore;
+
+// Live pushes of new messages to "/ws/chat/<id>" for the members of that conversation.
+class ChatSockets : public QObject
+{
+    Q_OBJECT
+public:
+    ChatSockets(QAbstractHttpServer *server, ServiceStore *store, QObject *parent = nullptr);
+
+    void push(int conversationId, const QJsonObject &message);
+    int openCount() const;
+
+private:
+    void accept();
+    void admit(QWebSocket *socket);
+
+    QAbstractHttpServer *m_server;
+    ServiceStore *m_store;
+    struct Listener
+    {
+        QWebSocket *socket;
+        int conversationId;
+        int userId;
+    };
+    QList<Listener> m_listeners;
+};

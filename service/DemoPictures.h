@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Pictures drawn on the fly, so the stand-in ships no image files.
+class DemoPictures
+{
+public:
+    // A round portrait-like PNG whose colours follow from the key.
+    static QByteArray avatarPng(const QString &key, int size = 160);
+    // A landscape JPEG whose colours follow from the seed.
+    static QByteArray photoJpeg(int seed, int width = 640, int height = 480);
+    static bool isJpeg(const QByteArray &data);
+};

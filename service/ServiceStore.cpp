@@ -1,0 +1,325 @@
+#include "ServiceStore.h"
+
+#include <QJsonArray>
+#include <QRandomGenerator>
+#include <QTimeZone>
+
+ServiceStore::ServiceStore()
+{
+    gifts = {
+        {QStringLiteral("rose"), QStringLiteral("玫瑰"), 10},
+        {QStringLiteral("coffee"), QStringLiteral("咖啡"), 20},
+        {QStringLiteral("cake"), QStringLiteral("蛋糕"), 50},
+        {QStringLiteral("star"), QStringLiteral("星星"), 100},
+    };
+}
+
+QDateTime ServiceStore::now() const
+{
+    return (clock ? clock() : QDateTime::currentDateTimeUtc()).toUTC();
+}
+
+QDate ServiceStore::today() const
+{
+    return now().toOffsetFromUtc(8 * 3600).date();
+}
+
+QString ServiceStore::iso(const QDateTime &t)
+{
+    return t.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+}
+
+ServiceUser *ServiceStore::user(int id)
+{
+    auto it = users.find(id);
+    return it == users.end() ? nullptr : &it.value();
+}
+
+const ServiceUser *ServiceStore::user(int id) const
+{
+    auto it = users.constFind(id);
+    return it == users.constEnd() ? nullptr : &it.value();
+}
+
+int ServiceStore::userIdForPhone(const QString &phone) const
+{
+    for (const ServiceUser &u : users) {
+        if (!phone.isEmpty() && u.phone == phone)
+            return u.id;
+    }
+    return 0;
+}
+
+ServiceUser &ServiceStore::createUser(const QString &phone)
+{
+    const int id = users.isEmpty() ? 1 : users.lastKey() + 1;
+    ServiceUser u;
+    u.id = id;
+    u.phone = phone;
+    u.avatar = QStringLiteral("u%1").arg(id);
+    u.activeMinutesAgo = 0;
+    u.points = 20;
+    users.insert(id, u);
+    return users[id];
+}
+
+QByteArray ServiceStore::openSession(int userId)
+{
+    QByteArray token;
+    for (int i = 0; i < 4; ++i)
+        token += QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0');
+    sessions.insert(token, userId);
+    return token;
+}
+
+QString ServiceStore::activeText(const ServiceUser &u) const
+{
+    if (u.hideActive)
+        return {};
+    if (u.activeMinutesAgo < 10)
+        return QStringLiteral("刚刚活跃");
+    if (u.activeMinutesAgo < 60)
+        return QStringLiteral("%1分钟前活跃").arg(u.activeMinutesAgo);
+    if (u.activeMinutesAgo < 24 * 60)
+        return QStringLiteral("%1小时前活跃").arg(u.activeMinutesAgo / 60);
+    return QStringLiteral("%1天前活跃").arg(u.activeMinutesAgo / (24 * 60));
+}
+
+int ServiceStore::compatScore(int a, int b) const
+{
+    const int lo = qMin(a, b), hi = qMax(a, b);
+    return 58 + (lo * 37 + hi * 11) % 41;
+}
+
+QJsonObject ServiceStore::compat(int a, int b) const
+{
+    const int score = compatScore(a, b);
+    QString label, summary;
+    if (score >= 90) {
+        label = QStringLiteral("天作之合");
+        summary = QStringLiteral("节奏和想法都很合拍，聊起来会很轻松。");
+    } else if (score >= 80) {
+        label = QStringLiteral("十分契合");
+        summary = QStringLiteral("生活习惯相近，彼此容易理解。");
+    } else if (score >= 70) {
+        label = QStringLiteral("比较合拍");
+        summary = QStringLiteral("有不少共同点，也有互补的地方。");
+    } else {
+        label = QStringLiteral("慢慢了解");
+        summary = QStringLiteral("性格差异较大，多一点耐心会更好。");
+    }
+    return {
+        {QStringLiteral("score"), score},
+        {QStringLiteral("label"), label},
+        {QStringLiteral("summary"), summary},
+        {QStringLiteral("points"), QJsonArray{
+            QJsonObject{{QStringLiteral("dim"), QStringLiteral("性格")}, {QStringLiteral("text"), summary}},
+            QJsonObject{{QStringLiteral("dim"), QStringLiteral("节奏")}, {QStringLiteral("text"), QStringLiteral("作息相近，见面容易约。")}},
+        }},
+    };
+}
+
+QJsonObject ServiceStore::publicProfile(const ServiceUser &u, int viewerId) const
+{
+    QJsonObject o{
+        {QStringLiteral("id"), u.id},
+        {QStringLiteral("nickname"), u.nickname},
+        {QStringLiteral("gender"), u.gender},
+        {QStringLiteral("city"), u.city},
+        {QStringLiteral("bio"), u.bio},
+        {QStringLiteral("avatar"), u.avatar},
+        {QStringLiteral("age"), u.age},
+        {QStringLiteral("active"), activeText(u)},
+        {QStringLiteral("verified"), u.verified},
+        {QStringLiteral("liked"), viewerId > 0 && likes(viewerId, u.id)},
+    };
+    if (viewerId > 0 && viewerId != u.id)
+        o.insert(QStringLiteral("compat"), compat(viewerId, u.id));
+    return o;
+}
+
+QJsonObject ServiceStore::ownProfile(const ServiceUser &u) const
+{
+    QJsonObject o = publicProfile(u, 0);
+    o.insert(QStringLiteral("liked"), false);
+    o.insert(QStringLiteral("phone"), u.phone);
+    o.insert(QStringLiteral("points"), u.points);
+    o.insert(QStringLiteral("checked_in_today"), u.checkins.contains(today()));
+    o.insert(QStringLiteral("checkin_streak"), checkinStreak(u));
+    o.insert(QStringLiteral("onboarding"), u.onboarding);
+    o.insert(QStringLiteral("seek_gender"), u.seekGender);
+    o.insert(QStringLiteral("age_min"), u.ageMin);
+    o.insert(QStringLiteral("age_max"), u.ageMax);
+    o.insert(QStringLiteral("city_priority"), u.cityPriority);
+    o.insert(QStringLiteral("use_bazi"), u.useBazi);
+    o.insert(QStringLiteral("birth_date"), u.birthDate);
+    o.insert(QStringLiteral("birth_time"), u.birthTime);
+    o.insert(QStringLiteral("birth_city"), u.birthCity);
+    o.insert(QStringLiteral("hide_hour"), u.hideHour);
+    o.insert(QStringLiteral("hide_active"), u.hideActive);
+    o.insert(QStringLiteral("notify_match"), u.notifyMatch);
+    o.insert(QStringLiteral("notify_message"), u.notifyMessage);
+    return o;
+}
+
+bool ServiceStore::blockedEither(int a, int b) const
+{
+    const ServiceUser *ua = user(a), *ub = user(b);
+    return (ua && ua->blocked.contains(b)) || (ub && ub->blocked.contains(a));
+}
+
+bool ServiceStore::likes(int from, int to) const
+{
+    const ServiceUser *u = user(from);
+    return u && u->liked.contains(to);
+}
+
+int ServiceStore::likesLeft(ServiceUser &u) const
+{
+    if (u.likeDay != today()) {
+        u.likeDay = today();
+        u.likesUsed = 0;
+    }
+    return qMax(0, dailyLikeQuota - u.likesUsed);
+}
+
+ServiceConversation *ServiceStore::conversationBetween(int a, int b)
+{
+    for (auto &c : conversations) {
+        if (c.hasMember(a) && c.hasMember(b) && a != b)
+            return &c;
+    }
+    return nullptr;
+}
+
+ServiceConversation &ServiceStore::openConversation(int a, int b)
+{
+    if (ServiceConversation *c = conversationBetween(a, b)) {
+        c->hiddenFor.clear();
+        return *c;
+    }
+    ServiceConversation c;
+    c.id = nextConversationId++;
+    c.userA = a;
+    c.userB = b;
+    c.createdAt = now();
+    conversations.insert(c.id, c);
+    return conversations[c.id];
+}
+
+bool ServiceStore::visibleTo(const ServiceConversation &c, int userId) const
+{
+    return c.hasMember(userId) && !c.hiddenFor.contains(userId) && !blockedEither(c.userA, c.userB);
+}
+
+int ServiceStore::unreadIn(const ServiceConversation &c, int userId) const
+{
+    const int last = c.lastRead.value(userId);
+    int n = 0;
+    for (const ServiceMessage &m : c.messages) {
+        if (m.id > last && m.senderId != userId)
+            ++n;
+    }
+    return n;
+}
+
+ServiceMessage &ServiceStore::appendMessage(ServiceConversation &c, int senderId, const QString &kind,
+                                            const QString &body)
+{
+    ServiceMessage m;
+    m.id = nextMessageId++;
+    m.senderId = senderId;
+    m.kind = kind;
+    m.body = body;
+    m.at = now();
+    c.messages.append(m);
+    c.lastRead[senderId] = m.id;
+    // A new message brings a deleted conversation back to both lists.
+    c.hiddenFor.clear();
+    if (onMessage)
+        onMessage(c.id, messageJson(m));
+    return c.messages.last();
+}
+
+QJsonObject ServiceStore::messageJson(const ServiceMessage &m)
+{
+    return {
+        {QStringLiteral("id"), m.id},
+        {QStringLiteral("sender_id"), m.senderId},
+        {QStringLiteral("kind"), m.kind},
+        {QStringLiteral("body"), m.body},
+        {QStringLiteral("created_at"), iso(m.at)},
+    };
+}
+
+bool ServiceStore::mayComment(const ServicePost &p, int userId) const
+{
+    if (p.commentScope == QLatin1String("all") || p.authorId == userId)
+        return true;
+    return mutual(p.authorId, userId);
+}
+
+QJsonObject ServiceStore::postJson(const ServicePost &p, int viewerId) const
+{
+    QJsonObject author;
+    if (const ServiceUser *a = user(p.authorId))
+        author = publicProfile(*a, viewerId);
+    QJsonArray comments;
+    for (const ServiceComment &c : p.comments) {
+        const ServiceUser *a = user(c.authorId);
+        if (!a || blockedEither(viewerId, c.authorId))
+            continue;
+        comments.append(QJsonObject{
+            {QStringLiteral("id"), c.id},
+            {QStringLiteral("text"), c.text},
+            {QStringLiteral("created_at"), iso(c.at)},
+            {QStringLiteral("when"), iso(c.at).left(16).replace(QLatin1Char('T'), QLatin1Char(' '))},
+            {QStringLiteral("author"), QJsonObject{{QStringLiteral("id"), a->id},
+                                                   {QStringLiteral("nickname"), a->nickname},
+                                                   {QStringLiteral("avatar"), a->avatar}}},
+        });
+    }
+    return {
+        {QStringLiteral("id"), p.id},
+        {QStringLiteral("text"), p.text},
+        {QStringLiteral("scene"), p.scene},
+        {QStringLiteral("media"), QJsonArray::fromStringList(p.media)},
+        {QStringLiteral("created_at"), iso(p.at)},
+        {QStringLiteral("when"), iso(p.at).left(10)},
+        {QStringLiteral("likes"), int(p.likedBy.size())},
+        {QStringLiteral("liked"), p.likedBy.contains(viewerId)},
+        {QStringLiteral("can_comment"), mayComment(p, viewerId)},
+        {QStringLiteral("comment_scope"), p.commentScope},
+        {QStringLiteral("comment_count"), int(comments.size())},
+        {QStringLiteral("gifts"), QJsonObject{{QStringLiteral("count"), p.gifts}}},
+        {QStringLiteral("author"), author},
+        {QStringLiteral("comments"), comments},
+    };
+}
+
+bool ServiceStore::noticeVisible(const ServiceNotice &n, int userId) const
+{
+    return n.userId == 0 || n.userId == userId;
+}
+
+const ServiceGift *ServiceStore::gift(const QString &key) const
+{
+    for (const ServiceGift &g : gifts) {
+        if (g.key == key)
+            return &g;
+    }
+    return nullptr;
+}
+
+int ServiceStore::checkinStreak(const ServiceUser &u) const
+{
+    QDate day = today();
+    if (!u.checkins.contains(day))
+        day = day.addDays(-1);
+    int n = 0;
+    while (u.checkins.contains(day)) {
+        ++n;
+        day = day.addDays(-1);
+    }
+    return n;
+}

@@ -1,0 +1,193 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct ServiceUser
+{
+    int id = 0;
+    QString phone;
+    QString nickname;
+    QString gender;          // "f" / "m" / ""
+    QString seekGender;      // "f" / "m" / "all" / ""
+    QString city;
+    QString bio;
+    QString avatar;          // avatar key, served at /static/v3/avatars/<key>.png
+    int age = 0;
+    bool verified = false;
+    int activeMinutesAgo = 30;
+    int points = 0;
+    QString onboarding;      // "done" once the wizard is finished
+    QString inviteCode;
+    int ageMin = 22;
+    int ageMax = 38;
+    bool cityPriority = true;
+    bool useBazi = true;
+    QString birthDate;
+    QString birthTime;
+    QString birthCity;
+    bool hideHour = false;
+    bool hideActive = false;
+    bool notifyMatch = true;
+    bool notifyMessage = true;
+    QSet<QDate> checkins;
+    QSet<int> liked;         // ids this user liked
+    QSet<int> passed;
+    QSet<int> blocked;
+    QDate likeDay;
+    int likesUsed = 0;
+    QString skinBubble = QStringLiteral("bubble_default");
+    QString skinFont = QStringLiteral("font_default");
+    QString skinBoard = QStringLiteral("board_default");
+};
+
+struct ServiceMessage
+{
+    int id = 0;
+    int senderId = 0;
+    QString kind;            // "text", "image", "gift"
+    QString body;
+    QDateTime at;
+};
+
+struct ServiceConversation
+{
+    int id = 0;
+    int userA = 0;
+    int userB = 0;
+    QDateTime createdAt;
+    QList<ServiceMessage> messages;
+    QHash<int, int> lastRead;   // user id -> last message id read
+    QSet<int> hiddenFor;        // deleted from these users' lists
+
+    bool hasMember(int userId) const { return userId == userA || userId == userB; }
+    int peerOf(int userId) const { return userId == userA ? userB : userA; }
+};
+
+struct ServiceComment
+{
+    int id = 0;
+    int authorId = 0;
+    QString text;
+    QDateTime at;
+};
+
+struct ServicePost
+{
+    int id = 0;
+    int authorId = 0;
+    QString text;
+    QString scene;
+    QString commentScope;    // "mutual" / "all"
+    QStringList media;
+    QDateTime at;
+    QSet<int> likedBy;
+    QList<ServiceComment> comments;
+    int gifts = 0;
+};
+
+struct ServiceNotice
+{
+    int id = 0;
+    int userId = 0;          // 0: for everyone
+    QString title;
+    QString body;
+    int campaignId = 0;
+    QDateTime at;
+    QSet<int> readBy;
+};
+
+struct ServiceReport
+{
+    int reporterId = 0;
+    QString kind;
+    int targetId = 0;
+    QString reason;
+};
+
+struct ServiceGift
+{
+    QString key;
+    QString name;
+    int price = 0;
+};
+
+// The whole in-memory state of the stand-in and the rules shared by several areas.
+class ServiceStore
+{
+public:
+    ServiceStore();
+
+    // Time: UTC now, and the service's calendar day (China time).
+    QDateTime now() const;
+    QDate today() const;
+    static QString iso(const QDateTime &t);
+    std::function<QDateTime()> clock;
+    QString baseUrl;                              // "http://127.0.0.1:<port>" once listening
+
+    // Users and sessions.
+    QMap<int, ServiceUser> users;
+    QHash<QByteArray, int> sessions;              // token -> user id
+    QHash<QString, QString> issuedCodes;          // phone -> code
+    QHash<QString, int> failedCodeTries;          // phone -> wrong codes since issue
+    ServiceUser *user(int id);
+    const ServiceUser *user(int id) const;
+    int userIdForPhone(const QString &phone) const;
+    ServiceUser &createUser(const QString &phone);
+    QByteArray openSession(int userId);
+    int demoUserId = 0;
+
+    // What other people see of a user; the signed-in user's own record adds private keys.
+    QJsonObject publicProfile(const ServiceUser &u, int viewerId) const;
+    QJsonObject ownProfile(const ServiceUser &u) const;
+    QJsonObject compat(int a, int b) const;
+    int compatScore(int a, int b) const;
+    QString activeText(const ServiceUser &u) const;
+
+    // Relations.
+    bool blockedEither(int a, int b) const;
+    bool likes(int from, int to) const;
+    bool mutual(int a, int b) const { return likes(a, b) && likes(b, a); }
+    int dailyLikeQuota = 20;
+    int likesLeft(ServiceUser &u) const;
+
+    // Conversations.
+    QMap<int, ServiceConversation> conversations;
+    int nextConversationId = 1;
+    int nextMessageId = 1;
+    ServiceConversation *conversationBetween(int a, int b);
+    ServiceConversation &openConversation(int a, int b);
+    bool visibleTo(const ServiceConversation &c, int userId) const;
+    int unreadIn(const ServiceConversation &c, int userId) const;
+    ServiceMessage &appendMessage(ServiceConversation &c, int senderId, const QString &kind, const QString &body);
+    std::function<void(int conversationId, const QJsonObject &message)> onMessage;
+    static QJsonObject messageJson(const ServiceMessage &m);
+
+    // Moments.
+    QMap<int, ServicePost> posts;
+    int nextPostId = 1;
+    int nextCommentId = 1;
+    QJsonObject postJson(const ServicePost &p, int viewerId) const;
+    bool mayComment(const ServicePost &p, int userId) const;
+
+    // Notices, reports, gifts, media.
+    QMap<int, ServiceNotice> notices;
+    int nextNoticeId = 1;
+    bool noticeVisible(const ServiceNotice &n, int userId) const;
+    QList<ServiceReport> reports;
+    QList<ServiceGift> gifts;
+    const ServiceGift *gift(const QString &key) const;
+    QHash<QString, QByteArray> media;             // path ("/static/...") -> JPEG bytes
+
+    // Check-in: streak of consecutive days ending today (or yesterday when not yet today).
+    int checkinStreak(const ServiceUser &u) const;
+};

@@ -1,0 +1,40 @@
+#include "VornService.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QTextStream>
+
+int main(int argc, char **argv)
+{
+    // Pictures are drawn with QPainter; the offscreen platform needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vorn-service"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Loopback stand-in of the Vorn service."));
+    parser.addHelpOption();
+    QCommandLineOption portOption(QStringLiteral("port"),
+                                  QStringLiteral("Port on 127.0.0.1 (0 = any free port)."),
+                                  QStringLiteral("N"), QStringLiteral("8787"));
+    QCommandLineOption quietOption(QStringLiteral("quiet"), QStringLiteral("Do not print one line per request."));
+    parser.addOption(portOption);
+    parser.addOption(quietOption);
+    parser.process(app);
+
+    bool ok = false;
+    const uint port = parser.value(portOption).toUInt(&ok);
+    if (!ok || port > 65535) {
+        QTextStream(stderr) << "vorn-service: --port needs a number from 0 to 65535" << Qt::endl;
+        return 2;
+    }
+    VornService service;
+    service.setEchoRequests(!parser.isSet(quietOption));
+    if (!service.listen(quint16(port))) {
+        QTextStream(stderr) << "vorn-service: cannot listen on 127.0.0.1:" << port << Qt::endl;
+        return 1;
+    }
+    QTextStream(stdout) << "listening on " << service.baseUrl() << Qt::endl;
+    return app.exec();
+}

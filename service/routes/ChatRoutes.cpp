@@ -1,0 +1,8 @@
+#include "ChatRoutes.h"
+
+#include "Router.h"
+#include "ServiceStore.h"
+
+void ChatRoutes::install(Router &, ServiceStore &)
+{
+}

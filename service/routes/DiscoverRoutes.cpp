@@ -1,0 +1,8 @@
+#include "DiscoverRoutes.h"
+
+#include "Router.h"
+#include "ServiceStore.h"
+
+void DiscoverRoutes::install(Router &, ServiceStore &)
+{
+}
