@@ -1,0 +1,218 @@
+#include "AppState.h"
+
+#include "Clock.h"
+#include "JsonRead.h"
+
+#include <QJSEngine>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QSettings>
+
+#include <concepts>
+
+namespace {
+
+const QString seekFilterKey = QStringLiteral("vorn.seekFilter");
+constexpr std::chrono::milliseconds toastLife{2600};
+
+QPointer<AppState> &currentStore()
+{
+    static QPointer<AppState> store;
+    return store;
+}
+
+// Lists are re-read by every view that shows them, so an unchanged answer of a
+// periodic refresh must not announce a change (a list view would reset).
+// Records without equality are always announced.
+template<typename T, typename Signal>
+void assign(AppState *store, T &field, T value, Signal changed)
+{
+    if constexpr (std::equality_comparable<T>) {
+        if (field == value)
+            return;
+    }
+    field = std::move(value);
+    Q_EMIT(store->*changed)();
+}
+
+template<typename T>
+QVariantList toVariantList(const QList<T> &items)
+{
+    QVariantList out;
+    out.reserve(items.size());
+    for (const T &item : items)
+        out.append(QVariant::fromValue(item));
+    return out;
+}
+
+template<typename T>
+QVariant toVariant(const std::optional<T> &value)
+{
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
+
+}
+
+AppState::AppState(API *api, QObject *parent)
+    : QObject(parent)
+    , m_api(api)
+    , m_clock(Clock::system())
+{
+    const QVariant stored = QSettings().value(seekFilterKey);
+    const bool readable = stored.isValid() && stored.typeId() != QMetaType::QStringList
+        && stored.canConvert<QString>();
+    m_seekFilter = readable ? stored.toString() : QStringLiteral("全部");
+}
+
+AppState::~AppState() = default;
+
+void AppState::setCurrent(AppState *store)
+{
+    currentStore() = store;
+}
+
+AppState *AppState::current()
+{
+    return currentStore().data();
+}
+
+AppState *AppState::create(QQmlEngine *, QJSEngine *)
+{
+    AppState *store = current();
+    if (!store) {
+        // Only reached when a QML file is loaded without a store set up first;
+        // one store for the rest of the process is still better than none.
+        qWarning("AppState: no current store set; making one on the shared API");
+        store = new AppState();
+        setCurrent(store);
+    }
+    // The process owns the store; no QML engine may delete it.
+    QJSEngine::setObjectOwnership(store, QJSEngine::CppOwnership);
+    return store;
+}
+
+void AppState::setClock(Clock *clock)
+{
+    m_clock = clock ? clock : Clock::system();
+}
+
+// ---- Field writes ----
+
+void AppState::setBoot(Boot boot) { assign(this, m_boot, boot, &AppState::bootChanged); }
+void AppState::setMatchPeek(std::optional<MatchPeek> peek) { assign(this, m_matchPeek, std::move(peek), &AppState::matchPeekChanged); }
+void AppState::setBusy(bool busy) { assign(this, m_busy, busy, &AppState::busyChanged); }
+void AppState::setMe(std::optional<Profile> me) { assign(this, m_me, std::move(me), &AppState::meChanged); }
+void AppState::setToday(std::optional<TodayTheme> today) { assign(this, m_today, std::move(today), &AppState::todayChanged); }
+void AppState::setPosts(QList<Post> posts) { assign(this, m_posts, std::move(posts), &AppState::postsChanged); }
+void AppState::setDiscover(QList<DiscoverCard> cards) { assign(this, m_discover, std::move(cards), &AppState::discoverChanged); }
+void AppState::setLikesLeft(qint64 n) { assign(this, m_likesLeft, n, &AppState::likesLeftChanged); }
+void AppState::setThreads(QList<ChatThread> threads) { assign(this, m_threads, std::move(threads), &AppState::threadsChanged); }
+void AppState::setUnread(qint64 n) { assign(this, m_unread, n, &AppState::unreadChanged); }
+void AppState::setNoticeUnread(qint64 n) { assign(this, m_noticeUnread, n, &AppState::noticeUnreadChanged); }
+void AppState::setNotices(QList<Notice> notices) { assign(this, m_notices, std::move(notices), &AppState::noticesChanged); }
+void AppState::setLikes(QList<DiscoverCard> cards) { assign(this, m_likes, std::move(cards), &AppState::likesChanged); }
+void AppState::setLikesMutual(QList<DiscoverCard> cards) { assign(this, m_likesMutual, std::move(cards), &AppState::likesMutualChanged); }
+void AppState::setLikesOut(QList<DiscoverCard> cards) { assign(this, m_likesOut, std::move(cards), &AppState::likesOutChanged); }
+void AppState::setPrefs(MatchPrefs prefs) { assign(this, m_prefs, std::move(prefs), &AppState::prefsChanged); }
+void AppState::setPrivacy(PrivacyPrefs privacy) { assign(this, m_privacy, privacy, &AppState::privacyChanged); }
+void AppState::setToast(std::optional<QString> toast) { assign(this, m_toast, std::move(toast), &AppState::toastChanged); }
+void AppState::setTab(Tab::Value tab) { assign(this, m_tab, tab, &AppState::tabChanged); }
+void AppState::setSkinBubble(const QString &id) { assign(this, m_skinBubble, id, &AppState::skinBubbleChanged); }
+void AppState::setSkinFont(const QString &id) { assign(this, m_skinFont, id, &AppState::skinFontChanged); }
+void AppState::setSkinBoard(const QString &id) { assign(this, m_skinBoard, id, &AppState::skinBoardChanged); }
+void AppState::setMatches(QList<MatchItem> matches) { assign(this, m_matches, std::move(matches), &AppState::matchesChanged); }
+void AppState::setHasCompatProfile(bool has) { assign(this, m_hasCompatProfile, has, &AppState::hasCompatProfileChanged); }
+void AppState::setRemainingNew(qint64 n) { assign(this, m_remainingNew, n, &AppState::remainingNewChanged); }
+void AppState::setNewLimit(qint64 n) { assign(this, m_newLimit, n, &AppState::newLimitChanged); }
+void AppState::setScenes(QList<SceneItem> scenes) { assign(this, m_scenes, std::move(scenes), &AppState::scenesChanged); }
+void AppState::setCheckinDays(QList<CheckinDay> days) { assign(this, m_checkinDays, std::move(days), &AppState::checkinDaysChanged); }
+void AppState::setOnboarding(const QString &state) { assign(this, m_onboarding, state, &AppState::onboardingChanged); }
+void AppState::setTodayPoints(qint64 n) { assign(this, m_todayPoints, n, &AppState::todayPointsChanged); }
+
+void AppState::setOpenChatHook(OpenChatHook hook)
+{
+    m_openChatHook = std::move(hook);
+    Q_EMIT openChatHookChanged();
+}
+
+bool AppState::openChat(qint64 tid, const QString &peerName)
+{
+    if (!m_openChatHook)
+        return false;
+    // A copy: the hook may replace itself while it runs.
+    const OpenChatHook hook = m_openChatHook;
+    hook(tid, peerName);
+    return true;
+}
+
+void AppState::setSeekFilter(const QString &filter)
+{
+    QSettings().setValue(seekFilterKey, filter);
+    assign(this, m_seekFilter, filter, &AppState::seekFilterChanged);
+}
+
+// ---- Tabs ----
+
+QString AppState::tabTitle(Tab::Value tab) const { return Tab::title(tab); }
+QString AppState::tabIcon(Tab::Value tab) const { return Tab::icon(tab); }
+
+int AppState::tabFromTitle(const QString &title) const
+{
+    const auto tab = Tab::fromTitle(title);
+    return tab ? int(*tab) : -1;
+}
+
+// ---- Toast ----
+
+void AppState::showToast(const QString &text)
+{
+    setToast(text);
+    // Not cancelled by a newer toast: it only clears its own text, so a newer
+    // text survives it and the same text shown again still ends with the first.
+    m_clock->callAfter(toastLife, this, [this, text] {
+        if (m_toast && *m_toast == text)
+            setToast(std::nullopt);
+    });
+}
+
+// ---- Reloading the signed-in user ----
+
+QCoro::Task<> AppState::loadMe()
+{
+    QPointer<AppState> self(this);
+    const JsonResult r = co_await m_api->getObject(QStringLiteral("/api/me"));
+    if (!self)
+        co_return;
+    if (!r.ok()) {
+        showToast(r.message());
+        co_return;
+    }
+    const auto user = dObj(r.value, QStringLiteral("user"));
+    setMe(user ? std::optional<Profile>(toProfile(*user)) : std::nullopt);
+    setPrefs(toPrefs(r.value));
+}
+
+// ---- QML views of the fields ----
+
+QVariant AppState::qmlMatchPeek() const { return toVariant(m_matchPeek); }
+QVariant AppState::qmlMe() const { return toVariant(m_me); }
+QVariant AppState::qmlToday() const { return toVariant(m_today); }
+QVariant AppState::qmlToast() const { return m_toast ? QVariant(*m_toast) : QVariant(); }
+QVariantList AppState::qmlPosts() const { return toVariantList(m_posts); }
+QVariantList AppState::qmlDiscover() const { return toVariantList(m_discover); }
+QVariantList AppState::qmlThreads() const { return toVariantList(m_threads); }
+QVariantList AppState::qmlNotices() const { return toVariantList(m_notices); }
+QVariantList AppState::qmlLikes() const { return toVariantList(m_likes); }
+QVariantList AppState::qmlLikesMutual() const { return toVariantList(m_likesMutual); }
+QVariantList AppState::qmlLikesOut() const { return toVariantList(m_likesOut); }
+QVariantList AppState::qmlMatches() const { return toVariantList(m_matches); }
+QVariantList AppState::qmlScenes() const { return toVariantList(m_scenes); }
+QVariantList AppState::qmlCheckinDays() const { return toVariantList(m_checkinDays); }
+
+QVariantList AppState::qmlTabs() const
+{
+    QVariantList out;
+    for (Tab::Value tab : Tab::allCases())
+        out.append(QVariant::fromValue(tab));
+    return out;
+}

@@ -1,0 +1,421 @@
+#pragma once
+
+#include "API.h"
+#include "ChatThread.h"
+#include "CheckinDay.h"
+#include "DiscoverCard.h"
+#include "MatchItem.h"
+#include "MatchPeek.h"
+#include "MatchPrefs.h"
+#include "Msg.h"
+#include "Notice.h"
+#include "Post.h"
+#include "PrivacyPrefs.h"
+#include "Profile.h"
+#include "SceneItem.h"
+#include "Tab.h"
+#include "TodayTheme.h"
+
+#include <QCoroQmlTask>
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class Clock;
+class QJSEngine;
+class QQmlEngine;
+
+// The one app-wide store: the boot state, the signed-in user and the copies of
+// the service's lists that the tabs show, plus the server operations that fill
+// them. Every field changes on the GUI thread; every operation awaits the
+// service in a coroutine and applies its results one field at a time.
+//
+// QML: `import Vorn.Core`, then the singleton `AppState` (the process's current
+// store, see setCurrent()).
+//   - Boot states: `AppState.Unknown`, `AppState.LoggedOut`, `AppState.Ready`.
+//   - Tabs: `Tab.Discover`, `Tab.Chats`, `Tab.Feed`, `Tab.Profile`; titles and
+//     icons through `AppState.tabTitle(t)`, `AppState.tabIcon(t)`, all tabs in
+//     `AppState.tabs`.
+//   - Optional values (`me`, `today`, `toast`, `matchPeek`) read as undefined
+//     when absent; `hasMe`, `hasToday`, `hasToast`, `hasMatchPeek` tell.
+//   - Lists are arrays of records (`modelData.user.nickname` ...).
+//   - Operations: the C++ coroutines below carry the names; QML calls the same
+//     operation with the suffix "Qml" (e.g. `AppState.loadDiscoverQml()`), which
+//     returns a task whose `.then(function (result) {...})` runs when it ends.
+class AppState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    Q_PROPERTY(Boot boot READ boot NOTIFY bootChanged)
+    Q_PROPERTY(QVariant matchPeek READ qmlMatchPeek NOTIFY matchPeekChanged)
+    Q_PROPERTY(bool hasMatchPeek READ hasMatchPeek NOTIFY matchPeekChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QVariant me READ qmlMe NOTIFY meChanged)
+    Q_PROPERTY(bool hasMe READ hasMe NOTIFY meChanged)
+    Q_PROPERTY(QVariant today READ qmlToday NOTIFY todayChanged)
+    Q_PROPERTY(bool hasToday READ hasToday NOTIFY todayChanged)
+    Q_PROPERTY(QVariantList posts READ qmlPosts NOTIFY postsChanged)
+    Q_PROPERTY(QVariantList discover READ qmlDiscover NOTIFY discoverChanged)
+    Q_PROPERTY(qint64 likesLeft READ likesLeft NOTIFY likesLeftChanged)
+    Q_PROPERTY(QVariantList threads READ qmlThreads NOTIFY threadsChanged)
+    Q_PROPERTY(qint64 unread READ unread NOTIFY unreadChanged)
+    Q_PROPERTY(qint64 noticeUnread READ noticeUnread NOTIFY noticeUnreadChanged)
+    Q_PROPERTY(QVariantList notices READ qmlNotices NOTIFY noticesChanged)
+    Q_PROPERTY(QVariantList likes READ qmlLikes NOTIFY likesChanged)
+    Q_PROPERTY(QVariantList likesMutual READ qmlLikesMutual NOTIFY likesMutualChanged)
+    Q_PROPERTY(QVariantList likesOut READ qmlLikesOut NOTIFY likesOutChanged)
+    Q_PROPERTY(MatchPrefs prefs READ prefs NOTIFY prefsChanged)
+    Q_PROPERTY(PrivacyPrefs privacy READ privacy NOTIFY privacyChanged)
+    Q_PROPERTY(QVariant toast READ qmlToast NOTIFY toastChanged)
+    Q_PROPERTY(bool hasToast READ hasToast NOTIFY toastChanged)
+    Q_PROPERTY(QString toastText READ toastText NOTIFY toastChanged)
+    Q_PROPERTY(Tab::Value tab READ tab WRITE setTab NOTIFY tabChanged)
+    Q_PROPERTY(QString skinBubble READ skinBubble WRITE setSkinBubble NOTIFY skinBubbleChanged)
+    Q_PROPERTY(QString skinFont READ skinFont WRITE setSkinFont NOTIFY skinFontChanged)
+    Q_PROPERTY(QString skinBoard READ skinBoard WRITE setSkinBoard NOTIFY skinBoardChanged)
+    Q_PROPERTY(QVariantList matches READ qmlMatches NOTIFY matchesChanged)
+    Q_PROPERTY(bool hasCompatProfile READ hasCompatProfile NOTIFY hasCompatProfileChanged)
+    Q_PROPERTY(qint64 remainingNew READ remainingNew NOTIFY remainingNewChanged)
+    Q_PROPERTY(qint64 newLimit READ newLimit NOTIFY newLimitChanged)
+    Q_PROPERTY(QVariantList scenes READ qmlScenes NOTIFY scenesChanged)
+    Q_PROPERTY(QVariantList checkinDays READ qmlCheckinDays NOTIFY checkinDaysChanged)
+    Q_PROPERTY(QString onboarding READ onboarding NOTIFY onboardingChanged)
+    Q_PROPERTY(bool hasOpenChatHook READ hasOpenChatHook NOTIFY openChatHookChanged)
+    Q_PROPERTY(qint64 todayPoints READ todayPoints NOTIFY todayPointsChanged)
+    Q_PROPERTY(QString seekFilter READ seekFilter WRITE setSeekFilter NOTIFY seekFilterChanged)
+    Q_PROPERTY(QVariantList tabs READ qmlTabs CONSTANT)
+
+public:
+    enum class Boot { Unknown, LoggedOut, Ready };
+    Q_ENUM(Boot)
+
+    using OpenChatHook = std::function<void(qint64 tid, const QString &peerName)>;
+
+    // What loading one conversation gives: `ok` is false when the service could
+    // not be read, so an open conversation keeps what it shows instead of blanking.
+    struct ThreadLoad
+    {
+        bool ok = false;
+        std::optional<Profile> peer;
+        QList<Msg> messages;
+    };
+
+    // Reads "vorn.seekFilter" once; nothing else happens until an operation runs.
+    explicit AppState(API *api = &API::shared(), QObject *parent = nullptr);
+    ~AppState() override;
+
+    // The store QML's `AppState` singleton resolves to. The app and every test
+    // that loads QML set it before the first engine asks.
+    static void setCurrent(AppState *store);
+    static AppState *current();
+    static AppState *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+
+    // Where the toast waits; defaults to the real clock. Not owned.
+    void setClock(Clock *clock);
+    Clock *clock() const { return m_clock; }
+
+    // ---- Fields (declaration order of the store) ----
+    Boot boot() const { return m_boot; }
+    std::optional<MatchPeek> matchPeek() const { return m_matchPeek; }
+    bool hasMatchPeek() const { return m_matchPeek.has_value(); }
+    // Screens only ever set it back to none (the match dialog closing).
+    void setMatchPeek(std::optional<MatchPeek> peek);
+    Q_INVOKABLE void clearMatchPeek() { setMatchPeek(std::nullopt); }
+    bool busy() const { return m_busy; }
+    std::optional<Profile> me() const { return m_me; }
+    bool hasMe() const { return m_me.has_value(); }
+    std::optional<TodayTheme> today() const { return m_today; }
+    bool hasToday() const { return m_today.has_value(); }
+    QList<Post> posts() const { return m_posts; }
+    QList<DiscoverCard> discover() const { return m_discover; }
+    qint64 likesLeft() const { return m_likesLeft; }
+    QList<ChatThread> threads() const { return m_threads; }
+    qint64 unread() const { return m_unread; }
+    qint64 noticeUnread() const { return m_noticeUnread; }
+    QList<Notice> notices() const { return m_notices; }
+    QList<DiscoverCard> likes() const { return m_likes; }
+    QList<DiscoverCard> likesMutual() const { return m_likesMutual; }
+    QList<DiscoverCard> likesOut() const { return m_likesOut; }
+    MatchPrefs prefs() const { return m_prefs; }
+    PrivacyPrefs privacy() const { return m_privacy; }
+    std::optional<QString> toast() const { return m_toast; }
+    bool hasToast() const { return m_toast.has_value(); }
+    QString toastText() const { return m_toast.value_or(QString()); }
+    Tab::Value tab() const { return m_tab; }
+    void setTab(Tab::Value tab);
+    QString skinBubble() const { return m_skinBubble; }
+    void setSkinBubble(const QString &id);
+    QString skinFont() const { return m_skinFont; }
+    void setSkinFont(const QString &id);
+    QString skinBoard() const { return m_skinBoard; }
+    void setSkinBoard(const QString &id);
+    QList<MatchItem> matches() const { return m_matches; }
+    bool hasCompatProfile() const { return m_hasCompatProfile; }
+    qint64 remainingNew() const { return m_remainingNew; }
+    qint64 newLimit() const { return m_newLimit; }
+    QList<SceneItem> scenes() const { return m_scenes; }
+    QList<CheckinDay> checkinDays() const { return m_checkinDays; }
+    QString onboarding() const { return m_onboarding; }
+    // Installed by the main shell; the store never calls or changes it itself.
+    OpenChatHook openChatHook() const { return m_openChatHook; }
+    void setOpenChatHook(OpenChatHook hook);
+    bool hasOpenChatHook() const { return bool(m_openChatHook); }
+    // Calls the hook when one is installed; false when there is none.
+    Q_INVOKABLE bool openChat(qint64 tid, const QString &peerName);
+    qint64 todayPoints() const { return m_todayPoints; }
+    QString seekFilter() const { return m_seekFilter; }
+    // Every assignment is written to "vorn.seekFilter", also an unchanged value.
+    void setSeekFilter(const QString &filter);
+    API *api() const { return m_api; }
+
+    // Tabs for QML.
+    Q_INVOKABLE QString tabTitle(Tab::Value tab) const;
+    Q_INVOKABLE QString tabIcon(Tab::Value tab) const;
+    // -1 when no tab has exactly that title.
+    Q_INVOKABLE int tabFromTitle(const QString &title) const;
+
+    // Shows `text` as the global toast for 2.6 s, unless a newer text replaced it.
+    Q_INVOKABLE void showToast(const QString &text);
+
+    // ---- Operations ----
+    // The signed-in user and the matching preferences again.
+    QCoro::Task<> loadMe();
+
+    // Boot and sign-in.
+    QCoro::Task<> bootstrap();
+    QCoro::Task<std::optional<QString>> sendCode(QString phone);
+    QCoro::Task<> login(QString phone, QString code, QString inviteCode);
+    QCoro::Task<> logout();
+
+    // Profile, preferences, privacy.
+    QCoro::Task<bool> saveSocial(QString nickname, QString gender, QString seekGender, QString city, QString bio);
+    QCoro::Task<bool> saveDestiny(QString birthDate, QString birthTime, QString birthCity, bool skip);
+    QCoro::Task<bool> finishOnboarding(qint64 ageMin, qint64 ageMax, bool cityPriority, bool useBazi);
+    QCoro::Task<bool> savePrefs(qint64 ageMin, qint64 ageMax, bool cityPriority, std::optional<bool> useBazi, bool silent);
+    QCoro::Task<> loadPrefs();
+    QCoro::Task<> loadPrivacy();
+    QCoro::Task<> savePrivacy(QJsonObject body);
+
+    // Discovery, likes, safety.
+    QCoro::Task<> loadDiscover();
+    QCoro::Task<> likeUser(qint64 userId, QString name = QString());
+    QCoro::Task<> passUser(qint64 userId);
+    QCoro::Task<> loadLikes();
+    QCoro::Task<> likeBack(qint64 userId);
+    QCoro::Task<> passLiker(qint64 userId);
+    QCoro::Task<> loadMatches();
+    QCoro::Task<std::optional<QJsonObject>> compatibility(qint64 userId);
+    QCoro::Task<bool> unblock(qint64 userId);
+    QCoro::Task<bool> blockUser(qint64 userId, QString reason = QString());
+    QCoro::Task<bool> reportTarget(QString kind, qint64 targetId, QString reason, QString note = QString());
+
+    // Conversations.
+    QCoro::Task<> refreshThreads();
+    QCoro::Task<> loadThreads();
+    QCoro::Task<ThreadLoad> threadMessages(qint64 tid, qint64 myUid);
+    QCoro::Task<> sendMessage(qint64 tid, QString text, QString kind = QStringLiteral("text"));
+    QCoro::Task<bool> deleteChat(qint64 tid);
+    QCoro::Task<bool> sendGift(qint64 tid, QString giftKey, QString giftName);
+    QCoro::Task<std::optional<QString>> uploadImage(QByteArray data);
+
+    // Moments.
+    QCoro::Task<> loadToday();
+    QCoro::Task<> loadFeed();
+    QCoro::Task<> loadScenes();
+    QCoro::Task<> toggleLike(Post post);
+    QCoro::Task<bool> comment(Post post, QString text);
+    QCoro::Task<bool> publish(QString text, QString scene, QString scope, QStringList media);
+    QCoro::Task<bool> sendPostGift(qint64 postId, QString key);
+
+    // Notices, check-in, skins.
+    QCoro::Task<> loadNotices();
+    QCoro::Task<> markNoticeRead(qint64 noticeId);
+    QCoro::Task<> markAllNoticesRead();
+    QCoro::Task<> loadCheckin();
+    QCoro::Task<> checkin();
+    QCoro::Task<> refreshAfterCheckin();
+    QCoro::Task<> loadSkinApplied();
+
+    // The scenes offered when the service cannot be asked and none are loaded.
+    static QList<SceneItem> builtInScenes();
+
+    // ---- The same operations for QML (results: null for none) ----
+    Q_INVOKABLE QCoro::QmlTask loadMeQml();
+    Q_INVOKABLE QCoro::QmlTask bootstrapQml();
+    Q_INVOKABLE QCoro::QmlTask sendCodeQml(const QString &phone);   // code text or null
+    Q_INVOKABLE QCoro::QmlTask loginQml(const QString &phone, const QString &code, const QString &inviteCode);
+    Q_INVOKABLE QCoro::QmlTask logoutQml();
+    Q_INVOKABLE QCoro::QmlTask saveSocialQml(const QString &nickname, const QString &gender, const QString &seekGender,
+                                             const QString &city, const QString &bio);
+    Q_INVOKABLE QCoro::QmlTask saveDestinyQml(const QString &birthDate, const QString &birthTime,
+                                              const QString &birthCity, bool skip);
+    Q_INVOKABLE QCoro::QmlTask finishOnboardingQml(qint64 ageMin, qint64 ageMax, bool cityPriority, bool useBazi);
+    // useBazi: a Boolean, or undefined/null to keep the current value.
+    Q_INVOKABLE QCoro::QmlTask savePrefsQml(qint64 ageMin, qint64 ageMax, bool cityPriority, const QVariant &useBazi,
+                                            bool silent);
+    Q_INVOKABLE QCoro::QmlTask loadPrefsQml();
+    Q_INVOKABLE QCoro::QmlTask loadPrivacyQml();
+    Q_INVOKABLE QCoro::QmlTask savePrivacyQml(const QVariantMap &body);
+    Q_INVOKABLE QCoro::QmlTask loadDiscoverQml();
+    Q_INVOKABLE QCoro::QmlTask likeUserQml(qint64 userId, const QString &name = QString());
+    Q_INVOKABLE QCoro::QmlTask passUserQml(qint64 userId);
+    Q_INVOKABLE QCoro::QmlTask loadLikesQml();
+    Q_INVOKABLE QCoro::QmlTask likeBackQml(qint64 userId);
+    Q_INVOKABLE QCoro::QmlTask passLikerQml(qint64 userId);
+    Q_INVOKABLE QCoro::QmlTask loadMatchesQml();
+    Q_INVOKABLE QCoro::QmlTask compatibilityQml(qint64 userId);   // object or null
+    Q_INVOKABLE QCoro::QmlTask unblockQml(qint64 userId);
+    Q_INVOKABLE QCoro::QmlTask blockUserQml(qint64 userId, const QString &reason = QString());
+    Q_INVOKABLE QCoro::QmlTask reportTargetQml(const QString &kind, qint64 targetId, const QString &reason,
+                                               const QString &note = QString());
+    Q_INVOKABLE QCoro::QmlTask refreshThreadsQml();
+    Q_INVOKABLE QCoro::QmlTask loadThreadsQml();
+    // {ok, peer (Profile or null), messages (array of Msg)}
+    Q_INVOKABLE QCoro::QmlTask threadMessagesQml(qint64 tid, qint64 myUid);
+    Q_INVOKABLE QCoro::QmlTask sendMessageQml(qint64 tid, const QString &text, const QString &kind = QStringLiteral("text"));
+    Q_INVOKABLE QCoro::QmlTask deleteChatQml(qint64 tid);
+    Q_INVOKABLE QCoro::QmlTask sendGiftQml(qint64 tid, const QString &giftKey, const QString &giftName);
+    Q_INVOKABLE QCoro::QmlTask uploadImageQml(const QByteArray &data);   // URL text or null
+    Q_INVOKABLE QCoro::QmlTask loadTodayQml();
+    Q_INVOKABLE QCoro::QmlTask loadFeedQml();
+    Q_INVOKABLE QCoro::QmlTask loadScenesQml();
+    Q_INVOKABLE QCoro::QmlTask toggleLikeQml(const Post &post);
+    Q_INVOKABLE QCoro::QmlTask commentQml(const Post &post, const QString &text);
+    Q_INVOKABLE QCoro::QmlTask publishQml(const QString &text, const QString &scene, const QString &scope,
+                                          const QStringList &media);
+    Q_INVOKABLE QCoro::QmlTask sendPostGiftQml(qint64 postId, const QString &key);
+    Q_INVOKABLE QCoro::QmlTask loadNoticesQml();
+    Q_INVOKABLE QCoro::QmlTask markNoticeReadQml(qint64 noticeId);
+    Q_INVOKABLE QCoro::QmlTask markAllNoticesReadQml();
+    Q_INVOKABLE QCoro::QmlTask loadCheckinQml();
+    Q_INVOKABLE QCoro::QmlTask refreshAfterCheckinQml();
+    Q_INVOKABLE QCoro::QmlTask loadSkinAppliedQml();
+
+Q_SIGNALS:
+    void bootChanged();
+    void matchPeekChanged();
+    void busyChanged();
+    void meChanged();
+    void todayChanged();
+    void postsChanged();
+    void discoverChanged();
+    void likesLeftChanged();
+    void threadsChanged();
+    void unreadChanged();
+    void noticeUnreadChanged();
+    void noticesChanged();
+    void likesChanged();
+    void likesMutualChanged();
+    void likesOutChanged();
+    void prefsChanged();
+    void privacyChanged();
+    void toastChanged();
+    void tabChanged();
+    void skinBubbleChanged();
+    void skinFontChanged();
+    void skinBoardChanged();
+    void matchesChanged();
+    void hasCompatProfileChanged();
+    void remainingNewChanged();
+    void newLimitChanged();
+    void scenesChanged();
+    void checkinDaysChanged();
+    void onboardingChanged();
+    void openChatHookChanged();
+    void todayPointsChanged();
+    void seekFilterChanged();
+
+private:
+    // Field writes used by the operations; each announces its own change.
+    void setBoot(Boot boot);
+    void setBusy(bool busy);
+    void setMe(std::optional<Profile> me);
+    void setToday(std::optional<TodayTheme> today);
+    void setPosts(QList<Post> posts);
+    void setDiscover(QList<DiscoverCard> cards);
+    void setLikesLeft(qint64 n);
+    void setThreads(QList<ChatThread> threads);
+    void setUnread(qint64 n);
+    void setNoticeUnread(qint64 n);
+    void setNotices(QList<Notice> notices);
+    void setLikes(QList<DiscoverCard> cards);
+    void setLikesMutual(QList<DiscoverCard> cards);
+    void setLikesOut(QList<DiscoverCard> cards);
+    void setPrefs(MatchPrefs prefs);
+    void setPrivacy(PrivacyPrefs privacy);
+    void setToast(std::optional<QString> toast);
+    void setMatches(QList<MatchItem> matches);
+    void setHasCompatProfile(bool has);
+    void setRemainingNew(qint64 n);
+    void setNewLimit(qint64 n);
+    void setScenes(QList<SceneItem> scenes);
+    void setCheckinDays(QList<CheckinDay> days);
+    void setOnboarding(const QString &state);
+    void setTodayPoints(qint64 n);
+
+    // The shared tail of bootstrap and login.
+    QCoro::Task<> applySignedIn(QJsonObject answer);
+
+    QVariant qmlMatchPeek() const;
+    QVariant qmlMe() const;
+    QVariant qmlToday() const;
+    QVariant qmlToast() const;
+    QVariantList qmlPosts() const;
+    QVariantList qmlDiscover() const;
+    QVariantList qmlThreads() const;
+    QVariantList qmlNotices() const;
+    QVariantList qmlLikes() const;
+    QVariantList qmlLikesMutual() const;
+    QVariantList qmlLikesOut() const;
+    QVariantList qmlMatches() const;
+    QVariantList qmlScenes() const;
+    QVariantList qmlCheckinDays() const;
+    QVariantList qmlTabs() const;
+
+    Boot m_boot = Boot::Unknown;
+    std::optional<MatchPeek> m_matchPeek;
+    bool m_busy = false;
+    std::optional<Profile> m_me;
+    std::optional<TodayTheme> m_today;
+    QList<Post> m_posts;
+    QList<DiscoverCard> m_discover;
+    qint64 m_likesLeft = 0;
+    QList<ChatThread> m_threads;
+    qint64 m_unread = 0;
+    qint64 m_noticeUnread = 0;
+    QList<Notice> m_notices;
+    QList<DiscoverCard> m_likes;
+    QList<DiscoverCard> m_likesMutual;
+    QList<DiscoverCard> m_likesOut;
+    MatchPrefs m_prefs;
+    PrivacyPrefs m_privacy;
+    std::optional<QString> m_toast;
+    Tab::Value m_tab = Tab::Discover;
+    QString m_skinBubble = QStringLiteral("bubble_default");
+    QString m_skinFont = QStringLiteral("font_default");
+    QString m_skinBoard = QStringLiteral("board_default");
+    QList<MatchItem> m_matches;
+    bool m_hasCompatProfile = false;
+    qint64 m_remainingNew = 0;
+    qint64 m_newLimit = 0;
+    QList<SceneItem> m_scenes;
+    QList<CheckinDay> m_checkinDays;
+    QString m_onboarding = QStringLiteral("done");
+    OpenChatHook m_openChatHook;
+    qint64 m_todayPoints = 0;
+    QString m_seekFilter;
+    API *m_api;
+
+    Clock *m_clock;
+};

@@ -1,0 +1,124 @@
+// Boot and sign-in operations of the store.
+#include "AppState.h"
+
+#include "JsonRead.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+QCoro::Task<> AppState::applySignedIn(QJsonObject answer)
+{
+    QPointer<AppState> self(this);
+    const auto user = dObj(answer, u"user"_s);
+    setMe(user ? std::optional<Profile>(toProfile(*user)) : std::nullopt);
+    setPrefs(toPrefs(answer));
+    setOnboarding(dStr(user.value_or(answer), u"onboarding"_s, u"done"_s));
+    // Last, so the root view already finds the user and the onboarding state.
+    setBoot(Boot::Ready);
+
+    // One after another: each reports its own failures and none stops the rest.
+    co_await refreshThreads();
+    if (!self)
+        co_return;
+    co_await loadToday();
+    if (!self)
+        co_return;
+    co_await loadFeed();
+    if (!self)
+        co_return;
+    co_await loadScenes();
+    if (!self)
+        co_return;
+    co_await loadCheckin();
+}
+
+QCoro::Task<> AppState::bootstrap()
+{
+    QPointer<AppState> self(this);
+    const JsonResult r = co_await m_api->getObject(u"/api/me"_s);
+    if (!self)
+        co_return;
+    if (!r.ok()) {
+        setBoot(Boot::LoggedOut);
+        co_return;
+    }
+    co_await applySignedIn(r.value);
+}
+
+QCoro::Task<std::optional<QString>> AppState::sendCode(QString phone)
+{
+    QPointer<AppState> self(this);
+    const QJsonObject body{{u"phone"_s, phone}};
+    const JsonResult r = co_await m_api->post(u"/api/auth/send_code"_s, body);
+    if (!self)
+        co_return std::nullopt;
+    if (!r.ok()) {
+        showToast(r.message());
+        co_return std::nullopt;
+    }
+    const QString code = dStr(r.value, u"demo_code"_s);
+    if (code.isEmpty()) {
+        showToast(u"验证码已发送"_s);
+        co_return std::nullopt;
+    }
+    showToast(u"验证码已发送（演示码 "_s + code + u"）"_s);
+    co_return code;
+}
+
+QCoro::Task<> AppState::login(QString phone, QString code, QString inviteCode)
+{
+    QPointer<AppState> self(this);
+    setBusy(true);
+
+    QJsonObject body{{u"phone"_s, phone}, {u"code"_s, code}};
+    const QString invite = inviteCode.trimmed();
+    if (!invite.isEmpty())
+        body.insert(u"invite_code"_s, invite);
+
+    const JsonResult signIn = co_await m_api->post(u"/api/auth/login"_s, body);
+    if (!self)
+        co_return;
+    if (!signIn.ok()) {
+        showToast(signIn.message());
+        setBusy(false);
+        co_return;
+    }
+
+    const JsonResult me = co_await m_api->getObject(u"/api/me"_s);
+    if (!self)
+        co_return;
+    if (!me.ok()) {
+        showToast(me.message());
+        setBusy(false);
+        co_return;
+    }
+
+    co_await applySignedIn(me.value);
+    if (!self)
+        co_return;
+    // After the follow-up loads, so it replaces any toast they showed.
+    showToast(u"登录成功"_s);
+    setBusy(false);
+}
+
+QCoro::Task<> AppState::logout()
+{
+    QPointer<AppState> self(this);
+    // Signing out is local in the end: the answer and any failure are ignored.
+    co_await m_api->post(u"/api/auth/logout"_s);
+    if (!self)
+        co_return;
+    m_api->clearSession();
+
+    setMe(std::nullopt);
+    setToday(std::nullopt);
+    setPosts({});
+    setDiscover({});
+    setThreads({});
+    setLikes({});
+    setNotices({});
+    setUnread(0);
+    setNoticeUnread(0);
+    setBoot(Boot::LoggedOut);
+}

@@ -1,0 +1,127 @@
+// Conversation operations of the store.
+#include "AppState.h"
+
+#include "Clock.h"
+#include "JsonRead.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString chatPath(qint64 tid, const QString &suffix = QString())
+{
+    return u"/api/chats/"_s + QString::number(tid) + suffix;
+}
+
+}
+
+QCoro::Task<> AppState::refreshThreads()
+{
+    QPointer<AppState> self(this);
+    const JsonResult chats = co_await m_api->getObject(u"/api/chats"_s);
+    // Silent: the list refreshes on a timer, a failure just waits for the next round.
+    if (!self || !chats.ok())
+        co_return;
+    QList<ChatThread> threads;
+    for (const QJsonObject &o : dArr(chats.value, u"threads"_s))
+        threads.append(toThread(o));
+    setThreads(std::move(threads));
+    setRemainingNew(dInt(chats.value, u"remaining_new"_s,
+                         dInt(chats.value, u"chats_left"_s)));
+    setNewLimit(dInt(chats.value, u"new_limit"_s));
+
+    const JsonResult counts = co_await m_api->getObject(u"/api/unread"_s);
+    if (!self || !counts.ok())
+        co_return;
+    setUnread(dInt(counts.value, u"total"_s));
+    setNoticeUnread(dInt(counts.value, u"notices"_s));
+}
+
+QCoro::Task<> AppState::loadThreads()
+{
+    co_await refreshThreads();
+}
+
+QCoro::Task<AppState::ThreadLoad> AppState::threadMessages(qint64 tid, qint64 myUid)
+{
+    // The store's fields are not touched here, so the client alone is enough.
+    API *api = m_api;
+    ThreadLoad load;
+    const JsonResult r = co_await api->getObject(chatPath(tid));
+    if (!r.ok())
+        co_return load;
+    load.ok = true;
+    if (const auto user = dObj(r.value, u"user"_s))
+        load.peer = toProfile(*user);
+    for (const QJsonObject &o : dArr(r.value, u"messages"_s))
+        load.messages.append(toMsg(o, myUid));
+    // The read mark's outcome changes nothing the caller shows.
+    co_await api->post(chatPath(tid, u"/read"_s), QJsonObject{});
+    co_return load;
+}
+
+QCoro::Task<> AppState::sendMessage(qint64 tid, QString text, QString kind)
+{
+    QPointer<AppState> self(this);
+    const QJsonObject body{{u"kind"_s, kind}, {u"text"_s, text}};
+    const JsonResult r = co_await m_api->post(chatPath(tid, u"/messages"_s), body);
+    if (self && !r.ok())
+        showToast(r.message());
+}
+
+QCoro::Task<bool> AppState::deleteChat(qint64 tid)
+{
+    QPointer<AppState> self(this);
+    const JsonResult r = co_await m_api->del(chatPath(tid));
+    if (!self)
+        co_return r.ok();
+    if (!r.ok()) {
+        showToast(r.message());
+        co_return false;
+    }
+    QList<ChatThread> threads = m_threads;
+    threads.removeIf([tid](const ChatThread &t) { return t.id == tid; });
+    setThreads(std::move(threads));
+    co_await refreshThreads();
+    if (!self)
+        co_return true;
+    showToast(u"会话已删除"_s);
+    co_return true;
+}
+
+QCoro::Task<bool> AppState::sendGift(qint64 tid, QString giftKey, QString giftName)
+{
+    QPointer<AppState> self(this);
+    const QJsonObject body{{u"gift"_s, giftKey}};
+    const JsonResult r = co_await m_api->post(chatPath(tid, u"/gift"_s), body);
+    if (!self)
+        co_return r.ok();
+    if (!r.ok()) {
+        showToast(r.message());
+        co_return false;
+    }
+    // Fresh points before the toast; a failed reload's toast is replaced by it.
+    co_await loadMe();
+    if (!self)
+        co_return true;
+    showToast(u"已送出 "_s + giftName);
+    co_return true;
+}
+
+QCoro::Task<std::optional<QString>> AppState::uploadImage(QByteArray data)
+{
+    QPointer<AppState> self(this);
+    // Whole seconds, the fraction dropped (integer division; the clock is past 1970).
+    const QString fileName = u"vorn_"_s + QString::number(m_clock->unixMillis() / 1000)
+        + u".jpg"_s;
+    const Result<QString> r = co_await m_api->upload(data, fileName);
+    if (!self)
+        co_return r.ok() ? std::optional<QString>(r.value) : std::nullopt;
+    if (!r.ok()) {
+        showToast(u"图片上传失败："_s + r.message());
+        co_return std::nullopt;
+    }
+    co_return r.value;
+}

@@ -1,0 +1,222 @@
+// Discovery, likes and safety operations of the store.
+#include "AppState.h"
+
+#include "JsonRead.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString idPath(const QString &prefix, qint64 id, const QString &suffix = QString())
+{
+    return prefix + QString::number(id) + suffix;
+}
+
+// Cards belong to a person by the person's id, not by their place in the list.
+QList<DiscoverCard> withoutPerson(QList<DiscoverCard> cards, qint64 userId)
+{
+    cards.removeIf([userId](const DiscoverCard &c) { return c.user.id == userId; });
+    return cards;
+}
+
+}
+
+QCoro::Task<> AppState::loadDiscover()
+{
+    QPointer<AppState> self(this);
+    const JsonResult r = co_await m_api->getObject(u"/api/discover?limit=20"_s);
+    if (!self)
+        co_return;
+    if (!r.ok()) {
+        showToast(r.message());
+        co_return;
+    }
+    QList<DiscoverCard> cards;
+    for (const QJsonObject &o : dArr(r.value, u"cards"_s)) {
+        if (auto card = toDiscover(o))
+            cards.append(std::move(*card));
+    }
+    setDiscover(std::move(cards));
+    setLikesLeft(dInt(r.value, u"likes_left"_s));
+}
+
+QCoro::Task<> AppState::likeUser(qint64 userId, QString name)
+{
+    QPointer<AppState> self(this);
+    // No local quota check: the service decides and its refusal is shown.
+    const JsonResult r = co_await m_api->post(idPath(u"/api/discover/"_s, userId, u"/like"_s),
+                                              QJsonObject{});
+    if (!self)
+        co_return;
+    if (!r.ok()) {
+        showToast(r.message());
+        co_return;
+    }
+    setDiscover(withoutPerson(m_discover, userId));
+    setLikesLeft(std::max<qint64>(0, m_likesLeft - 1));
+    if (dBool(r.value, u"mutual"_s)) {
+        setMatchPeek(MatchPeek(name.isEmpty() ? u"TA"_s : name, dInt(r.value, u"session_id"_s)));
+        co_await loadLikes();
+    }
+}
+
+QCoro::Task<> AppState::passUser(qint64 userId)
+{
+    QPointer<AppState> self(this);
+    const JsonResult r = co_await m_api->post(idPath(u"/api/discover/"_s, userId, u"/pass"_s),
+                                              QJsonObject{});
+    if (!self)
+        co_return;
+    if (!r.ok()) {
+        showToast(r.message());
+        co_return;
+    }
+    setDiscover(withoutPerson(m_discover, userId));
+}
+
+QCoro::Task<> AppState::loadLikes()
+{
+    QPointer<AppState> self(this);
+    const JsonResult r = co_await m_api->getObject(u"/api/likes"_s);
+    if (!self)
+        co_return;
+    if (!r.ok()) {
+        showToast(r.message());
+        co_return;
+    }
+    auto read = [&r](const QString &key) {
+        QList<DiscoverCard> cards;
+        for (const QJsonObject &o : dArr(r.value, key))
+            cards.append(toLiker(o));
+        return cards;
+    };
+    setLikes(read(u"incoming"_s));
+    setLikesMutual(read(u"mutual"_s));
+    setLikesOut(read(u"outgoing"_s));
+}
+
+QCoro::Task<> AppState::likeBack(qint64 userId)
+{
+    QPointer<AppState> self(this);
+    const JsonResult r = co_await m_api->post(idPath(u"/api/discover/"_s, userId, u"/like"_s),
+                                              QJsonObject{});
+    if (!self)
+        co_return;
+    if (!r.ok()) {
+        showToast(r.message());
+        co_return;
+    }
+    setLikes(withoutPerson(m_likes, userId));
+    showToast(dBool(r.value, u"mutual"_s) ? u"互相喜欢，可以开始聊天了"_s
+                                                       : u"已回应"_s);
+}
+
+QCoro::Task<> AppState::passLiker(qint64 userId)
+{
+    QPointer<AppState> self(this);
+    const JsonResult r = co_await m_api->post(idPath(u"/api/discover/"_s, userId, u"/pass"_s),
+                                              QJsonObject{});
+    if (!self)
+        co_return;
+    if (!r.ok()) {
+        showToast(r.message());
+        co_return;
+    }
+    setLikes(withoutPerson(m_likes, userId));
+}
+
+QCoro::Task<> AppState::loadMatches()
+{
+    QPointer<AppState> self(this);
+    const JsonResult r = co_await m_api->getObject(u"/api/me/bazi/matches"_s);
+    if (!self)
+        co_return;
+    if (!r.ok()) {
+        setMatches({});
+        co_return;
+    }
+    setHasCompatProfile(dBool(r.value, u"has_bazi"_s));
+    QList<MatchItem> items;
+    for (const QJsonObject &o : dArr(r.value, u"items"_s))
+        items.append(toMatchItem(o));
+    setMatches(std::move(items));
+}
+
+QCoro::Task<std::optional<QJsonObject>> AppState::compatibility(qint64 userId)
+{
+    if (userId < 1)
+        co_return std::nullopt;
+    const JsonResult r = co_await m_api->getObject(idPath(u"/api/users/"_s, userId, u"/compatibility"_s));
+    if (!r.ok())
+        co_return std::nullopt;
+    if (auto compat = dObj(r.value, u"compat"_s))
+        co_return compat;
+    if (const auto user = dObj(r.value, u"user"_s)) {
+        if (auto compat = dObj(*user, u"compat"_s))
+            co_return compat;
+    }
+    if (dInt(r.value, u"score"_s) > 0 || !dStr(r.value, u"label"_s).isEmpty())
+        co_return r.value;
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> AppState::unblock(qint64 userId)
+{
+    QPointer<AppState> self(this);
+    const JsonResult r = co_await m_api->del(idPath(u"/api/blocks/"_s, userId));
+    if (!self)
+        co_return r.ok();
+    if (!r.ok()) {
+        showToast(r.message());
+        co_return false;
+    }
+    showToast(u"已解除拉黑"_s);
+    co_return true;
+}
+
+QCoro::Task<bool> AppState::blockUser(qint64 userId, QString reason)
+{
+    QPointer<AppState> self(this);
+    QJsonObject body;
+    if (!reason.isEmpty())
+        body.insert(u"reason"_s, reason);
+    const JsonResult r = co_await m_api->post(idPath(u"/api/users/"_s, userId, u"/block"_s), body);
+    if (!self)
+        co_return r.ok();
+    if (!r.ok()) {
+        showToast(r.message());
+        co_return false;
+    }
+    QList<ChatThread> threads = m_threads;
+    // By the peer's id: a conversation's own id says nothing about who is in it.
+    threads.removeIf([userId](const ChatThread &t) { return t.user.id == userId; });
+    setThreads(std::move(threads));
+    showToast(u"已拉黑，对方无法再联系你"_s);
+    co_return true;
+}
+
+QCoro::Task<bool> AppState::reportTarget(QString kind, qint64 targetId, QString reason, QString note)
+{
+    QPointer<AppState> self(this);
+    const QString text = note.isEmpty() ? reason : reason + u"｜"_s + note;
+    QString prefix;
+    if (kind == QLatin1String("chat") || kind == QLatin1String("thread"))
+        prefix = u"/api/chats/"_s;
+    else if (kind == QLatin1String("post") || kind == QLatin1String("daily"))
+        prefix = u"/api/daily/"_s;
+    else
+        prefix = u"/api/users/"_s;
+    // Cut by user-perceived characters, so no emoji or combined sign is split.
+    const QJsonObject body{{u"reason"_s, leadingChars(text, 200)}};
+    const JsonResult r = co_await m_api->post(idPath(prefix, targetId, u"/report"_s), body);
+    if (!self)
+        co_return r.ok();
+    if (!r.ok()) {
+        showToast(r.message());
+        co_return false;
+    }
+    showToast(u"已提交，我们会尽快处理"_s);
+    co_return true;
+}

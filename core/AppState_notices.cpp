@@ -1,0 +1,146 @@
+// Notices, check-in and skin operations of the store.
+#include "AppState.h"
+
+#include "JsonRead.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+#include <algorithm>
+
+namespace {
+
+qint64 unreadCount(const QList<Notice> &notices)
+{
+    return std::count_if(notices.begin(), notices.end(), [](const Notice &n) { return !n.read; });
+}
+
+}
+
+QCoro::Task<> AppState::loadNotices()
+{
+    QPointer<AppState> self(this);
+    const JsonResult r = co_await m_api->getObject(u"/api/notices"_s);
+    if (!self)
+        co_return;
+    if (!r.ok()) {
+        showToast(r.message());
+        co_return;
+    }
+    QList<Notice> notices;
+    for (const QJsonObject &o : dArr(r.value, u"notices"_s))
+        notices.append(toNotice(o));
+    const qint64 unread = dInt(r.value, u"unread"_s, unreadCount(notices));
+    setNotices(std::move(notices));
+    setNoticeUnread(unread);
+}
+
+QCoro::Task<> AppState::markNoticeRead(qint64 noticeId)
+{
+    QPointer<AppState> self(this);
+    const QJsonObject body{{u"id"_s, noticeId}};
+    const JsonResult r = co_await m_api->post(u"/api/notices/read"_s, body);
+    if (!self)
+        co_return;
+    if (!r.ok()) {
+        showToast(r.message());
+        co_return;
+    }
+    // From the list as it is now, not as it was when the request left.
+    QList<Notice> notices = m_notices;
+    for (Notice &n : notices) {
+        if (n.id == noticeId)
+            n.read = true;
+    }
+    const qint64 unread = unreadCount(notices);
+    setNotices(std::move(notices));
+    setNoticeUnread(unread);
+}
+
+QCoro::Task<> AppState::markAllNoticesRead()
+{
+    QPointer<AppState> self(this);
+    const JsonResult r = co_await m_api->post(u"/api/notices/read"_s, QJsonObject{});
+    if (!self)
+        co_return;
+    if (!r.ok()) {
+        showToast(r.message());
+        co_return;
+    }
+    QList<Notice> notices = m_notices;
+    for (Notice &n : notices)
+        n.read = true;
+    setNotices(std::move(notices));
+    setNoticeUnread(0);
+    showToast(u"已全部标为已读"_s);
+}
+
+QCoro::Task<> AppState::loadCheckin()
+{
+    QPointer<AppState> self(this);
+    const JsonResult r = co_await m_api->getObject(u"/api/checkin"_s);
+    if (!self)
+        co_return;
+    if (!r.ok()) {
+        setCheckinDays({});
+        co_return;
+    }
+    QList<CheckinDay> days;
+    for (const QJsonObject &o : dArr(r.value, u"days"_s))
+        days.append(toCheckinDay(o));
+    setCheckinDays(std::move(days));
+    setTodayPoints(dInt(r.value, u"today_points"_s));
+}
+
+QCoro::Task<> AppState::checkin()
+{
+    QPointer<AppState> self(this);
+    const JsonResult r = co_await m_api->post(u"/api/checkin"_s, QJsonObject{});
+    if (!self)
+        co_return;
+    if (!r.ok()) {
+        showToast(r.message());
+        co_return;
+    }
+    const qint64 gained = dInt(r.value, u"gained"_s);
+    const qint64 bonus = dInt(r.value, u"bonus"_s);
+    co_await loadMe();
+    if (!self)
+        co_return;
+    if (gained < 1)
+        showToast(u"签到成功"_s);
+    else if (bonus < 1)
+        showToast(u"签到成功，积分 +"_s + QString::number(gained));
+    else
+        showToast(u"签到成功，积分 +"_s + QString::number(gained) + u"（连续签到奖励 +"_s
+                  + QString::number(bonus) + u"）"_s);
+}
+
+QCoro::Task<> AppState::refreshAfterCheckin()
+{
+    QPointer<AppState> self(this);
+    co_await checkin();
+    if (!self)
+        co_return;
+    co_await loadCheckin();
+    if (!self)
+        co_return;
+    co_await loadMe();
+}
+
+QCoro::Task<> AppState::loadSkinApplied()
+{
+    QPointer<AppState> self(this);
+    const JsonResult r = co_await m_api->getObject(u"/api/skins"_s);
+    if (!self || !r.ok())
+        co_return;
+    const QJsonObject applied = dObj(r.value, u"applied"_s).value_or(QJsonObject());
+    // Only ids the service names replace the current ones.
+    if (const QString v = dStr(applied, u"bubble"_s); !v.isEmpty())
+        setSkinBubble(v);
+    if (const QString v = dStr(applied, u"font"_s); !v.isEmpty())
+        setSkinFont(v);
+    if (const QString v = dStr(applied, u"board"_s); !v.isEmpty())
+        setSkinBoard(v);
+}
