@@ -1,0 +1,220 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Vorn.Core
+import Vorn.UI
+import Vorn.App
+import Vorn.Discover
+import Vorn.Chat
+import Vorn.Feed
+import Vorn.Me
+
+// The signed-in screen: sidebar, the current tab's page, an open conversation
+// over it, and the mutual-match sheet.
+Rectangle {
+    id: shellView
+    objectName: "mainShell"
+    color: C.bg
+
+    ShellState {
+        id: shell
+        objectName: "shellState"
+    }
+
+    Component.onCompleted: shell.installHook()
+
+    Rectangle {
+        id: sidebar
+        objectName: "sidebar"
+        width: 208
+        height: parent.height
+        color: C.sidebar
+
+        Column {
+            width: parent.width
+
+            Row {
+                leftPadding: 18
+                rightPadding: 18
+                topPadding: 20
+                bottomPadding: 16
+                spacing: 8
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Vorn"
+                    font: AppFont.system(19, Font.Bold)
+                    color: C.brand
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Pelaro"
+                    font: AppFont.small(10)
+                    color: C.sub
+                }
+            }
+
+            Repeater {
+                model: AppState.tabs
+                delegate: TabButton {
+                    required property var modelData
+                    required property int index
+                    objectName: "tabButton_" + AppState.tabTitle(modelData)
+                    width: sidebar.width
+                    title: AppState.tabTitle(modelData)
+                    icon: AppState.tabIcon(modelData)
+                    active: shell.currentTab === modelData
+                    onClicked: shell.selectTab(modelData)
+                }
+            }
+        }
+
+        Column {
+            id: footer
+            objectName: "sidebarFooter"
+            anchors.bottom: parent.bottom
+            width: parent.width
+            visible: shell.hasUser
+
+            Rectangle {
+                x: 14
+                width: parent.width - 28
+                height: 1
+                color: C.line
+            }
+            Item {
+                width: parent.width
+                height: 56
+                Row {
+                    x: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 9
+                    Avatar {
+                        anchors.verticalCenter: parent.verticalCenter
+                        url: shell.avatarUrl
+                        size: 32
+                        ring: false
+                    }
+                    Column {
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 1
+                        Text {
+                            objectName: "footerName"
+                            width: footer.width - 16 - 32 - 9 - 16 - (badge.visible ? badge.width + 9 : 0)
+                            text: shell.userName
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            font: AppFont.medium(12)
+                            color: C.ink
+                        }
+                        Text {
+                            objectName: "footerPoints"
+                            text: shell.pointsText
+                            font: AppFont.small(10)
+                            color: C.sub
+                        }
+                    }
+                }
+                Rectangle {
+                    id: badge
+                    objectName: "noticeBadge"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: shell.badgeText !== ""
+                    width: badgeLabel.implicitWidth + 10
+                    height: badgeLabel.implicitHeight + 2
+                    radius: height / 2
+                    color: C.brand
+                    Text {
+                        id: badgeLabel
+                        anchors.centerIn: parent
+                        text: shell.badgeText
+                        font: AppFont.small(9.5)
+                        color: "white"
+                    }
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: divider
+        anchors.left: sidebar.right
+        width: 1
+        height: parent.height
+        color: C.line
+    }
+
+    Item {
+        id: content
+        objectName: "content"
+        anchors.left: divider.right
+        anchors.right: parent.right
+        height: parent.height
+
+        Loader {
+            id: page
+            objectName: "tabPage"
+            anchors.fill: parent
+            sourceComponent: {
+                switch (shell.currentTab) {
+                case Tab.Chats: return chatsPage
+                case Tab.Feed: return feedPage
+                case Tab.Profile: return mePage
+                default: return discoverPage
+                }
+            }
+        }
+
+        Component { id: discoverPage; DiscoverView {} }
+        Component { id: chatsPage; ChatsView { onOpen: (tid, name) => shell.openChat(tid, name) } }
+        Component { id: feedPage; FeedPage {} }
+        Component { id: mePage; MeView {} }
+
+        Loader {
+            objectName: "chatLayer"
+            anchors.fill: parent
+            active: shell.inChat
+            sourceComponent: Rectangle {
+                color: C.bg
+                // Clicks stop here and never reach the tab page below.
+                MouseArea { anchors.fill: parent }
+                ChatView {
+                    anchors.fill: parent
+                    tid: shell.chatTid
+                    title: shell.chatTitle
+                    onBack: shell.closeChat()
+                }
+            }
+        }
+    }
+
+    Popup {
+        id: matchSheet
+        objectName: "matchSheet"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        dim: true
+        padding: 0
+        // Closed by any means: the announcement is over.
+        onClosed: AppState.clearMatchPeek()
+
+        function follow() {
+            if (AppState.hasMatchPeek)
+                open()
+            else
+                close()
+        }
+        Component.onCompleted: follow()
+        Connections {
+            target: AppState
+            function onMatchPeekChanged() { matchSheet.follow() }
+        }
+
+        MatchDialogView {
+            peek: AppState.matchPeek
+            onDone: matchSheet.close()
+        }
+    }
+}

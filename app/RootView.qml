@@ -1,0 +1,56 @@
+import QtQuick
+import Vorn.Core
+import Vorn.UI
+import Vorn.App
+import Vorn.SignIn
+
+// The window's content: one screen chosen by the store, the toast over it.
+Rectangle {
+    id: root
+    objectName: "rootView"
+    color: C.bg
+
+    BootSwitch {
+        id: boot
+    }
+
+    Component.onCompleted: boot.start()
+
+    Loader {
+        id: screen
+        objectName: "screenLoader"
+        anchors.fill: parent
+        sourceComponent: {
+            switch (boot.screen) {
+            case BootSwitch.SignIn: return signIn
+            case BootSwitch.Onboarding: return onboarding
+            case BootSwitch.MainShell: return shell
+            default: return splash
+            }
+        }
+    }
+
+    Component { id: splash; Splash {} }
+    Component { id: signIn; LoginView {} }
+    Component { id: onboarding; OnboardingView {} }
+    Component { id: shell; MainShell {} }
+
+    // Clicks pass through: the layer takes no input.
+    Item {
+        id: toastLayer
+        objectName: "toastLayer"
+        anchors.fill: parent
+        enabled: false
+        opacity: AppState.hasToast ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: 180 } }
+
+        ToastView {
+            objectName: "toast"
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 26
+            message: AppState.toastText
+        }
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class AppState;
+class QQuickWindow;
+
+// With VORN_BENCH_REPORT set, prints one line "vorn-screen <name> <ms>" on
+// stdout when the first frame of each newly chosen root screen is drawn
+// (ms since the report started). Start-up benchmarks and the executable's
+// test read these lines.
+class ScreenReport : public QObject
+{
+    Q_OBJECT
+public:
+    ScreenReport(AppState *app, QQuickWindow *window, QObject *parent = nullptr);
+
+    static bool wanted();
+    static QString screenName(int screen);
+
+private:
+    void follow();
+
+    QPointer<AppState> m_app;
+    QPointer<QQuickWindow> m_window;
+    QElapsedTimer m_since;
+    int m_shown = -1;
+    QMetaObject::Connection m_frame;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class AppState;
+
+// The main shell's own state: which conversation lies over the tab page, plus
+// the sidebar's texts read from the store.
+class ShellState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(qint64 chatTid READ chatTid NOTIFY chatChanged)
+    Q_PROPERTY(QString chatTitle READ chatTitle NOTIFY chatChanged)
+    Q_PROPERTY(bool inChat READ inChat NOTIFY chatChanged)
+    Q_PROPERTY(bool hasUser READ hasUser NOTIFY userChanged)
+    Q_PROPERTY(QString userName READ userName NOTIFY userChanged)
+    Q_PROPERTY(QString pointsText READ pointsText NOTIFY userChanged)
+    Q_PROPERTY(QString avatarUrl READ avatarUrl NOTIFY userChanged)
+    Q_PROPERTY(QString badgeText READ badgeText NOTIFY badgeChanged)
+    Q_PROPERTY(int currentTab READ currentTab NOTIFY tabChanged)
+public:
+    explicit ShellState(QObject *parent = nullptr);
+
+    qint64 chatTid() const { return m_chatTid; }
+    QString chatTitle() const { return m_chatTitle; }
+    bool inChat() const { return m_inChat; }
+
+    bool hasUser() const;
+    // The nickname, or "Vorn 用户" when it is empty.
+    QString userName() const;
+    QString pointsText() const;
+    QString avatarUrl() const;
+    // Empty while there is no unread notice: the badge is then hidden.
+    QString badgeText() const;
+    int currentTab() const;
+
+    Q_INVOKABLE void openChat(qint64 tid, const QString &title);
+    Q_INVOKABLE void closeChat();
+    // A sidebar row: selects the tab and closes any open conversation.
+    Q_INVOKABLE void selectTab(int tab);
+    // Installs this shell's conversation opener in the store. Once the shell
+    // is gone the installed hook does nothing.
+    Q_INVOKABLE void installHook();
+
+signals:
+    void chatChanged();
+    void userChanged();
+    void badgeChanged();
+    void tabChanged();
+
+private:
+    QPointer<AppState> m_app;
+    qint64 m_chatTid = 0;
+    QString m_chatTitle;
+    bool m_inChat = false;
+};

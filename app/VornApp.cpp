@@ -1,0 +1,63 @@
+#include "VornApp.h"
+
+#include "DebugBoot.h"
+#include "ScreenReport.h"
+
+#include <API.h>
+#include <AppState.h>
+#include <UpdateService.h>
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QUrl>
+
+VornApp::VornApp(API *api, QObject *parent)
+    : QObject(parent)
+    , m_store(std::make_unique<AppState>(api ? api : &API::shared()))
+    , m_updater(&UpdateService::shared())
+{
+    AppState::setCurrent(m_store.get());
+}
+
+VornApp::~VornApp()
+{
+    // The window goes before the store its views read.
+    m_engine.reset();
+    if (AppState::current() == m_store.get())
+        AppState::setCurrent(nullptr);
+}
+
+bool VornApp::start(const QString &qmlImportPath)
+{
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(qmlImportPath);
+    m_engine->setInitialProperties({{QStringLiteral("updater"), QVariant::fromValue(m_updater)}});
+    m_engine->load(QUrl(QStringLiteral("qrc:/Vorn/App/Main.qml")));
+    const auto roots = m_engine->rootObjects();
+    m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+    if (!m_window)
+        return false;
+    centre();
+    if (ScreenReport::wanted())
+        new ScreenReport(m_store.get(), m_window, this);
+    runStartupTasks();
+    return true;
+}
+
+void VornApp::centre()
+{
+    if (QScreen *screen = m_window->screen()) {
+        const QRect area = screen->availableGeometry();
+        m_window->setPosition(area.center() - QPoint(m_window->width() / 2, m_window->height() / 2));
+    }
+}
+
+void VornApp::runStartupTasks()
+{
+    // Two independent tasks; neither waits for the other.
+    if (m_debugBoot)
+        DebugBoot::run(m_store.get());
+    m_updater->checkAndPrompt(false);
+}

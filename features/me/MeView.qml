@@ -1,0 +1,15 @@
+import QtQuick
+import Vorn.UI
+
+// The tab's page; for now it shows the tab's title.
+Rectangle {
+    objectName: "MeView"
+    color: C.bg
+
+    Text {
+        anchors.centerIn: parent
+        text: "我的"
+        font: AppFont.title(20)
+        color: C.ink
+    }
+}

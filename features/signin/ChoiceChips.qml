@@ -1,0 +1,40 @@
+import QtQuick
+import Vorn.UI
+
+// A row of capsule chips over [{value, label}]; the chip whose value equals
+// `current` is selected.
+Row {
+    id: chips
+    property var options: []
+    property string current
+    signal picked(string value)
+
+    spacing: 6
+
+    Repeater {
+        model: chips.options
+        delegate: Rectangle {
+            required property var modelData
+            readonly property bool selected: chips.current === modelData.value
+            objectName: chips.objectName + "_" + modelData.value
+            width: label.implicitWidth + 20
+            height: label.implicitHeight + 10
+            radius: height / 2
+            color: selected ? C.brand : C.bg
+            border.width: 0.8
+            border.color: selected ? "transparent" : C.line
+            Text {
+                id: label
+                anchors.centerIn: parent
+                text: modelData.label
+                font: AppFont.small(11.5)
+                color: parent.selected ? "white" : C.ink
+            }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: chips.picked(modelData.value)
+            }
+        }
+    }
+}

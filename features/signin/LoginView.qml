@@ -1,0 +1,239 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Vorn.Core
+import Vorn.UI
+import Vorn.SignIn
+
+// The sign-in page: phone, SMS code, optional invite code, agreement.
+Rectangle {
+    id: page
+    objectName: "LoginView"
+    color: C.bg
+
+    LoginState {
+        id: st
+        objectName: "loginState"
+    }
+
+    component InputField: TextField {
+        font: AppFont.body(14)
+        color: C.ink
+        placeholderTextColor: C.sub
+        leftPadding: 12
+        rightPadding: 12
+        topPadding: 10
+        bottomPadding: 10
+        selectByMouse: true
+        background: Rectangle {
+            color: C.bg
+            radius: 10
+            border.color: C.line
+            border.width: 0.8
+        }
+    }
+
+    component Caption: Text {
+        font: AppFont.small(12)
+        color: C.sub
+    }
+
+    Rectangle {
+        id: card
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: 360
+        height: parent.height
+        color: C.card
+        radius: 18
+        border.color: C.line
+        border.width: 0.8
+
+        Flickable {
+            anchors.fill: parent
+            anchors.margins: 22
+            contentHeight: Math.max(height, column.implicitHeight)
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+
+            Column {
+                id: column
+                width: parent.width
+                y: Math.max(0, (parent.height - implicitHeight) / 2)
+                spacing: 16
+
+                Column {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 10
+                    Rectangle {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 74
+                        height: 74
+                        radius: 20
+                        color: C.brandSoft
+                        Text {
+                            anchors.centerIn: parent
+                            text: "契"
+                            font: AppFont.system(34, Font.DemiBold)
+                            color: C.brand
+                        }
+                    }
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: "Vorn"
+                        font: AppFont.system(26, Font.DemiBold)
+                        color: C.ink
+                    }
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: "遇见对的人，从一句话开始。"
+                        font: AppFont.small(12.5)
+                        color: C.sub
+                    }
+                }
+
+                Column {
+                    width: parent.width
+                    spacing: 6
+                    Caption { text: "手机号" }
+                    InputField {
+                        objectName: "phoneField"
+                        width: parent.width
+                        placeholderText: "请输入 11 位中国大陆手机号"
+                        text: st.phone
+                        onTextEdited: st.phone = text
+                    }
+                }
+
+                Column {
+                    width: parent.width
+                    spacing: 6
+                    Caption { text: "验证码" }
+                    Row {
+                        width: parent.width
+                        spacing: 8
+                        InputField {
+                            objectName: "codeField"
+                            width: parent.width - codeButton.width - 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            placeholderText: "6 位验证码"
+                            text: st.code
+                            onTextEdited: st.code = text
+                        }
+                        Rectangle {
+                            id: codeButton
+                            objectName: "codeButton"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 96
+                            height: 38
+                            radius: 10
+                            color: st.codeButtonHighlighted ? C.brandSoft : C.bg
+                            enabled: st.codeButtonEnabled
+                            Text {
+                                anchors.centerIn: parent
+                                text: st.codeButtonText
+                                font: AppFont.medium(12.5)
+                                color: st.codeButtonHighlighted ? C.brand : C.sub
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                cursorShape: Qt.PointingHandCursor
+                                onClicked: st.sendCode()
+                            }
+                        }
+                    }
+                }
+
+                Column {
+                    width: parent.width
+                    spacing: 6
+                    Row {
+                        spacing: 6
+                        Caption { anchors.verticalCenter: parent.verticalCenter; text: "邀请码" }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "选填，填写后双方得积分"
+                            font: AppFont.small(10.5)
+                            color: C.alpha(C.sub, 0.8)
+                        }
+                    }
+                    InputField {
+                        objectName: "inviteField"
+                        width: parent.width
+                        placeholderText: "有邀请码就填一下"
+                        text: st.invite
+                        onTextEdited: st.invite = text
+                    }
+                }
+
+                Item {
+                    objectName: "agreementRow"
+                    width: parent.width
+                    height: agreement.implicitHeight
+                    Row {
+                        id: agreement
+                        width: parent.width
+                        spacing: 7
+                        Text {
+                            objectName: "agreementBox"
+                            text: Icons.glyph(st.agreed ? "checkmark.square.fill" : "square")
+                            font: AppFont.icon(13)
+                            color: st.agreed ? C.brand : C.sub
+                        }
+                        Text {
+                            width: parent.width - 20
+                            text: "我已阅读并同意《用户协议》与《隐私政策》，并知悉平台不提供线上转账、不索要验证码。"
+                            wrapMode: Text.Wrap
+                            font: AppFont.small(11)
+                            color: C.sub
+                        }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: st.toggleAgreed()
+                    }
+                }
+
+                Item {
+                    width: parent.width
+                    height: signInButton.height + 4
+                    BrandButton {
+                        id: signInButton
+                        objectName: "signInButton"
+                        y: 4
+                        width: parent.width
+                        title: "验证并登录"
+                        enabled: st.signInEnabled
+                        loading: st.signInLoading
+                        onClicked: st.signIn()
+                    }
+                }
+
+                Text {
+                    objectName: "agreementHint"
+                    visible: st.agreementHintVisible
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "请先勾选同意用户协议与隐私政策"
+                    font: AppFont.small(10.5)
+                    color: C.sub
+                }
+
+                Text {
+                    objectName: "demoNotice"
+                    visible: st.demoNotice !== ""
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    topPadding: 2
+                    text: st.demoNotice
+                    font: AppFont.small(11)
+                    color: C.sub
+                }
+
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "Pelaro · Vorn"
+                    font: AppFont.small(10.5)
+                    color: C.alpha(C.sub, 0.75)
+                }
+            }
+        }
+    }
+}

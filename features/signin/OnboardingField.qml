@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Vorn.UI
+
+// One input row of the wizard: caption above a single-line field.
+Column {
+    id: row
+    property string caption
+    property string placeholder
+    property string value
+    signal edited(string text)
+
+    spacing: 6
+
+    Text {
+        text: row.caption
+        font: AppFont.small(11.5)
+        color: C.sub
+    }
+    TextField {
+        objectName: row.objectName + "Input"
+        width: row.width
+        text: row.value
+        placeholderText: row.placeholder
+        placeholderTextColor: C.sub
+        font: AppFont.body(13.5)
+        color: C.ink
+        leftPadding: 12
+        rightPadding: 12
+        topPadding: 9
+        bottomPadding: 9
+        selectByMouse: true
+        background: Rectangle {
+            color: C.bg
+            radius: 9
+            border.color: C.line
+            border.width: 0.8
+        }
+        onTextEdited: row.edited(text)
+    }
+}

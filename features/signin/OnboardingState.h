@@ -1,0 +1,151 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+// State of the three-step onboarding wizard: the form, its limits and the
+// moves between steps, each saved through the store.
+class OnboardingState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int step READ step NOTIFY stepChanged)
+    Q_PROPERTY(QString nickname READ nickname WRITE setNickname NOTIFY nicknameChanged)
+    Q_PROPERTY(QString gender READ gender WRITE setGender NOTIFY genderChanged)
+    Q_PROPERTY(QString seekGender READ seekGender WRITE setSeekGender NOTIFY seekGenderChanged)
+    Q_PROPERTY(QString city READ city WRITE setCity NOTIFY cityChanged)
+    Q_PROPERTY(QString bio READ bio WRITE setBio NOTIFY bioChanged)
+    Q_PROPERTY(QString birthDate READ birthDate WRITE setBirthDate NOTIFY birthDateChanged)
+    Q_PROPERTY(QString birthTime READ birthTime WRITE setBirthTime NOTIFY birthTimeChanged)
+    Q_PROPERTY(QString birthCity READ birthCity WRITE setBirthCity NOTIFY birthCityChanged)
+    Q_PROPERTY(int ageMin READ ageMin WRITE setAgeMin NOTIFY agesChanged)
+    Q_PROPERTY(int ageMax READ ageMax WRITE setAgeMax NOTIFY agesChanged)
+    Q_PROPERTY(bool cityPriority READ cityPriority WRITE setCityPriority NOTIFY cityPriorityChanged)
+    Q_PROPERTY(bool useCompat READ useCompat WRITE setUseCompat NOTIFY useCompatChanged)
+    Q_PROPERTY(bool submitting READ submitting NOTIFY submittingChanged)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
+    Q_PROPERTY(bool canNext READ canNext NOTIFY canNextChanged)
+    Q_PROPERTY(QString counterText READ counterText NOTIFY stepChanged)
+    Q_PROPERTY(QString stepTitle READ stepTitle NOTIFY stepChanged)
+    Q_PROPERTY(QString stepHint READ stepHint NOTIFY stepChanged)
+    Q_PROPERTY(QString primaryTitle READ primaryTitle NOTIFY stepChanged)
+    Q_PROPERTY(bool backVisible READ backVisible NOTIFY stepChanged)
+    Q_PROPERTY(bool skipVisible READ skipVisible NOTIFY stepChanged)
+    Q_PROPERTY(bool noteVisible READ noteVisible NOTIFY stepChanged)
+    Q_PROPERTY(QString ageRangeText READ ageRangeText NOTIFY agesChanged)
+    Q_PROPERTY(QString ageMinLabel READ ageMinLabel NOTIFY agesChanged)
+    Q_PROPERTY(QString ageMaxLabel READ ageMaxLabel NOTIFY agesChanged)
+    Q_PROPERTY(QString cityPriorityDesc READ cityPriorityDesc NOTIFY cityPriorityChanged)
+    Q_PROPERTY(QString useCompatDesc READ useCompatDesc NOTIFY useCompatChanged)
+    Q_PROPERTY(QVariantList genderOptions READ genderOptions CONSTANT)
+    Q_PROPERTY(QVariantList seekOptions READ seekOptions CONSTANT)
+public:
+    static constexpr int kNicknameLimit = 20;
+    static constexpr int kCityLimit = 20;
+    static constexpr int kBioLimit = 80;
+    static constexpr int kBirthDateLimit = 10;
+    static constexpr int kBirthTimeLimit = 5;
+    static constexpr int kBirthCityLimit = 20;
+
+    explicit OnboardingState(QObject *parent = nullptr);
+
+    int step() const { return m_step; }
+    QString nickname() const { return m_nickname; }
+    void setNickname(const QString &v);
+    QString gender() const { return m_gender; }
+    void setGender(const QString &v);
+    QString seekGender() const { return m_seekGender; }
+    void setSeekGender(const QString &v);
+    QString city() const { return m_city; }
+    void setCity(const QString &v);
+    QString bio() const { return m_bio; }
+    void setBio(const QString &v);
+    QString birthDate() const { return m_birthDate; }
+    void setBirthDate(const QString &v);
+    QString birthTime() const { return m_birthTime; }
+    void setBirthTime(const QString &v);
+    QString birthCity() const { return m_birthCity; }
+    void setBirthCity(const QString &v);
+    int ageMin() const { return m_ageMin; }
+    // The stepper's clamp: within 18..99 and never above the upper end.
+    void setAgeMin(int v);
+    int ageMax() const { return m_ageMax; }
+    // The stepper's clamp: within 18..99 and never below the lower end.
+    void setAgeMax(int v);
+    bool cityPriority() const { return m_cityPriority; }
+    void setCityPriority(bool v);
+    bool useCompat() const { return m_useCompat; }
+    void setUseCompat(bool v);
+    bool submitting() const { return m_submitting; }
+    bool loaded() const { return m_loaded; }
+
+    bool canNext() const;
+    QString counterText() const;
+    QString stepTitle() const;
+    QString stepHint() const;
+    QString primaryTitle() const;
+    bool backVisible() const { return m_step >= 1; }
+    bool skipVisible() const { return m_step == 1; }
+    bool noteVisible() const { return m_step == 0; }
+    QString ageRangeText() const;
+    QString ageMinLabel() const;
+    QString ageMaxLabel() const;
+    QString cityPriorityDesc() const;
+    QString useCompatDesc() const;
+    // [{value, label}] in ascending order of the values.
+    QVariantList genderOptions() const;
+    QVariantList seekOptions() const;
+
+    static QStringList stepTitles();
+    static QStringList stepHints();
+
+    // The first fill from the store; later calls change nothing.
+    Q_INVOKABLE void fill();
+    Q_INVOKABLE void next();
+    Q_INVOKABLE void skip();
+    Q_INVOKABLE void back();
+
+signals:
+    void stepChanged();
+    void nicknameChanged();
+    void genderChanged();
+    void seekGenderChanged();
+    void cityChanged();
+    void bioChanged();
+    void birthDateChanged();
+    void birthTimeChanged();
+    void birthCityChanged();
+    void agesChanged();
+    void cityPriorityChanged();
+    void useCompatChanged();
+    void submittingChanged();
+    void loadedChanged();
+    void canNextChanged();
+
+private:
+    QCoro::Task<> runNext(int step);
+    QCoro::Task<> runSkip();
+    void setStep(int step);
+    void setSubmitting(bool v);
+    void setAges(int min, int max);
+
+    int m_step = 0;
+    QString m_nickname;
+    QString m_gender = QStringLiteral("f");
+    QString m_seekGender = QStringLiteral("m");
+    QString m_city;
+    QString m_bio;
+    QString m_birthDate;
+    QString m_birthTime;
+    QString m_birthCity;
+    int m_ageMin = 22;
+    int m_ageMax = 35;
+    bool m_cityPriority = true;
+    bool m_useCompat = false;
+    bool m_submitting = false;
+    bool m_loaded = false;
+};

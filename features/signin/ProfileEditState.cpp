@@ -1,0 +1,223 @@
+#include "ProfileEditState.h"
+
+#include "FormText.h"
+
+#include <API.h>
+#include <AppState.h>
+#include <JsonRead.h>
+
+#include <QPointer>
+
+namespace {
+constexpr int kNicknameLimit = 20;
+constexpr int kCityLimit = 20;
+constexpr int kBioLimit = 200;
+constexpr int kBirthCityLimit = 20;
+constexpr int kNoLimit = -1;
+
+QJsonObject userOf(const QJsonObject &answer)
+{
+    return dObj(answer, QStringLiteral("user")).value_or(QJsonObject());
+}
+} // namespace
+
+ProfileEditState::ProfileEditState(QObject *parent)
+    : QObject(parent)
+{
+}
+
+API &ProfileEditState::api() const
+{
+    if (m_api)
+        return *m_api;
+    if (AppState *app = AppState::current())
+        return *app->api();
+    return API::shared();
+}
+
+void ProfileEditState::setText(QString &field, const QString &v, int limit)
+{
+    if (limit == kNoLimit) {
+        if (field != v) {
+            field = v;
+            emit changed();
+        }
+        return;
+    }
+    FormText::assign(this, field, v, limit, &ProfileEditState::changed);
+}
+
+void ProfileEditState::setNickname(const QString &v) { setText(m_nickname, v, kNicknameLimit); }
+void ProfileEditState::setCity(const QString &v) { setText(m_city, v, kCityLimit); }
+void ProfileEditState::setBio(const QString &v) { setText(m_bio, v, kBioLimit); }
+void ProfileEditState::setBirthDate(const QString &v) { setText(m_birthDate, v, kNoLimit); }
+void ProfileEditState::setBirthTime(const QString &v) { setText(m_birthTime, v, kNoLimit); }
+void ProfileEditState::setBirthCity(const QString &v) { setText(m_birthCity, v, kBirthCityLimit); }
+
+QString ProfileEditState::socialButtonTitle() const
+{
+    return m_savingSocial ? QStringLiteral("保存中…") : QStringLiteral("保存基本资料");
+}
+
+QString ProfileEditState::birthButtonTitle() const
+{
+    return m_savingBirth ? QStringLiteral("保存中…") : QStringLiteral("保存出生信息");
+}
+
+void ProfileEditState::tapGender(const QString &chip)
+{
+    if (m_gender != chip) {
+        m_gender = chip;
+        emit changed();
+    }
+}
+
+void ProfileEditState::tapSeekGender(const QString &chip)
+{
+    m_seekGender = (m_seekGender == chip) ? QString() : chip;
+    emit changed();
+}
+
+void ProfileEditState::flipSwitch(const QString &key, bool on)
+{
+    if (!m_loaded)
+        return;
+    if (key == QLatin1String("hide_hour"))
+        m_hideHour = on;
+    else if (key == QLatin1String("notify_match"))
+        m_notifyMatch = on;
+    else if (key == QLatin1String("notify_message"))
+        m_notifyMessage = on;
+    else
+        return;
+    emit changed();
+    savePrivacy(QJsonObject{{key, on}});
+}
+
+void ProfileEditState::appear()
+{
+    if (!m_loaded)
+        load();
+}
+
+QCoro::Task<> ProfileEditState::load()
+{
+    QPointer<ProfileEditState> self(this);
+    m_err.clear();
+    emit changed();
+    const JsonResult r = co_await api().getObject(QStringLiteral("/api/me"));
+    if (!self)
+        co_return;
+    if (r.ok()) {
+        apply(userOf(r.value));
+        m_loaded = true;
+    } else {
+        m_err = r.message();
+    }
+    m_loading = false;
+    emit changed();
+}
+
+void ProfileEditState::apply(const QJsonObject &user)
+{
+    m_nickname = dStr(user, QStringLiteral("nickname"));
+    m_gender = dStr(user, QStringLiteral("gender"));
+    m_seekGender = dStr(user, QStringLiteral("seek_gender"));
+    m_city = dStr(user, QStringLiteral("city"));
+    m_bio = dStr(user, QStringLiteral("bio"));
+    m_birthDate = dStr(user, QStringLiteral("birth_date"));
+    m_birthTime = dStr(user, QStringLiteral("birth_time"));
+    m_birthCity = dStr(user, QStringLiteral("birth_city"));
+    m_hideHour = dBool(user, QStringLiteral("hide_hour"));
+    m_notifyMatch = dBool(user, QStringLiteral("notify_match"));
+    m_notifyMessage = dBool(user, QStringLiteral("notify_message"));
+    emit changed();
+}
+
+void ProfileEditState::saveSocial() { saveSocialNow(); }
+void ProfileEditState::saveBirth() { saveBirthNow(); }
+void ProfileEditState::savePrivacy(QJsonObject body) { savePrivacyNow(std::move(body)); }
+
+QCoro::Task<> ProfileEditState::saveSocialNow()
+{
+    if (m_savingSocial || !m_loaded)
+        co_return;
+    m_savingSocial = true;
+    m_err.clear();
+    m_ok.clear();
+    emit changed();
+    const QJsonObject body{{QStringLiteral("nickname"), FormText::trimHorizontal(m_nickname)},
+                           {QStringLiteral("gender"), m_gender},
+                           {QStringLiteral("seek_gender"), m_seekGender},
+                           {QStringLiteral("city"), FormText::trimHorizontal(m_city)},
+                           {QStringLiteral("bio"), m_bio}};
+    QPointer<ProfileEditState> self(this);
+    const JsonResult r = co_await api().put(QStringLiteral("/api/me/social"), body);
+    if (!self)
+        co_return;
+    if (r.ok()) {
+        apply(userOf(r.value));
+        m_ok = QStringLiteral("已保存");
+        emit changed();
+        if (AppState *app = AppState::current())
+            co_await app->loadMe();
+        if (!self)
+            co_return;
+    } else {
+        m_err = r.message();
+    }
+    m_savingSocial = false;
+    emit changed();
+}
+
+QCoro::Task<> ProfileEditState::saveBirthNow()
+{
+    if (m_savingBirth || !m_loaded)
+        co_return;
+    m_savingBirth = true;
+    m_err.clear();
+    m_ok.clear();
+    emit changed();
+    QJsonObject body;
+    const QString date = FormText::trimHorizontal(m_birthDate);
+    const QString time = FormText::trimHorizontal(m_birthTime);
+    if (!date.isEmpty())
+        body.insert(QStringLiteral("birth_date"), date);
+    if (!time.isEmpty())
+        body.insert(QStringLiteral("birth_time"), time);
+    else
+        body.insert(QStringLiteral("clear_time"), true);
+    body.insert(QStringLiteral("birth_city"), FormText::trimHorizontal(m_birthCity));
+    QPointer<ProfileEditState> self(this);
+    const JsonResult r = co_await api().put(QStringLiteral("/api/me/destiny"), body);
+    if (!self)
+        co_return;
+    if (r.ok()) {
+        apply(userOf(r.value));
+        m_ok = QStringLiteral("出生信息已保存");
+        emit changed();
+        if (AppState *app = AppState::current())
+            co_await app->loadMe();
+        if (!self)
+            co_return;
+    } else {
+        m_err = r.message();
+    }
+    m_savingBirth = false;
+    emit changed();
+}
+
+QCoro::Task<> ProfileEditState::savePrivacyNow(QJsonObject body)
+{
+    QPointer<ProfileEditState> self(this);
+    const JsonResult r = co_await api().put(QStringLiteral("/api/me/privacy"), body);
+    if (!self)
+        co_return;
+    if (r.ok()) {
+        apply(userOf(r.value));
+        m_ok = QStringLiteral("已保存");
+    } else {
+        m_err = r.message();
+    }
+    emit changed();
+}

@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vorn.Updater
+
+// The update alert: shown while the service holds an offer; either button
+// closes it and clears the offer.
+Dialog {
+    id: alert
+    property UpdateService service: null
+    readonly property bool offered: service !== null && service.hasPrompt
+
+    objectName: "updateAlert"
+    modal: true
+    closePolicy: Popup.NoAutoClose
+    anchors.centerIn: parent
+    width: 380
+    visible: offered
+    title: offered ? UpdateAlertText.title(service.prompt) : ""
+    palette.window: "#ffffff"
+    palette.windowText: "#1f1f24"
+
+    contentItem: Label {
+        text: alert.offered ? UpdateAlertText.message(alert.service.prompt) : ""
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: "#1f1f24"
+    }
+
+    footer: RowLayout {
+        spacing: 8
+        Item { Layout.fillWidth: true }
+        Repeater {
+            model: alert.offered ? UpdateAlertText.buttons(alert.service.prompt).slice().reverse() : []
+            delegate: Button {
+                required property string modelData
+                objectName: "updateAlertButton_" + modelData
+                text: modelData
+                Layout.bottomMargin: 12
+                Layout.rightMargin: 12
+                onClicked: alert.service.answerAlert(modelData)
+            }
+        }
+    }
+}

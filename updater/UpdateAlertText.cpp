@@ -1,0 +1,20 @@
+#include "UpdateAlertText.h"
+
+QString UpdateAlertText::title(const AvailableUpdate &update)
+{
+    return QStringLiteral("发现新版本 ") + update.versionName;
+}
+
+QString UpdateAlertText::message(const AvailableUpdate &update)
+{
+    const QString notes = update.notes.isEmpty() ? QStringLiteral("修复已知问题，优化使用体验。")
+                                                 : update.notes.join(QLatin1Char('\n'));
+    return notes + QStringLiteral("\n\n点「立即更新」将自动下载并安装，安装期间应用会短暂关闭后自动重新打开。");
+}
+
+QStringList UpdateAlertText::buttons(const AvailableUpdate &update)
+{
+    if (update.force)
+        return {QStringLiteral("立即更新")};
+    return {QStringLiteral("立即更新"), QStringLiteral("稍后再说")};
+}
