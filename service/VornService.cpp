@@ -12,6 +12,7 @@
 #include "routes/FeedRoutes.h"
 #include "routes/MediaRoutes.h"
 #include "routes/MeRoutes.h"
+#include "routes/SafetyRoutes.h"
 
 #include <QHostAddress>
 #include <QHttpServerRequest>
@@ -85,6 +86,7 @@ VornService::VornService(QObject *parent)
     AuthRoutes::install(*m_router, *m_store, demoPhone(), demoCode());
     MeRoutes::install(*m_router, *m_store);
     DiscoverRoutes::install(*m_router, *m_store);
+    SafetyRoutes::install(*m_router, *m_store);
     ChatRoutes::install(*m_router, *m_store);
     FeedRoutes::install(*m_router, *m_store);
     ExtrasRoutes::install(*m_router, *m_store);

@@ -3,6 +3,7 @@
 class Router;
 class ServiceStore;
 
+// Conversations: the list, unread counts, messages, read marks, deleting, gifts.
 class ChatRoutes
 {
 public:

@@ -3,6 +3,7 @@
 class Router;
 class ServiceStore;
 
+// The meet deck, likes and passes, other people's profiles and compatibility.
 class DiscoverRoutes
 {
 public:

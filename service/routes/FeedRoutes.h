@@ -3,6 +3,7 @@
 class Router;
 class ServiceStore;
 
+// Moments: the feed and its scenes, likes, comments, publishing, gifts on posts.
 class FeedRoutes
 {
 public:

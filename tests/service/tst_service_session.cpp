@@ -1,0 +1,220 @@
+#include "ServiceClient.h"
+#include "VornService.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+class TestServiceSession : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<VornService> service;
+    ServiceClient client() { return ServiceClient(service->baseUrl()); }
+
+private slots:
+    void init()
+    {
+        service = std::make_unique<VornService>();
+        QVERIFY(service->listen(0));
+        QVERIFY(service->port() != 0);
+        QCOMPARE(service->baseUrl(), QStringLiteral("http://127.0.0.1:%1").arg(service->port()));
+    }
+
+    void routesRefuseWithoutSession_data()
+    {
+        QTest::addColumn<QByteArray>("verb");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("me") << QByteArray("GET") << "/api/me";
+        QTest::newRow("social") << QByteArray("PUT") << "/api/me/social";
+        QTest::newRow("discover") << QByteArray("GET") << "/api/discover?limit=20";
+        QTest::newRow("like") << QByteArray("POST") << "/api/discover/2/like";
+        QTest::newRow("chats") << QByteArray("GET") << "/api/chats";
+        QTest::newRow("messages") << QByteArray("POST") << "/api/chats/1/messages";
+        QTest::newRow("delete chat") << QByteArray("DELETE") << "/api/chats/1";
+        QTest::newRow("upload") << QByteArray("POST") << "/api/upload";
+        QTest::newRow("feed") << QByteArray("GET") << "/api/daily?limit=30";
+        QTest::newRow("checkin") << QByteArray("POST") << "/api/checkin";
+        QTest::newRow("logout") << QByteArray("POST") << "/api/auth/logout";
+    }
+    void routesRefuseWithoutSession()
+    {
+        QFETCH(QByteArray, verb);
+        QFETCH(QString, path);
+        ServiceClient c = client();
+        const auto a = c.send(verb, path, "{}");
+        QCOMPARE(a.status, 401);
+        QCOMPARE(a.detail(), QStringLiteral("请先登录"));
+
+        // A made-up session token is no session either.
+        c.setRawCookie("vorn_session=0123456789abcdef");
+        QCOMPARE(c.send(verb, path, "{}").status, 401);
+    }
+
+    void demoSignInSetsSessionCookie()
+    {
+        ServiceClient c = client();
+        const auto code = c.post("/api/auth/send_code", {{"phone", VornService::demoPhone()}});
+        QCOMPARE(code.status, 200);
+        QCOMPARE(code.json.value("demo_code").toString(), VornService::demoCode());
+
+        const auto login = c.post("/api/auth/login", {{"phone", VornService::demoPhone()}, {"code", VornService::demoCode()}});
+        QCOMPARE(login.status, 200);
+        QCOMPARE(login.setCookies.size(), 1);
+        const QByteArray cookie = login.setCookies.first();
+        QVERIFY(cookie.startsWith("vorn_session="));
+        const QByteArray lower = cookie.toLower();
+        QVERIFY(lower.contains("path=/"));
+        QVERIFY(lower.contains("httponly"));
+        QVERIFY2(!lower.contains("secure"), "a Secure cookie never comes back over plain-http loopback");
+        QVERIFY2(!lower.contains("domain="), "the session cookie is host-only");
+        QVERIFY(!lower.contains("max-age=0"));
+
+        const auto me = c.get("/api/me");
+        QCOMPARE(me.status, 200);
+        const QJsonObject user = me.json.value("user").toObject();
+        QCOMPARE(user.value("id").toInt(), service->demoUserId());
+        QCOMPARE(user.value("phone").toString(), VornService::demoPhone());
+        QCOMPARE(user.value("onboarding").toString(), QStringLiteral("done"));
+        for (const char *key : {"nickname", "gender", "seek_gender", "city", "bio", "avatar", "birth_date", "birth_time",
+                                "birth_city", "active"})
+            QVERIFY2(user.value(key).isString(), key);
+        for (const char *key : {"age_min", "age_max", "age", "points", "checkin_streak"})
+            QVERIFY2(user.value(key).isDouble(), key);
+        for (const char *key : {"city_priority", "use_bazi", "hide_hour", "hide_active", "notify_match",
+                                "notify_message", "verified", "checked_in_today"})
+            QVERIFY2(user.value(key).isBool(), key);
+    }
+
+    void newPhoneSignsUpWithEchoedCode()
+    {
+        ServiceClient c = client();
+        const QString phone = QStringLiteral("13800138000");
+        const auto code = c.post("/api/auth/send_code", {{"phone", phone}});
+        QCOMPARE(code.status, 200);
+        const QString echoed = code.json.value("demo_code").toString();
+        QVERIFY(QRegularExpression("^\\d{6}$").match(echoed).hasMatch());
+
+        const QString wrong = echoed == "000000" ? "111111" : "000000";
+        const auto refused = c.post("/api/auth/login", {{"phone", phone}, {"code", wrong}});
+        QCOMPARE(refused.status, 400);
+        QCOMPARE(refused.detail(), QStringLiteral("验证码错误"));
+        QVERIFY(refused.setCookies.isEmpty());
+        QCOMPARE(c.get("/api/me").status, 401);
+
+        const auto login = c.post("/api/auth/login", {{"phone", phone}, {"code", echoed}, {"invite_code", "ABC"}});
+        QCOMPARE(login.status, 200);
+        const QJsonObject user = c.get("/api/me").json.value("user").toObject();
+        QVERIFY(user.value("id").toInt() > 0);
+        QCOMPARE(user.value("id").toInt(), service->userIdForPhone(phone));
+        QVERIFY(user.value("onboarding").toString() != QStringLiteral("done"));
+
+        // A code signs in once.
+        ServiceClient other = client();
+        QCOMPARE(other.post("/api/auth/login", {{"phone", phone}, {"code", echoed}}).status, 400);
+    }
+
+    void wrongCodesUseUpTheCode()
+    {
+        ServiceClient c = client();
+        const QString phone = QStringLiteral("13900139000");
+        const QString code = c.post("/api/auth/send_code", {{"phone", phone}}).json.value("demo_code").toString();
+        const QString wrong = code == "000000" ? "111111" : "000000";
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(c.post("/api/auth/login", {{"phone", phone}, {"code", wrong}}).status, 400);
+        const auto locked = c.post("/api/auth/login", {{"phone", phone}, {"code", code}});
+        QVERIFY(locked.status >= 400 && locked.status < 500);
+        QVERIFY(!locked.detail().isEmpty());
+    }
+
+    void sendCodeRefusesBadPhones_data()
+    {
+        QTest::addColumn<QJsonValue>("phone");
+        QTest::newRow("short") << QJsonValue("1596728394");
+        QTest::newRow("long") << QJsonValue("159672839411");
+        QTest::newRow("letters") << QJsonValue("1596728394a");
+        QTest::newRow("empty") << QJsonValue("");
+        QTest::newRow("number") << QJsonValue(15967283941.0);
+        QTest::newRow("missing") << QJsonValue();
+    }
+    void sendCodeRefusesBadPhones()
+    {
+        QFETCH(QJsonValue, phone);
+        ServiceClient c = client();
+        QJsonObject body;
+        if (!phone.isUndefined() && !phone.isNull())
+            body.insert("phone", phone);
+        const auto a = c.post("/api/auth/send_code", body);
+        QCOMPARE(a.status, 400);
+        QVERIFY(!a.detail().isEmpty());
+        QVERIFY(!a.json.contains("demo_code"));
+    }
+
+    void malformedBodiesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("broken json") << QByteArray("{\"phone\": ");
+        QTest::newRow("array") << QByteArray("[1,2]");
+        QTest::newRow("text") << QByteArray("phone=1");
+    }
+    void malformedBodiesAreRefused()
+    {
+        QFETCH(QByteArray, body);
+        ServiceClient c = client();
+        const auto a = c.send("POST", "/api/auth/login", body);
+        QCOMPARE(a.status, 400);
+        QCOMPARE(a.detail(), QStringLiteral("请求格式错误"));
+    }
+
+    void logoutExpiresTheSession()
+    {
+        ServiceClient c = client();
+        QVERIFY(c.signIn(VornService::demoPhone()));
+        const QByteArray oldCookie = c.sessionCookie();
+        QVERIFY(!oldCookie.isEmpty());
+
+        const auto out = c.post("/api/auth/logout");
+        QCOMPARE(out.status, 200);
+        QCOMPARE(out.setCookies.size(), 1);
+        QVERIFY(out.setCookies.first().startsWith("vorn_session="));
+        QVERIFY(out.setCookies.first().toLower().contains("max-age=0"));
+        QVERIFY(c.sessionCookie().isEmpty());
+
+        // The old token is dead on the server too, not only dropped by the jar.
+        ServiceClient replay = client();
+        replay.setRawCookie(oldCookie);
+        QCOMPARE(replay.get("/api/me").status, 401);
+    }
+
+    void requestLogKeepsWhatArrived()
+    {
+        ServiceClient c = client();
+        service->clearRequestLog();
+        c.send("GET", "/api/discover?limit=20");
+        c.post("/api/auth/send_code", {{"phone", "13800138000"}});
+        const QList<LoggedRequest> log = service->requestLog();
+        QCOMPARE(log.size(), 2);
+        QCOMPARE(log[0].method, QByteArray("GET"));
+        QCOMPARE(log[0].path, QStringLiteral("/api/discover"));
+        QCOMPARE(log[0].query, QStringLiteral("limit=20"));
+        QCOMPARE(log[1].method, QByteArray("POST"));
+        QCOMPARE(log[1].body, QByteArray(R"({"phone":"13800138000"})"));
+        QCOMPARE(log[1].header("content-type"), QByteArray("application/json"));
+        QVERIFY(log[1].hasHeader("CONTENT-TYPE"));
+        QVERIFY(!log[1].hasHeader("X-Absent"));
+        QVERIFY(log[1].header("X-Absent").isEmpty());
+    }
+
+    void unknownRoutesAnswerWithDetail()
+    {
+        ServiceClient c = client();
+        const auto missing = c.get("/api/nothing-here");
+        QCOMPARE(missing.status, 404);
+        QVERIFY(!missing.detail().isEmpty());
+        const auto wrongVerb = c.get("/api/auth/login");
+        QCOMPARE(wrongVerb.status, 405);
+        QVERIFY(!wrongVerb.detail().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestServiceSession)
+#include "tst_service_session.moc"

@@ -1,0 +1,161 @@
+#include "ServiceClient.h"
+#include "ServiceStore.h"
+#include "VornService.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QJsonArray>
+#include <QtTest>
+
+namespace {
+QByteArray jpeg(QColor colour)
+{
+    QImage image(32, 24, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 85);
+    return bytes;
+}
+
+// The body the client builds: one part "file" with a JPEG and a CRLF framing.
+QByteArray multipart(const QByteArray &boundary, const QByteArray &name, const QByteArray &data,
+                     const QByteArray &fileName = "vorn_1700000000.jpg")
+{
+    QByteArray body;
+    body += "--" + boundary + "\r\n";
+    body += "Content-Disposition: form-data; name=\"" + name + "\"; filename=\"" + fileName + "\"\r\n";
+    body += "Content-Type: image/jpeg\r\n\r\n";
+    body += data;
+    body += "\r\n--" + boundary + "--\r\n";
+    return body;
+}
+}
+
+class TestServiceUpload : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<VornService> service;
+    std::unique_ptr<ServiceClient> c;
+
+    ServiceClient::Answer upload(const QByteArray &body, const QByteArray &boundary = "----VornBoundary1700000000123")
+    {
+        return c->send("POST", "/api/upload", body, "multipart/form-data; boundary=" + boundary);
+    }
+
+private slots:
+    void init()
+    {
+        service = std::make_unique<VornService>();
+        QVERIFY(service->listen(0));
+        c = std::make_unique<ServiceClient>(service->baseUrl());
+        QVERIFY(c->signIn(VornService::demoPhone()));
+    }
+
+    void uploadRoundTrip()
+    {
+        const QByteArray boundary = "----VornBoundary1700000000123";
+        const QByteArray red = jpeg(Qt::red), blue = jpeg(Qt::blue);
+        const auto first = upload(multipart(boundary, "file", red));
+        const auto second = upload(multipart(boundary, "file", blue));
+        QCOMPARE(first.status, 200);
+        QCOMPARE(second.status, 200);
+
+        const QString url = first.json.value("url").toString();
+        const QString path = first.json.value("path").toString();
+        QVERIFY2(url.startsWith(service->baseUrl() + "/static/uploads/"), qPrintable(url));
+        QVERIFY(url.endsWith(path));
+        QVERIFY2(!url.contains("vorn_1700000000"), "the client's file name is never used");
+        QVERIFY2(second.json.value("url").toString() != url, "same client file name, distinct stored files");
+
+        ServiceClient anonymous(service->baseUrl());
+        const auto served = anonymous.get(path);
+        QCOMPARE(served.status, 200);
+        QCOMPARE(served.contentType, QByteArray("image/jpeg"));
+        QCOMPARE(served.body, red);
+        QCOMPARE(anonymous.get(second.json.value("path").toString()).body, blue);
+        QCOMPARE(anonymous.get("/static/uploads/0000000000000000.jpg").status, 404);
+    }
+
+    void badUploadsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<int>("status");
+        const QByteArray b = "XyZboundary";
+        const QByteArray type = "multipart/form-data; boundary=" + b;
+        const QByteArray good = multipart(b, "file", jpeg(Qt::green));
+        QTest::newRow("not a jpeg") << multipart(b, "file", QByteArray("\x89PNG\r\n\x1a\n....", 12)) << type << 415;
+        QTest::newRow("jpeg magic only") << multipart(b, "file", QByteArray("\xFF\xD8\xFF\xE0garbage", 11)) << type << 415;
+        QTest::newRow("no file part") << multipart(b, "photo", jpeg(Qt::green)) << type << 400;
+        QTest::newRow("empty file") << multipart(b, "file", QByteArray()) << type << 400;
+        QTest::newRow("truncated") << good.left(good.size() - 20) << type << 400;
+        QTest::newRow("no boundary") << good << QByteArray("multipart/form-data") << 400;
+        QTest::newRow("json instead") << QByteArray("{}") << QByteArray("application/json") << 400;
+        QTest::newRow("wrong boundary") << good << QByteArray("multipart/form-data; boundary=other") << 400;
+    }
+    void badUploadsAreRefused()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        QFETCH(int, status);
+        service->store().media.clear();
+        const auto a = c->send("POST", "/api/upload", body, contentType);
+        QCOMPARE(a.status, status);
+        QVERIFY(!a.detail().isEmpty());
+        QVERIFY(service->store().media.isEmpty());
+    }
+
+    void oversizedUploadIsRefused()
+    {
+        QByteArray big = jpeg(Qt::red);
+        big.append(QByteArray(10 * 1024 * 1024 + 1, 'x'));
+        const auto a = upload(multipart("----VornBoundary1700000000123", "file", big));
+        QCOMPARE(a.status, 413);
+        QVERIFY(!a.detail().isEmpty());
+    }
+
+    void avatarsAreGeneratedPngs_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::newRow("seeded") << "/static/v3/avatars/demo_01.png" << 200;
+        QTest::newRow("any key") << "/static/v3/avatars/u42.png" << 200;
+        QTest::newRow("not png") << "/static/v3/avatars/demo_01.jpg" << 404;
+        QTest::newRow("traversal") << "/static/v3/avatars/..%2F..%2Fetc%2Fpasswd" << 404;
+    }
+    void avatarsAreGeneratedPngs()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        ServiceClient anonymous(service->baseUrl());
+        const auto a = anonymous.get(path);
+        QCOMPARE(a.status, status);
+        if (status == 200) {
+            QCOMPARE(a.contentType, QByteArray("image/png"));
+            QVERIFY(!QImage::fromData(a.body, "PNG").isNull());
+        }
+    }
+
+    void seededPostPicturesAreServed()
+    {
+        const auto feed = c->get("/api/daily?limit=30");
+        QCOMPARE(feed.status, 200);
+        int pictures = 0;
+        ServiceClient anonymous(service->baseUrl());
+        for (const auto &post : feed.json.value("posts").toArray()) {
+            for (const auto &m : post.toObject().value("media").toArray()) {
+                const auto a = anonymous.get("/" + m.toString());
+                QCOMPARE(a.status, 200);
+                QVERIFY(!QImage::fromData(a.body, "JPEG").isNull());
+                ++pictures;
+            }
+        }
+        QVERIFY(pictures >= 5);
+    }
+};
+
+QTEST_MAIN(TestServiceUpload)
+#include "tst_service_upload.moc"
