@@ -1,10 +1,28 @@
 #include "API.h"
 
+#include "CookieVault.h"
+#include "JsonRead.h"
+#include "KeychainStore.h"
+#include "SessionCookies.h"
+#include "UploadForm.h"
+
+#include <QCoroSignal>
+#include <QDateTime>
 #include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
 #include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
 #include <QReadWriteLock>
+#include <QSettings>
+#include <QTimer>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
 #ifndef VORN_DEFAULT_API_HOST
@@ -12,6 +30,12 @@
 #endif
 
 namespace {
+
+const QString kNetworkFailed = QStringLiteral("网络连接失败，请检查网络");
+const QString kNotHttp = QStringLiteral("响应异常");
+const QString kUploadFailed = QStringLiteral("上传失败");
+const QString kBadAddress = QStringLiteral("请求地址无效");
+constexpr char kUserAgent[] = "VornMac/1.0.0 (macOS)";
 
 QReadWriteLock &hostLock()
 {
@@ -35,7 +59,40 @@ bool isLoopbackHost(const QString &host)
     return address.isLoopback();
 }
 
+// Errors below the content range are the connection's (refused, closed early,
+// timed out, aborted), as are the protocol errors; content and server errors
+// come with an HTTP status and are answers.
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    if (error == QNetworkReply::NoError)
+        return false;
+    const int code = int(error);
+    return code < 200 || (code >= 300 && code < 400);
+}
+
+struct DeleteLater
+{
+    void operator()(QObject *o) const { o->deleteLater(); }
+};
+
+void removeLegacyEntry()
+{
+    QSettings settings;
+    if (settings.contains(QLatin1String(SessionCookies::itemKey)))
+        settings.remove(QLatin1String(SessionCookies::itemKey));
+}
+
 } // namespace
+
+struct API::Prepared
+{
+    QNetworkRequest request;
+    QByteArray method;
+    std::optional<QByteArray> body;
+    int idleMs = 0;
+    // The session generation when the caller asked, not when the request left.
+    quint64 generation = 0;
+};
 
 QString API::host()
 {
@@ -76,4 +133,311 @@ QString API::checkHost(const QString &host)
         return QStringLiteral("plain http is accepted only for a loopback host (127.0.0.1, [::1], localhost): %1").arg(host);
     }
     return QStringLiteral("the service address must use https: %1").arg(host);
+}
+
+API &API::shared()
+{
+    // Never released: it lives as long as the process.
+    static API *instance = new API();
+    return *instance;
+}
+
+API::API(const QString &keychainService, QObject *parent)
+    : API(std::make_unique<KeychainStore>(keychainService), parent)
+{
+}
+
+API::API(std::unique_ptr<SecretStore> store, QObject *parent) : QObject(parent)
+{
+    m_nam = new QNetworkAccessManager(this);
+    m_jar = new QNetworkCookieJar(m_nam);
+    m_nam->setCookieJar(m_jar);
+    // Not a child: it may have to finish the last write after this client is gone.
+    m_vault = new CookieVault(std::move(store));
+    connect(m_vault, &CookieVault::idle, this, &API::sessionSaved);
+    runRestore();
+}
+
+API::~API()
+{
+    disconnect(m_vault, nullptr, this, nullptr);
+    m_vault->retire();
+}
+
+QNetworkCookieJar *API::cookieJar() const
+{
+    return m_jar;
+}
+
+bool API::sessionSaving() const
+{
+    return m_vault->busy();
+}
+
+std::optional<API::Prepared> API::request(const QString &path, const QByteArray &method,
+                                          const std::optional<QJsonObject> &body) const
+{
+    const QString text = path.startsWith(QLatin1String("http")) ? path : host() + path;
+    const QUrl url(text, QUrl::TolerantMode);
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
+        return std::nullopt;
+    Prepared p;
+    p.request = QNetworkRequest(url);
+    p.method = method;
+    p.idleMs = m_limits.idleMs;
+    p.generation = m_generation;
+    p.request.setRawHeader("Accept", "application/json");
+    p.request.setRawHeader("User-Agent", kUserAgent);
+    if (body) {
+        p.body = QJsonDocument(*body).toJson(QJsonDocument::Compact);
+        p.request.setRawHeader("Content-Type", "application/json");
+    }
+    return p;
+}
+
+QCoro::Task<> API::waitRestored()
+{
+    if (!m_restored)
+        co_await qCoro(this, &API::restoreFinished);
+}
+
+QCoro::Task<Result<QJsonValue>> API::exec(Prepared p)
+{
+    using R = Result<QJsonValue>;
+    QPointer<API> self(this);
+    co_await waitRestored();
+    if (!self)
+        co_return R::failure(kNetworkFailed);
+
+    const quint64 generation = p.generation;
+    QNetworkRequest req = p.request;
+    // Cookies are taken from the answer by hand, so that an answer to a request
+    // sent before a sign-out cannot bring the session back.
+    req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    req.setTransferTimeout(p.idleMs);
+
+    QNetworkReply *raw = nullptr;
+    if (p.method == "GET")
+        raw = m_nam->get(req);
+    else if (p.method == "DELETE")
+        raw = m_nam->deleteResource(req);
+    else if (p.method == "POST")
+        raw = m_nam->post(req, p.body.value_or(QByteArray()));
+    else if (p.method == "PUT")
+        raw = m_nam->put(req, p.body.value_or(QByteArray()));
+    else
+        raw = m_nam->sendCustomRequest(req, p.method, p.body.value_or(QByteArray()));
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(raw);
+
+    // An answer bigger than the cap is refused before it fills the memory.
+    auto oversize = std::make_shared<bool>(false);
+    const qint64 cap = m_limits.maxAnswerBytes;
+    auto refuseIfTooBig = [raw, cap, oversize](qint64 size) {
+        if (size > cap && !*oversize) {
+            *oversize = true;
+            raw->abort();
+        }
+    };
+    connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, refuseIfTooBig] {
+        const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid())
+            refuseIfTooBig(length.toLongLong());
+    });
+    connect(raw, &QNetworkReply::readyRead, raw, [raw, refuseIfTooBig] { refuseIfTooBig(raw->bytesAvailable()); });
+
+    auto *whole = new QTimer(raw);
+    whole->setSingleShot(true);
+    connect(whole, &QTimer::timeout, raw, [raw] { raw->abort(); });
+    whole->start(m_limits.wholeMs);
+
+    if (!raw->isFinished())
+        co_await qCoro(raw, &QNetworkReply::finished);
+    whole->stop();
+    if (!self)
+        co_return R::failure(kNetworkFailed);
+
+    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (*oversize || isTransportError(raw->error()))
+        co_return R::failure(kNetworkFailed);
+    if (!status.isValid())
+        co_return R::failure(raw->error() == QNetworkReply::NoError ? kNotHttp : kNetworkFailed);
+
+    if (generation == m_generation) {
+        const auto cookies = raw->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>();
+        if (!cookies.isEmpty())
+            m_jar->setCookiesFromUrl(cookies, raw->url());
+        persistCookies();
+    }
+
+    const QByteArray bytes = raw->readAll();
+    const int code = status.toInt();
+    QJsonParseError parseError;
+    const QJsonDocument doc = bytes.isEmpty() ? QJsonDocument() : QJsonDocument::fromJson(bytes, &parseError);
+    if (code >= 200 && code <= 299) {
+        if (doc.isObject())
+            co_return R::success(doc.object());
+        if (doc.isArray())
+            co_return R::success(doc.array());
+        co_return R::success(QJsonObject());
+    }
+    QString message = QStringLiteral("请求失败(%1)").arg(code);
+    if (doc.isObject()) {
+        const QJsonValue detail = doc.object().value(QStringLiteral("detail"));
+        if (detail.isString() && !detail.toString().isEmpty())
+            message = detail.toString();
+    }
+    co_return R::failure(message);
+}
+
+QCoro::Task<JsonResult> API::verb(QString path, QByteArray method, std::optional<QJsonObject> body)
+{
+    auto prepared = request(path, method, body);
+    if (!prepared)
+        co_return JsonResult::failure(kBadAddress);
+    const Result<QJsonValue> r = co_await exec(std::move(*prepared));
+    if (!r.ok())
+        co_return JsonResult::failure(r.message());
+    co_return JsonResult::success(r.value.isObject() ? r.value.toObject() : QJsonObject());
+}
+
+QCoro::Task<JsonResult> API::getObject(QString path)
+{
+    return verb(std::move(path), QByteArrayLiteral("GET"), std::nullopt);
+}
+
+QCoro::Task<JsonResult> API::post(QString path, std::optional<QJsonObject> body)
+{
+    return verb(std::move(path), QByteArrayLiteral("POST"), body.value_or(QJsonObject()));
+}
+
+QCoro::Task<JsonResult> API::put(QString path, QJsonObject body)
+{
+    return verb(std::move(path), QByteArrayLiteral("PUT"), std::move(body));
+}
+
+QCoro::Task<JsonResult> API::del(QString path)
+{
+    return verb(std::move(path), QByteArrayLiteral("DELETE"), std::nullopt);
+}
+
+QCoro::Task<Result<QString>> API::upload(QByteArray jpeg, QString fileName)
+{
+    using R = Result<QString>;
+    const QByteArray boundary = UploadForm::boundary(QDateTime::currentMSecsSinceEpoch());
+    const QUrl url(host() + QLatin1String("/api/upload"), QUrl::TolerantMode);
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
+        co_return R::failure(kBadAddress);
+    Prepared p;
+    p.request = QNetworkRequest(url);
+    p.method = QByteArrayLiteral("POST");
+    p.idleMs = m_limits.uploadIdleMs;
+    p.generation = m_generation;
+    p.request.setRawHeader("Content-Type", UploadForm::contentType(boundary));
+    p.request.setRawHeader("User-Agent", kUserAgent);
+    p.body = UploadForm::body(boundary, jpeg, fileName);
+
+    const Result<QJsonValue> r = co_await exec(std::move(p));
+    if (!r.ok())
+        co_return R::failure(r.message());
+    if (!r.value.isObject())
+        co_return R::failure(kUploadFailed);
+    const QJsonObject answer = r.value.toObject();
+    QString stored = dStr(answer, QStringLiteral("url"));
+    if (stored.isEmpty())
+        stored = dStr(answer, QStringLiteral("path"));
+    if (stored.isEmpty())
+        co_return R::failure(kUploadFailed);
+    co_return R::success(stored);
+}
+
+QList<QNetworkCookie> API::baseCookies() const
+{
+    const QUrl base(host() + QLatin1Char('/'));
+    if (!base.isValid() || base.host().isEmpty())
+        return {};
+    return m_jar->cookiesForUrl(base);
+}
+
+QCoro::Task<> API::restoreCookies()
+{
+    if (m_restoreStarted)
+        return waitRestored();
+    return runRestore();
+}
+
+QCoro::Task<> API::runRestore()
+{
+    m_restoreStarted = true;
+    QPointer<API> self(this);
+    const quint64 generation = m_generation;
+    const SecretStore::ReadResult saved = co_await m_vault->read();
+    if (!self)
+        co_return;
+
+    std::optional<QJsonArray> records;
+    bool migrate = false;
+    if (saved.status == SecretStore::ReadStatus::Found) {
+        records = SessionCookies::parse(saved.data);
+    } else {
+        const QVariant legacy = QSettings().value(QLatin1String(SessionCookies::itemKey));
+        if (legacy.isValid()) {
+            records = SessionCookies::parseLegacy(legacy);
+            // Only moved when the keychain works; otherwise the old entry stays
+            // the one copy of the session.
+            migrate = saved.status == SecretStore::ReadStatus::Missing;
+        }
+    }
+    if (saved.status == SecretStore::ReadStatus::Failed)
+        m_vault->setAvailable(false);
+
+    // A sign-out while the keychain was being read wins over the saved session.
+    if (generation == m_generation) {
+        if (records) {
+            const QString defaultDomain = QUrl(host()).host();
+            const auto cookies = SessionCookies::decode(*records, defaultDomain);
+            for (const QNetworkCookie &c : cookies)
+                m_jar->insertCookie(c);
+        }
+        if (migrate) {
+            if (records) {
+                m_vault->write(QJsonDocument(*records).toJson(QJsonDocument::Compact), [](bool ok) {
+                    if (ok)
+                        removeLegacyEntry();
+                });
+            } else {
+                removeLegacyEntry();   // unreadable: nothing to move
+            }
+        }
+    }
+
+    m_restored = true;
+    m_vault->setReady();
+    emit restoreFinished();
+}
+
+void API::persistCookies()
+{
+    // Before the saved session has been read, a write would overwrite it.
+    if (!m_restored)
+        return;
+    m_vault->write(SessionCookies::encode(baseCookies()));
+}
+
+QString API::cookieHeaderValue() const
+{
+    QStringList parts;
+    const auto cookies = baseCookies();
+    for (const QNetworkCookie &c : cookies)
+        parts.append(QString::fromUtf8(c.name()) + QLatin1Char('=') + QString::fromUtf8(c.value()));
+    return parts.join(QLatin1String("; "));
+}
+
+void API::clearSession()
+{
+    const auto cookies = baseCookies();
+    for (const QNetworkCookie &c : cookies)
+        m_jar->deleteCookie(c);
+    ++m_generation;
+    m_vault->remove();
+    removeLegacyEntry();
 }

@@ -1,15 +1,19 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QObject>
 #include <QString>
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
 class QNetworkCookieJar;
 class QNetworkRequest;
+class CookieVault;
+class SecretStore;
 
 // The one error type of the client: its message is already the text shown to the user.
 struct APIError
@@ -43,6 +47,8 @@ public:
     static API &shared();
 
     explicit API(const QString &keychainService = QStringLiteral("Vorn"), QObject *parent = nullptr);
+    // With another home for the saved session (tests: a failing or counting store).
+    explicit API(std::unique_ptr<SecretStore> store, QObject *parent = nullptr);
     ~API() override;
 
     // Base URL of the service, e.g. "http://127.0.0.1:8787": no path, no trailing "/".
@@ -65,4 +71,44 @@ public:
     void clearSession();
 
     QNetworkCookieJar *cookieJar() const;
+
+    // The limits of one exchange. The defaults are the product's; tests shrink
+    // them instead of waiting for real minutes.
+    struct Limits
+    {
+        int idleMs = 60'000;          // no byte moved for this long: give up
+        int uploadIdleMs = 90'000;
+        int wholeMs = 90'000;         // a whole exchange, however busy
+        qint64 maxAnswerBytes = 8 * 1024 * 1024;
+    };
+    void setLimits(const Limits &limits) { m_limits = limits; }
+    Limits limits() const { return m_limits; }
+
+    // True while the saved session has been read and restored (or found absent).
+    bool sessionRestored() const { return m_restored; }
+    // True while a snapshot of the session is still on its way to the keychain.
+    bool sessionSaving() const;
+
+Q_SIGNALS:
+    void restoreFinished();
+    void sessionSaved();
+
+private:
+    struct Prepared;
+    std::optional<Prepared> request(const QString &path, const QByteArray &method,
+                                    const std::optional<QJsonObject> &body) const;
+    QCoro::Task<Result<QJsonValue>> exec(Prepared prepared);
+    QCoro::Task<JsonResult> verb(QString path, QByteArray method, std::optional<QJsonObject> body);
+    QCoro::Task<> waitRestored();
+    QCoro::Task<> runRestore();
+    QList<class QNetworkCookie> baseCookies() const;
+
+    QNetworkAccessManager *m_nam = nullptr;
+    QNetworkCookieJar *m_jar = nullptr;
+    CookieVault *m_vault = nullptr;
+    Limits m_limits;
+    bool m_restoreStarted = false;
+    bool m_restored = false;
+    // Bumped by clearSession(): answers to requests sent before it keep their cookies to themselves.
+    quint64 m_generation = 0;
 };

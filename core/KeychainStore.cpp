@@ -1,0 +1,61 @@
+#include "KeychainStore.h"
+
+#include <QCoroSignal>
+#include <qt6keychain/keychain.h>
+
+#include <memory>
+
+namespace {
+
+// Starts the job and waits for it; a job may report before start() returns, so
+// the finished flag is connected first.
+QCoro::Task<> runJob(QKeychain::Job *job)
+{
+    auto done = std::make_shared<bool>(false);
+    QObject::connect(job, &QKeychain::Job::finished, job, [done] { *done = true; });
+    job->start();
+    if (!*done)
+        co_await qCoro(job, &QKeychain::Job::finished);
+}
+
+} // namespace
+
+KeychainStore::KeychainStore(QString service) : m_service(std::move(service)) {}
+
+QCoro::Task<SecretStore::ReadResult> KeychainStore::read(QString key)
+{
+    auto job = std::make_unique<QKeychain::ReadPasswordJob>(m_service);
+    job->setAutoDelete(false);
+    job->setInsecureFallback(false);
+    job->setKey(key);
+    co_await runJob(job.get());
+    switch (job->error()) {
+    case QKeychain::NoError:
+        co_return ReadResult{ReadStatus::Found, job->binaryData()};
+    case QKeychain::EntryNotFound:
+        co_return ReadResult{ReadStatus::Missing, {}};
+    default:
+        co_return ReadResult{ReadStatus::Failed, {}};
+    }
+}
+
+QCoro::Task<bool> KeychainStore::write(QString key, QByteArray data)
+{
+    auto job = std::make_unique<QKeychain::WritePasswordJob>(m_service);
+    job->setAutoDelete(false);
+    job->setInsecureFallback(false);
+    job->setKey(key);
+    job->setBinaryData(data);
+    co_await runJob(job.get());
+    co_return job->error() == QKeychain::NoError;
+}
+
+QCoro::Task<bool> KeychainStore::remove(QString key)
+{
+    auto job = std::make_unique<QKeychain::DeletePasswordJob>(m_service);
+    job->setAutoDelete(false);
+    job->setInsecureFallback(false);
+    job->setKey(key);
+    co_await runJob(job.get());
+    co_return job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound;
+}

@@ -1,0 +1,361 @@
+#include "API.h"
+#include "ChatThread.h"
+#include "CheckinDay.h"
+#include "Comment.h"
+#include "DiscoverCard.h"
+#include "MatchItem.h"
+#include "MatchPrefs.h"
+#include "Msg.h"
+#include "Notice.h"
+#include "Post.h"
+#include "Profile.h"
+#include "SceneItem.h"
+#include "TodayTheme.h"
+
+#include <QJsonDocument>
+#include <QtTest>
+
+namespace {
+
+QJsonObject obj(const char *json)
+{
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(json), &err);
+    if (err.error != QJsonParseError::NoError)
+        qFatal("bad fixture %s", json);
+    return doc.object();
+}
+
+const QString kHost = QStringLiteral("https://api.example.com");
+
+} // namespace
+
+class TestRecords : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { API::setHost(kHost); }
+
+    void profileReadsEveryKey();
+    void emptyAnswersGiveEmptyRecords();
+    void commentFallbacks_data();
+    void commentFallbacks();
+    void postMediaRule();
+    void postFields_data();
+    void postFields();
+    void threadAndNoticeShowDisplayTime();
+    void messageOwnership_data();
+    void messageOwnership();
+    void todayThemeDefaultsAndLists();
+    void discoverAndLikerCards_data();
+    void discoverAndLikerCards();
+    void preferences_data();
+    void preferences();
+    void checkinDayStates_data();
+    void checkinDayStates();
+    void equalityCoversEveryField();
+    void recordsReadableThroughMetaObject();
+};
+
+void TestRecords::profileReadsEveryKey()
+{
+    const Profile p = toProfile(obj(R"({"id":"42","nickname":"小雨","gender":"f","city":"杭州","bio":"hi",
+        "avatar":"a1","age":27.9,"active":"刚刚","verified":"1","phone":15967283941,"points":"300",
+        "checked_in_today":true,"checkin_streak":3,"liked":1,"seek_gender":"m"})"));
+    QCOMPARE(p.id, 42);
+    QCOMPARE(p.nickname, QStringLiteral("小雨"));
+    QCOMPARE(p.gender, QStringLiteral("f"));
+    QCOMPARE(p.city, QStringLiteral("杭州"));
+    QCOMPARE(p.bio, QStringLiteral("hi"));
+    QCOMPARE(p.avatar, QStringLiteral("a1"));
+    QCOMPARE(p.age, 27);
+    QCOMPARE(p.active, QStringLiteral("刚刚"));
+    QVERIFY(p.verified);
+    QCOMPARE(p.phone, QStringLiteral("15967283941"));
+    QCOMPARE(p.points, 300);
+    QVERIFY(p.checkedInToday);
+    QCOMPARE(p.streak, 3);
+    QVERIFY(p.liked);
+    QCOMPARE(p.seekGender, QStringLiteral("m"));
+    QCOMPARE(p.avatarURL(), kHost + "/static/v3/avatars/a1.png");
+
+    Profile withUrl;
+    withUrl.avatar = QStringLiteral("https://cdn.example.com/a.png");
+    QCOMPARE(withUrl.avatarURL(), withUrl.avatar);
+    QCOMPARE(Profile().avatarURL(), QString());
+}
+
+void TestRecords::emptyAnswersGiveEmptyRecords()
+{
+    const QJsonObject empty;
+    QCOMPARE(toProfile(empty), Profile());
+    QCOMPARE(toComment(empty), Comment());
+    QCOMPARE(toPost(empty), Post());
+    QCOMPARE(toNotice(empty), Notice());
+    QCOMPARE(toMatchItem(empty), MatchItem());
+    QCOMPARE(toScene(empty), SceneItem());
+    QCOMPARE(toCheckinDay(empty), CheckinDay());
+    QCOMPARE(toMsg(empty, 5), Msg());
+
+    const ChatThread t = toThread(empty);
+    QCOMPARE(t.user.nickname, QStringLiteral("陌生人"));
+    QCOMPARE(t.user.id, 0);
+    ChatThread expected;
+    expected.user.nickname = QStringLiteral("陌生人");
+    QCOMPARE(t, expected);
+
+    // Wrongly typed keys degrade to the same defaults.
+    QCOMPARE(toPost(obj(R"({"id":[1],"media":"x","gifts":[1],"author":"x","comments":{"a":1}})")), Post());
+    QCOMPARE(toThread(obj(R"({"user":"x"})")).user.nickname, QStringLiteral("陌生人"));
+}
+
+void TestRecords::commentFallbacks_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<QString>("authorName");
+    QTest::addColumn<QString>("authorAvatar");
+    QTest::newRow("text and when") << QByteArray(R"({"text":"t","body":"b","when":"刚刚","created_at":"2024"})")
+                                   << "t" << "刚刚" << "" << "";
+    QTest::newRow("body and created_at kept whole") << QByteArray(R"({"text":"","body":"b","created_at":"2024-05-01T08:09:10"})")
+                                   << "b" << "2024-05-01T08:09:10" << "" << "";
+    QTest::newRow("author object") << QByteArray(R"({"author":{"nickname":"A","avatar":"k"},"author_name":"X"})")
+                                   << "" << "" << "A" << "k";
+    QTest::newRow("user object when author is not one") << QByteArray(R"({"author":"x","user":{"nickname":"U","avatar":"http://a/b"}})")
+                                   << "" << "" << "U" << "http://a/b";
+    QTest::newRow("author_name without object") << QByteArray(R"({"author_name":"X"})")
+                                   << "" << "" << "X" << "";
+}
+
+void TestRecords::commentFallbacks()
+{
+    QFETCH(QByteArray, json);
+    const Comment c = toComment(obj(json.constData()));
+    QTEST(c.text, "text");
+    QTEST(c.whenText, "when");
+    QTEST(c.authorName, "authorName");
+    QTEST(c.authorAvatar, "authorAvatar");
+}
+
+void TestRecords::postMediaRule()
+{
+    const Post p = toPost(obj(R"({"media":["media/a.jpg","",{"url":"","path":""},{"path":"/m/b.jpg"},7,null,
+        {"url":"https://cdn/c.jpg","path":"/ignored"},{"url":"d.jpg"},"http://x/e.jpg",[1]]})"));
+    const QStringList expected{kHost + "/media/a.jpg", QString(), kHost + "/m/b.jpg", "https://cdn/c.jpg",
+                               kHost + "/d.jpg", "http://x/e.jpg"};
+    QCOMPARE(p.media, expected);
+}
+
+void TestRecords::postFields_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("canComment");
+    QTest::addColumn<QString>("scope");
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<qint64>("gifts");
+    QTest::addColumn<qint64>("compatScore");
+    QTest::addColumn<QString>("compatLabel");
+    QTest::newRow("defaults") << QByteArray("{}") << true << "mutual" << "" << qint64(0) << qint64(0) << "";
+    QTest::newRow("can_comment as text false") << QByteArray(R"({"can_comment":"false"})") << false << "mutual" << "" << qint64(0) << qint64(0) << "";
+    QTest::newRow("empty scope stays empty") << QByteArray(R"({"comment_scope":""})") << true << "" << "" << qint64(0) << qint64(0) << "";
+    QTest::newRow("created_at cut to date") << QByteArray(R"({"created_at":"2024-05-01T08:09:10"})") << true << "mutual" << "2024-05-01" << qint64(0) << qint64(0) << "";
+    QTest::newRow("when unchanged") << QByteArray(R"({"when":"3分钟前T","created_at":"2024-05-01"})") << true << "mutual" << "3分钟前T" << qint64(0) << qint64(0) << "";
+    QTest::newRow("gifts count") << QByteArray(R"({"gifts":{"count":"5"}})") << true << "mutual" << "" << qint64(5) << qint64(0) << "";
+    QTest::newRow("compat inside author") << QByteArray(R"({"author":{"id":3,"compat":{"score":88,"label":"天作之合"}}})") << true << "mutual" << "" << qint64(0) << qint64(88) << "天作之合";
+    QTest::newRow("compat beside author ignored") << QByteArray(R"({"author":{"id":3},"compat":{"score":88}})") << true << "mutual" << "" << qint64(0) << qint64(0) << "";
+}
+
+void TestRecords::postFields()
+{
+    QFETCH(QByteArray, json);
+    const Post p = toPost(obj(json.constData()));
+    QTEST(p.canComment, "canComment");
+    QTEST(p.commentScope, "scope");
+    QTEST(p.whenText, "when");
+    QTEST(p.giftCount, "gifts");
+    QTEST(p.compatScore, "compatScore");
+    QTEST(p.compatLabel, "compatLabel");
+}
+
+void TestRecords::threadAndNoticeShowDisplayTime()
+{
+    const ChatThread t = toThread(obj(R"({"id":9,"user":{"id":4,"nickname":"阿梅"},"preview":"在吗","last_at":"2024-05-01T08:09:10.123Z","unread":"2"})"));
+    QCOMPARE(t.id, 9);
+    QCOMPARE(t.user.nickname, QStringLiteral("阿梅"));
+    QCOMPARE(t.lastAt, QStringLiteral("2024-05-01 08:09"));
+    QCOMPARE(t.unread, 2);
+    const Notice n = toNotice(obj(R"({"id":1,"title":"T","body":"B","campaign_id":"8","created_at":"2024-05-01T08:09:10","read":true})"));
+    QCOMPARE(n.whenText, QStringLiteral("2024-05-01 08:09"));
+    QCOMPARE(n.campaignId, 8);
+    QVERIFY(n.read);
+}
+
+void TestRecords::messageOwnership_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<qint64>("myUid");
+    QTest::addColumn<bool>("mine");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("own") << QByteArray(R"({"sender_id":5,"kind":"image"})") << qint64(5) << true << "image";
+    QTest::newRow("peer") << QByteArray(R"({"sender_id":6})") << qint64(5) << false << "text";
+    QTest::newRow("sender as text") << QByteArray(R"({"sender_id":"5"})") << qint64(5) << true << "text";
+    QTest::newRow("missing sender") << QByteArray(R"({"kind":""})") << qint64(5) << false << "text";
+    QTest::newRow("null sender") << QByteArray(R"({"sender_id":null})") << qint64(0) << false << "text";
+    QTest::newRow("missing sender, uid -1") << QByteArray(R"({})") << qint64(-1) << true << "text";
+}
+
+void TestRecords::messageOwnership()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(qint64, myUid);
+    const Msg m = toMsg(obj(json.constData()), myUid);
+    QTEST(m.mine, "mine");
+    QTEST(m.kind, "kind");
+}
+
+void TestRecords::todayThemeDefaultsAndLists()
+{
+    const TodayTheme bare = toToday(obj(R"({"theme":"x","lucky_color":[1]})"));
+    QCOMPARE(bare.accent, QStringLiteral("#A9694A"));
+    QCOMPARE(bare.soft, QStringLiteral("#F3EAE4"));
+    QCOMPARE(bare.luckyHex, QStringLiteral("#212121"));
+    QVERIFY(bare.name.isEmpty());
+
+    const TodayTheme t = toToday(obj(R"({"date":"2024-05-01","tone":"木","theme":{"name":"春","accent":"#111111"},
+        "life_tips":["a",1,"b",null],"outfit":"x","lucky_color":{"name":"青","hex":"#00AA00"},
+        "directions":[{"name":"东","action":"出行"},"x",{"name":"西"}]})"));
+    QCOMPARE(t.name, QStringLiteral("春"));
+    QCOMPARE(t.accent, QStringLiteral("#111111"));
+    QCOMPARE(t.soft, QStringLiteral("#F3EAE4"));
+    QCOMPARE(t.tips, QStringList({"a", "b"}));
+    QVERIFY(t.outfit.isEmpty());
+    QCOMPARE(t.luckyName, QStringLiteral("青"));
+    QCOMPARE(t.luckyHex, QStringLiteral("#00AA00"));
+    QCOMPARE(t.directions.size(), 2);
+    QCOMPARE(t.directions[0], qMakePair(QStringLiteral("东"), QStringLiteral("出行")));
+    QCOMPARE(t.directions[1], qMakePair(QStringLiteral("西"), QString()));
+    QCOMPARE(t.directionList().at(0).toMap().value(QStringLiteral("action")).toString(), QStringLiteral("出行"));
+}
+
+void TestRecords::discoverAndLikerCards_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("liker");
+    QTest::addColumn<bool>("made");
+    QTest::addColumn<qint64>("userId");
+    QTest::addColumn<qint64>("score");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("deck: no user") << QByteArray(R"({"id":3,"compat":{"score":9}})") << false << false << qint64(0) << qint64(0) << "";
+    QTest::newRow("deck: compat beside user") << QByteArray(R"({"user":{"id":3,"compat":{"score":1}},"compat":{"score":90,"label":"好"}})") << false << true << qint64(3) << qint64(90) << "好";
+    QTest::newRow("deck: compat inside user") << QByteArray(R"({"user":{"id":3,"compat":{"score":71,"label":"中"}}})") << false << true << qint64(3) << qint64(71) << "中";
+    QTest::newRow("deck: no compat") << QByteArray(R"({"user":{"id":3}})") << false << true << qint64(3) << qint64(0) << "";
+    QTest::newRow("liker: compat") << QByteArray(R"({"id":4,"compat":{"score":60,"label":"可"},"compatibility":87})") << true << true << qint64(4) << qint64(60) << "可";
+    QTest::newRow("liker: compatibility") << QByteArray(R"({"id":4,"compatibility":87})") << true << true << qint64(4) << qint64(87) << "";
+}
+
+void TestRecords::discoverAndLikerCards()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(bool, liker);
+    QFETCH(bool, made);
+    const QJsonObject o = obj(json.constData());
+    const std::optional<DiscoverCard> card = liker ? std::optional(toLiker(o)) : toDiscover(o);
+    QCOMPARE(card.has_value(), made);
+    if (!card)
+        return;
+    QTEST(card->user.id, "userId");
+    QTEST(card->score, "score");
+    QTEST(card->label, "label");
+    if (liker && !o.contains(QStringLiteral("compat")))
+        QVERIFY(card->summary.isEmpty());
+}
+
+void TestRecords::preferences_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<qint64>("ageMin");
+    QTest::addColumn<qint64>("ageMax");
+    QTest::addColumn<bool>("cityPriority");
+    QTest::newRow("zeros give defaults") << QByteArray(R"({"age_min":0,"age_max":0})") << qint64(22) << qint64(38) << true;
+    QTest::newRow("from user object") << QByteArray(R"({"age_min":30,"user":{"age_min":25}})") << qint64(25) << qint64(38) << true;
+    QTest::newRow("inverted kept") << QByteArray(R"({"age_min":40,"age_max":30,"city_priority":false})") << qint64(40) << qint64(30) << false;
+    QTest::newRow("texts") << QByteArray(R"({"age_min":"24","age_max":"35","city_priority":"0"})") << qint64(24) << qint64(35) << false;
+}
+
+void TestRecords::preferences()
+{
+    QFETCH(QByteArray, json);
+    const MatchPrefs p = toPrefs(obj(json.constData()));
+    QTEST(p.ageMin, "ageMin");
+    QTEST(p.ageMax, "ageMax");
+    QTEST(p.cityPriority, "cityPriority");
+    QVERIFY(p.useBazi);
+}
+
+void TestRecords::checkinDayStates_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<bool>("today");
+    QTest::newRow("checked_today") << "checked_today" << true << true;
+    QTest::newRow("done") << "done" << true << false;
+    QTest::newRow("filled") << "filled" << true << false;
+    QTest::newRow("today") << "today" << false << true;
+    QTest::newRow("case-sensitive") << "Done" << false << false;
+    QTest::newRow("empty") << "" << false << false;
+}
+
+void TestRecords::checkinDayStates()
+{
+    QFETCH(QString, state);
+    const CheckinDay d = toCheckinDay(QJsonObject{{"label", "周三"}, {"date", "2024-05-01"}, {"state", state}});
+    QTEST(d.done(), "done");
+    QTEST(d.isToday(), "today");
+    QCOMPARE(d.id(), QStringLiteral("2024-05-01|周三"));
+}
+
+void TestRecords::equalityCoversEveryField()
+{
+    const Post base = toPost(obj(R"({"id":1,"author":{"id":2,"nickname":"A"},"comments":[{"id":3,"text":"x"}],"media":["a"]})"));
+    Post same = base;
+    QCOMPARE(same, base);
+    QCOMPARE(qHash(same), qHash(base));
+
+    Post nestedComment = base;
+    nestedComment.comments[0].text = QStringLiteral("y");
+    QVERIFY(nestedComment != base);
+    Post nestedAuthor = base;
+    nestedAuthor.author->seekGender = QStringLiteral("f");
+    QVERIFY(nestedAuthor != base);
+    Post noAuthor = base;
+    noAuthor.author.reset();
+    QVERIFY(noAuthor != base);
+
+    Profile a;
+    a.id = 1;
+    Profile b = a;
+    b.liked = true;   // same identity, different value
+    QVERIFY(a != b);
+    QCOMPARE(DiscoverCard(a, 1, "l", "s"), DiscoverCard(a, 1, "l", "s"));
+    QVERIFY(DiscoverCard(a, 1, "l", "s") != DiscoverCard(a, 1, "l", "t"));
+}
+
+void TestRecords::recordsReadableThroughMetaObject()
+{
+    // QML reads the records through their meta-objects; the names must be there.
+    const Post p = toPost(obj(R"({"author":{"nickname":"A","avatar":"k"},"comments":[{"text":"c"}]})"));
+    const QMetaObject &mo = Post::staticMetaObject;
+    QVERIFY(mo.property(mo.indexOfProperty("hasAuthor")).readOnGadget(&p).toBool());
+    const QVariant author = mo.property(mo.indexOfProperty("author")).readOnGadget(&p);
+    QCOMPARE(author.value<Profile>().avatarURL(), kHost + "/static/v3/avatars/k.png");
+    const QVariantList comments = mo.property(mo.indexOfProperty("comments")).readOnGadget(&p).toList();
+    QCOMPARE(comments.size(), 1);
+    QCOMPARE(comments[0].value<Comment>().text, QStringLiteral("c"));
+    const QMetaObject &pm = Profile::staticMetaObject;
+    QVERIFY(pm.indexOfProperty("seekGender") >= 0);
+    QVERIFY(pm.indexOfProperty("avatarURL") >= 0);
+}
+
+QTEST_GUILESS_MAIN(TestRecords)
+#include "tst_records.moc"
