@@ -40,7 +40,7 @@ class QQmlEngine;
 // service in a coroutine and applies its results one field at a time.
 //
 // QML: `import Vorn.Core`, then the singleton `AppState` (the process's current
-// store, see setCurrent()).
+// store, see setCurrent(); registered by AppStateSingleton.h).
 //   - Boot states: `AppState.Unknown`, `AppState.LoggedOut`, `AppState.Ready`.
 //   - Tabs: `Tab.Discover`, `Tab.Chats`, `Tab.Feed`, `Tab.Profile`; titles and
 //     icons through `AppState.tabTitle(t)`, `AppState.tabIcon(t)`, all tabs in
@@ -54,8 +54,6 @@ class QQmlEngine;
 class AppState : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 
     Q_PROPERTY(Boot boot READ boot NOTIFY bootChanged)
     Q_PROPERTY(QVariant matchPeek READ qmlMatchPeek NOTIFY matchPeekChanged)
