@@ -161,6 +161,16 @@ void VornService::setPoints(int userId, int points)
         u->points = points;
 }
 
+void VornService::setCheckinHistory(int userId, int daysBeforeToday)
+{
+    ServiceUser *u = m_store->user(userId);
+    if (!u)
+        return;
+    u->checkins.clear();
+    for (int i = 1; i <= daysBeforeToday; ++i)
+        u->checkins.insert(m_store->today().addDays(-i));
+}
+
 ServiceStore &VornService::store() { return *m_store; }
 
 void VornService::handle(const QHttpServerRequest &request, QTcpSocket *socket)
@@ -172,6 +182,13 @@ void VornService::handle(const QHttpServerRequest &request, QTcpSocket *socket)
     req.headers = request.headers();
     req.body = request.body();
     m_log.append({req.method, req.path, request.url().query(QUrl::FullyEncoded), req.headers, req.body});
+
+    // A chat socket upgrade: writing nothing lets the server hand the socket over to
+    // ChatSockets, which checks the session and the membership itself.
+    if (request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0
+        && req.path.startsWith(QLatin1String("/ws/chat/"))) {
+        return;
+    }
 
     auto answer = [&](const QHttpServerResponse &response) {
         if (m_echo) {

@@ -60,6 +60,8 @@ public:
     int conversationBetween(int userA, int userB) const; // 0 when none
     int sendMessageAs(int senderId, int conversationId, const QString &text); // message id, 0 if refused
     void setPoints(int userId, int points);
+    // Replaces the user's check-ins by the given number of consecutive days ending yesterday.
+    void setCheckinHistory(int userId, int daysBeforeToday);
     ServiceStore &store();
 
 private:

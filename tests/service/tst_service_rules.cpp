@@ -1,13 +1,431 @@
 #include "ServiceClient.h"
 #include "VornService.h"
 
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QWebSocket>
 #include <QtTest>
+
+namespace {
+QList<int> ids(const QJsonArray &list, const char *inner = nullptr)
+{
+    QList<int> out;
+    for (const QJsonValue &v : list) {
+        const QJsonObject o = inner ? v.toObject().value(inner).toObject() : v.toObject();
+        out << o.value("id").toInt();
+    }
+    return out;
+}
+}
 
 class TestServiceRules : public QObject
 {
     Q_OBJECT
+private:
+    std::unique_ptr<VornService> service;
+    std::unique_ptr<ServiceClient> demo;
+    // Later than the seeded data, whole seconds.
+    QDateTime now;
+    QString nowText() const { return now.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'")); }
+
+    QList<int> deck()
+    {
+        const auto a = demo->get("/api/discover?limit=50");
+        return ids(a.json.value("cards").toArray(), "user");
+    }
+    int firstChat()
+    {
+        const auto threads = demo->get("/api/chats").json.value("threads").toArray();
+        return threads.isEmpty() ? 0 : threads.first().toObject().value("id").toInt();
+    }
+
 private slots:
-    void placeholder() {}
+    void init()
+    {
+        now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + 3600, Qt::UTC);
+        service = std::make_unique<VornService>();
+        service->setClock([this] { return now; });
+        QVERIFY(service->listen(0));
+        demo = std::make_unique<ServiceClient>(service->baseUrl());
+        QVERIFY(demo->signIn(VornService::demoPhone()));
+    }
+
+    void seededWorldIsThere()
+    {
+        QVERIFY(deck().size() >= 5);
+        const auto likes = demo->get("/api/likes").json;
+        QVERIFY(likes.value("incoming").toArray().size() >= 2);
+        QVERIFY(likes.value("mutual").toArray().size() >= 2);
+        const auto chats = demo->get("/api/chats").json;
+        QVERIFY(chats.value("threads").toArray().size() >= 2);
+        QVERIFY(demo->get("/api/unread").json.value("total").toInt() > 0);
+        const QString lastAt = chats.value("threads").toArray().first().toObject().value("last_at").toString();
+        QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$").match(lastAt).hasMatch(), qPrintable(lastAt));
+        QVERIFY(demo->get("/api/notices").json.value("unread").toInt() >= 1);
+    }
+
+    void dailyLikeQuotaIsRefusedWhenUsedUp()
+    {
+        service->setDailyLikeQuota(2);
+        const QList<int> people = deck();
+        QCOMPARE(demo->get("/api/discover?limit=20").json.value("likes_left").toInt(), 2);
+        const auto first = demo->post(QStringLiteral("/api/discover/%1/like").arg(people[0]));
+        QCOMPARE(first.status, 200);
+        QCOMPARE(first.json.value("likes_left").toInt(), 1);
+        // Liking the same person again costs nothing.
+        QCOMPARE(demo->post(QStringLiteral("/api/discover/%1/like").arg(people[0])).json.value("likes_left").toInt(), 1);
+        QCOMPARE(demo->post(QStringLiteral("/api/discover/%1/like").arg(people[1])).json.value("likes_left").toInt(), 0);
+
+        const auto refused = demo->post(QStringLiteral("/api/discover/%1/like").arg(people[2]));
+        QCOMPARE(refused.status, 429);
+        QCOMPARE(refused.detail(), QStringLiteral("今天的喜欢次数已用完，明天再来吧"));
+        QVERIFY(deck().contains(people[2]));
+        QVERIFY(!deck().contains(people[0]));
+
+        now = now.addDays(1);
+        QCOMPARE(demo->get("/api/discover?limit=20").json.value("likes_left").toInt(), 2);
+        QCOMPARE(demo->post(QStringLiteral("/api/discover/%1/like").arg(people[2])).status, 200);
+    }
+
+    void likeReturnedMakesConversation_data()
+    {
+        QTest::addColumn<bool>("theyLikedFirst");
+        QTest::newRow("returned") << true;
+        QTest::newRow("first like") << false;
+    }
+    void likeReturnedMakesConversation()
+    {
+        QFETCH(bool, theyLikedFirst);
+        const QList<int> likers = ids(demo->get("/api/likes").json.value("incoming").toArray());
+        int peer = 0;
+        for (int candidate : deck()) {
+            if (!likers.contains(candidate)) {
+                peer = candidate;
+                break;
+            }
+        }
+        QVERIFY(peer > 0);
+        if (theyLikedFirst)
+            service->makeLike(peer, service->demoUserId());
+        const auto a = demo->post(QStringLiteral("/api/discover/%1/like").arg(peer));
+        QCOMPARE(a.status, 200);
+        QCOMPARE(a.json.value("mutual").toBool(), theyLikedFirst);
+        const int tid = service->conversationBetween(service->demoUserId(), peer);
+        QCOMPARE(a.json.value("session_id").toInt(), tid);
+        QCOMPARE(tid != 0, theyLikedFirst);
+
+        const auto likes = demo->get("/api/likes").json;
+        QCOMPARE(ids(likes.value("mutual").toArray()).contains(peer), theyLikedFirst);
+        QCOMPARE(ids(likes.value("outgoing").toArray()).contains(peer), !theyLikedFirst);
+        QCOMPARE(ids(demo->get("/api/chats").json.value("threads").toArray(), "user").contains(peer), theyLikedFirst);
+    }
+
+    void passRemovesFromDeckAndLikers()
+    {
+        const int card = deck().first();
+        QCOMPARE(demo->post(QStringLiteral("/api/discover/%1/pass").arg(card)).status, 200);
+        QVERIFY(!deck().contains(card));
+
+        const QList<int> likers = ids(demo->get("/api/likes").json.value("incoming").toArray());
+        QVERIFY(!likers.isEmpty());
+        QCOMPARE(demo->post(QStringLiteral("/api/discover/%1/pass").arg(likers.first())).status, 200);
+        QVERIFY(!ids(demo->get("/api/likes").json.value("incoming").toArray()).contains(likers.first()));
+    }
+
+    void onlyMembersTouchAConversation_data()
+    {
+        QTest::addColumn<QByteArray>("verb");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("read messages") << QByteArray("GET") << "" << QByteArray();
+        QTest::newRow("mark read") << QByteArray("POST") << "/read" << QByteArray("{}");
+        QTest::newRow("write") << QByteArray("POST") << "/messages" << QByteArray(R"({"kind":"text","text":"hi"})");
+        QTest::newRow("delete") << QByteArray("DELETE") << "" << QByteArray();
+        QTest::newRow("gift") << QByteArray("POST") << "/gift" << QByteArray(R"({"gift":"rose"})");
+        QTest::newRow("report") << QByteArray("POST") << "/report" << QByteArray(R"({"reason":"x"})");
+    }
+    void onlyMembersTouchAConversation()
+    {
+        QFETCH(QByteArray, verb);
+        QFETCH(QString, suffix);
+        QFETCH(QByteArray, body);
+        const int tid = firstChat();
+        QVERIFY(tid > 0);
+        const int before = demo->get(QStringLiteral("/api/chats/%1").arg(tid)).json.value("messages").toArray().size();
+        const int unreadBefore = demo->get("/api/unread").json.value("total").toInt();
+
+        ServiceClient stranger(service->baseUrl());
+        QVERIFY(stranger.signIn("13700137000"));
+        const auto refused = stranger.send(verb, QStringLiteral("/api/chats/%1%2").arg(tid).arg(suffix), body);
+        QCOMPARE(refused.status, 403);
+        QVERIFY(!refused.detail().isEmpty());
+        QCOMPARE(stranger.send(verb, QStringLiteral("/api/chats/9999%1").arg(suffix), body).status, 404);
+
+        // Nothing changed for the members.
+        QCOMPARE(demo->get(QStringLiteral("/api/chats/%1").arg(tid)).json.value("messages").toArray().size(), before);
+        QCOMPARE(demo->get("/api/unread").json.value("total").toInt(), unreadBefore);
+        QVERIFY(ids(demo->get("/api/chats").json.value("threads").toArray()).contains(tid));
+    }
+
+    void messagesTakeTheirSenderFromTheSession()
+    {
+        const int tid = firstChat();
+        const auto sent = demo->post(QStringLiteral("/api/chats/%1/messages").arg(tid),
+                                     {{"kind", "text"}, {"text", "你好"}, {"sender_id", 9999}});
+        QCOMPARE(sent.status, 200);
+        const QJsonArray messages = demo->get(QStringLiteral("/api/chats/%1").arg(tid)).json.value("messages").toArray();
+        const QJsonObject last = messages.last().toObject();
+        QCOMPARE(last.value("body").toString(), QStringLiteral("你好"));
+        QCOMPARE(last.value("kind").toString(), QStringLiteral("text"));
+        QCOMPARE(last.value("sender_id").toInt(), service->demoUserId());
+        QCOMPARE(last.value("created_at").toString(), nowText());
+
+        const auto empty = demo->post(QStringLiteral("/api/chats/%1/messages").arg(tid), {{"kind", "text"}, {"text", "  "}});
+        QCOMPARE(empty.status, 400);
+        QVERIFY(!empty.detail().isEmpty());
+    }
+
+    void unreadCountsFollowReadMarks()
+    {
+        const int tid = firstChat();
+        demo->post(QStringLiteral("/api/chats/%1/read").arg(tid));
+        const int base = demo->get("/api/unread").json.value("total").toInt();
+        const int peer = demo->get(QStringLiteral("/api/chats/%1").arg(tid)).json.value("user").toObject().value("id").toInt();
+        QVERIFY(service->sendMessageAs(peer, tid, "在吗") > 0);
+        QVERIFY(service->sendMessageAs(peer, tid, "？") > 0);
+        QCOMPARE(demo->get("/api/unread").json.value("total").toInt(), base + 2);
+        const auto threads = demo->get("/api/chats").json.value("threads").toArray();
+        QCOMPARE(threads.first().toObject().value("id").toInt(), tid);
+        QCOMPARE(threads.first().toObject().value("unread").toInt(), 2);
+        QCOMPARE(threads.first().toObject().value("preview").toString(), QStringLiteral("？"));
+        demo->post(QStringLiteral("/api/chats/%1/read").arg(tid));
+        QCOMPARE(demo->get("/api/unread").json.value("total").toInt(), base);
+    }
+
+    void blockHidesPersonAndConversation()
+    {
+        const int tid = firstChat();
+        const int peer = demo->get(QStringLiteral("/api/chats/%1").arg(tid)).json.value("user").toObject().value("id").toInt();
+        QCOMPARE(demo->post(QStringLiteral("/api/users/%1/block").arg(peer), {{"reason", "骚扰"}}).status, 200);
+        QVERIFY(!ids(demo->get("/api/chats").json.value("threads").toArray()).contains(tid));
+        QCOMPARE(demo->get(QStringLiteral("/api/chats/%1").arg(tid)).status, 404);
+        QCOMPARE(service->sendMessageAs(peer, tid, "还在吗") > 0, true);
+        QVERIFY(!ids(demo->get("/api/chats").json.value("threads").toArray()).contains(tid));
+        const auto likes = demo->get("/api/likes").json;
+        for (const char *list : {"incoming", "mutual", "outgoing"})
+            QVERIFY(!ids(likes.value(list).toArray()).contains(peer));
+        QCOMPARE(demo->get(QStringLiteral("/api/users/%1").arg(peer)).status, 404);
+
+        QCOMPARE(demo->del(QStringLiteral("/api/blocks/%1").arg(peer)).status, 200);
+        QVERIFY(ids(demo->get("/api/chats").json.value("threads").toArray()).contains(tid));
+    }
+
+    void deletedConversationLeavesOnlyTheCallersList()
+    {
+        const int tid = firstChat();
+        const int peer = demo->get(QStringLiteral("/api/chats/%1").arg(tid)).json.value("user").toObject().value("id").toInt();
+        QCOMPARE(demo->del(QStringLiteral("/api/chats/%1").arg(tid)).status, 200);
+        QVERIFY(!ids(demo->get("/api/chats").json.value("threads").toArray()).contains(tid));
+        // A new message from the peer brings it back.
+        service->sendMessageAs(peer, tid, "hello");
+        QVERIFY(ids(demo->get("/api/chats").json.value("threads").toArray()).contains(tid));
+    }
+
+    void secondCheckinTheSameDayIsRefused()
+    {
+        service->setCheckinHistory(service->demoUserId(), 0);
+        const auto first = demo->post("/api/checkin");
+        QCOMPARE(first.status, 200);
+        QVERIFY(first.json.value("gained").toInt() > 0);
+        const auto again = demo->post("/api/checkin");
+        QCOMPARE(again.status, 409);
+        QCOMPARE(again.detail(), QStringLiteral("今天已经签到过了"));
+
+        const auto week = demo->get("/api/checkin").json;
+        QCOMPARE(week.value("days").toArray().size(), 7);
+        QCOMPARE(week.value("today_points").toInt(), first.json.value("gained").toInt());
+        int done = 0;
+        for (const auto &d : week.value("days").toArray())
+            done += d.toObject().value("state").toString() == QLatin1String("done");
+        QCOMPARE(done, 1);
+        QVERIFY(demo->get("/api/me").json.value("user").toObject().value("checked_in_today").toBool());
+
+        now = now.addDays(1);
+        QCOMPARE(demo->post("/api/checkin").status, 200);
+    }
+
+    void checkinStreakBonus_data()
+    {
+        QTest::addColumn<int>("daysBefore");
+        QTest::addColumn<int>("bonus");
+        QTest::newRow("first day") << 0 << 0;
+        QTest::newRow("second day") << 1 << 0;
+        QTest::newRow("third day") << 2 << 5;
+        QTest::newRow("seventh day") << 6 << 20;
+    }
+    void checkinStreakBonus()
+    {
+        QFETCH(int, daysBefore);
+        QFETCH(int, bonus);
+        service->setCheckinHistory(service->demoUserId(), daysBefore);
+        const int points = demo->get("/api/me").json.value("user").toObject().value("points").toInt();
+        const auto a = demo->post("/api/checkin");
+        QCOMPARE(a.json.value("bonus").toInt(), bonus);
+        const QJsonObject me = demo->get("/api/me").json.value("user").toObject();
+        QCOMPARE(me.value("points").toInt(), points + a.json.value("gained").toInt() + bonus);
+        QCOMPARE(me.value("checkin_streak").toInt(), daysBefore + 1);
+    }
+
+    void noticeReadMarks()
+    {
+        const auto list = demo->get("/api/notices").json;
+        const int unread = list.value("unread").toInt();
+        QVERIFY(unread >= 2);
+        int target = 0;
+        for (const auto &n : list.value("notices").toArray()) {
+            if (!n.toObject().value("read").toBool())
+                target = n.toObject().value("id").toInt();
+        }
+        QCOMPARE(demo->post("/api/notices/read", {{"id", target}}).status, 200);
+        QCOMPARE(demo->get("/api/unread").json.value("notices").toInt(), unread - 1);
+        QCOMPARE(demo->post("/api/notices/read", {{"id", 9999}}).status, 404);
+        QCOMPARE(demo->post("/api/notices/read").status, 200);
+        QCOMPARE(demo->get("/api/notices").json.value("unread").toInt(), 0);
+
+        // Read marks are per user.
+        ServiceClient other(service->baseUrl());
+        QVERIFY(other.signIn("13600136000"));
+        QCOMPARE(other.get("/api/notices").json.value("unread").toInt(), list.value("notices").toArray().size());
+    }
+
+    void feedLikesToggleAndCommentsFollowScope()
+    {
+        auto post = [&](int id) {
+            for (const auto &p : demo->get("/api/daily?limit=30").json.value("posts").toArray()) {
+                if (p.toObject().value("id").toInt() == id)
+                    return p.toObject();
+            }
+            return QJsonObject();
+        };
+        const QJsonArray posts = demo->get("/api/daily?limit=30").json.value("posts").toArray();
+        QVERIFY(posts.size() >= 5);
+        QCOMPARE(demo->get("/api/daily?limit=1").json.value("posts").toArray().size(), 1);
+        QVERIFY(!demo->get("/api/daily?limit=1").json.value("scenes").toArray().isEmpty());
+
+        const QJsonObject p = posts.first().toObject();
+        const int id = p.value("id").toInt(), likes = p.value("likes").toInt();
+        demo->post(QStringLiteral("/api/daily/%1/like").arg(id));
+        QCOMPARE(post(id).value("liked").toBool(), !p.value("liked").toBool());
+        demo->post(QStringLiteral("/api/daily/%1/like").arg(id));
+        QCOMPARE(post(id).value("likes").toInt(), likes);
+
+        // A stranger may not comment where only mutual likes may.
+        ServiceClient stranger(service->baseUrl());
+        QVERIFY(stranger.signIn("13500135000"));
+        int mutualOnly = 0;
+        for (const auto &v : posts) {
+            if (v.toObject().value("comment_scope").toString() == QLatin1String("mutual"))
+                mutualOnly = v.toObject().value("id").toInt();
+        }
+        QVERIFY(mutualOnly > 0);
+        const auto refused = stranger.post(QStringLiteral("/api/daily/%1/comments").arg(mutualOnly), {{"text", "hi"}});
+        QCOMPARE(refused.status, 403);
+        QVERIFY(!refused.detail().isEmpty());
+        QCOMPARE(stranger.post(QStringLiteral("/api/daily/%1/comments").arg(id), {{"text", "好看"}}).status,
+                 p.value("comment_scope").toString() == QLatin1String("all") ? 200 : 403);
+    }
+
+    void publishWithPictures()
+    {
+        const auto ok = demo->post("/api/daily", {{"text", "周末快乐"}, {"scene", "day"}, {"comment_scope", "all"},
+                                                  {"media", QJsonArray{QJsonObject{{"url", service->baseUrl() + "/static/uploads/a.jpg"}, {"type", "image"}}}}});
+        QCOMPARE(ok.status, 200);
+        const QJsonObject top = demo->get("/api/daily?limit=1").json.value("posts").toArray().first().toObject();
+        QCOMPARE(top.value("text").toString(), QStringLiteral("周末快乐"));
+        QCOMPARE(top.value("author").toObject().value("id").toInt(), service->demoUserId());
+        QCOMPARE(top.value("media").toArray().size(), 1);
+        QCOMPARE(top.value("created_at").toString(), nowText());
+
+        const auto empty = demo->post("/api/daily", {{"text", " "}, {"scene", "day"}, {"comment_scope", "mutual"}});
+        QCOMPARE(empty.status, 400);
+        const auto badUrl = demo->post("/api/daily", {{"text", "x"}, {"scene", "day"}, {"comment_scope", "all"},
+                                                      {"media", QJsonArray{QJsonObject{{"url", "javascript:alert(1)"}}}}});
+        QCOMPARE(badUrl.status, 400);
+    }
+
+    void profileWritesAndOnboarding()
+    {
+        ServiceClient fresh(service->baseUrl());
+        QVERIFY(fresh.signIn("13400134000"));
+        const auto social = fresh.put("/api/me/social", {{"nickname", " 阿木 "}, {"gender", "男"}, {"seek_gender", "女"},
+                                                         {"city", "杭州"}, {"bio", "你好"}});
+        QCOMPARE(social.status, 200);
+        QJsonObject user = social.json.value("user").toObject();
+        QCOMPARE(user.value("nickname").toString(), QStringLiteral("阿木"));
+        QCOMPARE(user.value("gender").toString(), QStringLiteral("m"));
+        QCOMPARE(user.value("seek_gender").toString(), QStringLiteral("f"));
+        QVERIFY(user.value("onboarding").toString() != QLatin1String("done"));
+
+        QCOMPARE(fresh.put("/api/me/destiny", {{"birth_date", "1996-13-40"}, {"birth_city", ""}}).status, 400);
+        user = fresh.put("/api/me/destiny", {{"birth_date", "1996-08-12"}, {"birth_time", "08:30"}, {"birth_city", "宁波"}})
+                   .json.value("user").toObject();
+        QCOMPARE(user.value("birth_time").toString(), QStringLiteral("08:30"));
+        user = fresh.put("/api/me/destiny", {{"clear_time", true}, {"birth_city", ""}}).json.value("user").toObject();
+        QCOMPARE(user.value("birth_date").toString(), QStringLiteral("1996-08-12"));
+        QCOMPARE(user.value("birth_time").toString(), QString());
+        QCOMPARE(user.value("birth_city").toString(), QString());
+
+        const auto privacy = fresh.put("/api/me/privacy", {{"hide_hour", true}});
+        QVERIFY(privacy.json.value("user").toObject().value("hide_hour").toBool());
+        QVERIFY(privacy.json.value("user").toObject().value("notify_match").toBool());
+        QCOMPARE(fresh.put("/api/me/privacy", {{"notify_match", "yes"}}).status, 400);
+
+        QCOMPARE(fresh.put("/api/me/prefs", {{"age_min", 10}, {"age_max", 120}, {"city_priority", false}, {"use_bazi", true}}).status, 200);
+        user = fresh.get("/api/me").json.value("user").toObject();
+        QCOMPARE(user.value("onboarding").toString(), QStringLiteral("done"));
+        QCOMPARE(user.value("age_min").toInt(), 18);
+        QCOMPARE(user.value("age_max").toInt(), 99);
+        QCOMPARE(user.value("city_priority").toBool(), false);
+    }
+
+    void chatSocketPushesToMembersOnly()
+    {
+        const int tid = firstChat();
+        const int peer = demo->get(QStringLiteral("/api/chats/%1").arg(tid)).json.value("user").toObject().value("id").toInt();
+        const QString ws = service->baseUrl().replace("http://", "ws://") + QStringLiteral("/ws/chat/%1").arg(tid);
+
+        QWebSocket member;
+        QNetworkRequest request{QUrl(ws)};
+        request.setRawHeader("Cookie", demo->sessionCookie());
+        QSignalSpy connected(&member, &QWebSocket::connected);
+        QSignalSpy frames(&member, &QWebSocket::textMessageReceived);
+        member.open(request);
+        QVERIFY(connected.wait());
+
+        ServiceClient strangerHttp(service->baseUrl());
+        QVERIFY(strangerHttp.signIn("13300133000"));
+        QWebSocket stranger;
+        QNetworkRequest strangerRequest{QUrl(ws)};
+        strangerRequest.setRawHeader("Cookie", strangerHttp.sessionCookie());
+        QSignalSpy closed(&stranger, &QWebSocket::disconnected);
+        stranger.open(strangerRequest);
+        QVERIFY(closed.wait());
+        QCOMPARE(int(stranger.closeCode()), 4403);
+
+        QWebSocket anonymous;
+        QSignalSpy anonymousClosed(&anonymous, &QWebSocket::disconnected);
+        anonymous.open(QUrl(ws));
+        QVERIFY(anonymousClosed.wait());
+        QCOMPARE(int(anonymous.closeCode()), 4401);
+
+        const int id = service->sendMessageAs(peer, tid, "推送");
+        QVERIFY(frames.wait());
+        const QJsonObject frame = QJsonDocument::fromJson(frames.first().first().toString().toUtf8()).object();
+        QCOMPARE(frame.value("id").toInt(), id);
+        QCOMPARE(frame.value("sender_id").toInt(), peer);
+        QCOMPARE(frame.value("body").toString(), QStringLiteral("推送"));
+        member.close();
+    }
 };
 
 QTEST_MAIN(TestServiceRules)
