@@ -59,15 +59,15 @@ bool isLoopbackHost(const QString &host)
     return address.isLoopback();
 }
 
-// Errors below the content range are the connection's (refused, closed early,
-// timed out, aborted), as are the protocol errors; content and server errors
-// come with an HTTP status and are answers.
+// Errors of the connection (refused, closed early, timed out, aborted) and a
+// garbled answer are transport failures even when a status line had arrived;
+// the other codes only restate an HTTP status (Qt reports 400 as a protocol error).
 bool isTransportError(QNetworkReply::NetworkError error)
 {
     if (error == QNetworkReply::NoError)
         return false;
-    const int code = int(error);
-    return code < 200 || (code >= 300 && code < 400);
+    return int(error) < 200 || error == QNetworkReply::ProtocolFailure
+        || error == QNetworkReply::ProtocolUnknownError;
 }
 
 struct DeleteLater

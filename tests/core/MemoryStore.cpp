@@ -8,12 +8,10 @@
 QCoro::Task<> MemoryStore::gate()
 {
     auto shared = m_shared;
-    ++shared->inFlight;
     if (shared->holdWrites)
         co_await qCoro(shared.get(), &Shared::released);
     else
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));   // answer later, as a real store does
-    --shared->inFlight;
 }
 
 QCoro::Task<SecretStore::ReadResult> MemoryStore::read(QString)

@@ -10,24 +10,26 @@
 #include <memory>
 #include <optional>
 
+// What the store holds and did; shared with the test, which outlives the client.
+class MemoryStoreState : public QObject
+{
+    Q_OBJECT
+public:
+    std::optional<QByteArray> item;
+    bool failReads = false;
+    bool holdWrites = false;
+    QStringList log;          // "read", "write:<data>", "remove"
+    void release() { emit released(); }
+Q_SIGNALS:
+    void released();
+};
+
 // An in-memory SecretStore that logs every operation; it can fail its reads and
 // hold its writes until the test lets them finish.
 class MemoryStore : public SecretStore
 {
 public:
-    struct Shared : QObject
-    {
-        Q_OBJECT
-    public:
-        std::optional<QByteArray> item;
-        bool failReads = false;
-        bool holdWrites = false;
-        QStringList log;          // "read", "write:<data>", "remove"
-        int inFlight = 0;
-        void release() { emit released(); }
-    Q_SIGNALS:
-        void released();
-    };
+    using Shared = MemoryStoreState;
 
     explicit MemoryStore(std::shared_ptr<Shared> shared) : m_shared(std::move(shared)) {}
 
