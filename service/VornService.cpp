@@ -34,6 +34,7 @@ namespace {
 // Uploads are capped at 10 MiB; leave room for the multipart framing around the file.
 constexpr qsizetype kMaxBody = 10 * 1024 * 1024 + 64 * 1024;
 const QByteArray kSessionCookie = "vorn_session";
+constexpr qsizetype kMaxLogged = 1000;
 
 QByteArray sessionToken(const QByteArray &cookieHeader)
 {
@@ -182,6 +183,9 @@ void VornService::handle(const QHttpServerRequest &request, QTcpSocket *socket)
     req.headers = request.headers();
     req.body = request.body();
     m_log.append({req.method, req.path, request.url().query(QUrl::FullyEncoded), req.headers, req.body});
+    // A long-running service would otherwise keep every upload in memory.
+    if (m_log.size() > kMaxLogged)
+        m_log.remove(0, m_log.size() - kMaxLogged);
 
     // A chat socket upgrade: writing nothing lets the server hand the socket over to
     // ChatSockets, which checks the session and the membership itself.

@@ -388,6 +388,58 @@ private slots:
         QCOMPARE(user.value("city_priority").toBool(), false);
     }
 
+    void giftsDebitPoints_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QString>("gift");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("pointsAfter");
+        QTest::newRow("enough") << 100 << "rose" << 200 << 90;
+        QTest::newRow("exactly enough") << 10 << "rose" << 200 << 0;
+        QTest::newRow("too few points") << 9 << "rose" << 400 << 9;
+        QTest::newRow("unknown gift") << 100 << "castle" << 400 << 100;
+    }
+    void giftsDebitPoints()
+    {
+        QFETCH(int, points);
+        QFETCH(QString, gift);
+        QFETCH(int, status);
+        QFETCH(int, pointsAfter);
+        const int tid = firstChat();
+        service->setPoints(service->demoUserId(), points);
+        const int before = demo->get(QStringLiteral("/api/chats/%1").arg(tid)).json.value("messages").toArray().size();
+        const auto a = demo->post(QStringLiteral("/api/chats/%1/gift").arg(tid), {{"gift", gift}});
+        QCOMPARE(a.status, status);
+        if (status != 200)
+            QVERIFY(!a.detail().isEmpty());
+        QCOMPARE(demo->get("/api/me").json.value("user").toObject().value("points").toInt(), pointsAfter);
+        const QJsonArray messages = demo->get(QStringLiteral("/api/chats/%1").arg(tid)).json.value("messages").toArray();
+        QCOMPARE(messages.size(), before + (status == 200 ? 1 : 0));
+        if (status == 200)
+            QCOMPARE(messages.last().toObject().value("kind").toString(), QStringLiteral("gift"));
+    }
+
+    void deckFollowsPreferences()
+    {
+        // Only the genders sought, only the ages asked for, never oneself.
+        QVERIFY(demo->put("/api/me/prefs", {{"age_min", 28}, {"age_max", 31}, {"city_priority", true}, {"use_bazi", true}}).status == 200);
+        const auto cards = demo->get("/api/discover?limit=50").json.value("cards").toArray();
+        QVERIFY(!cards.isEmpty());
+        bool sameCitySeen = true;
+        for (const auto &c : cards) {
+            const QJsonObject u = c.toObject().value("user").toObject();
+            QCOMPARE(u.value("gender").toString(), QStringLiteral("m"));
+            QVERIFY(u.value("age").toInt() >= 28 && u.value("age").toInt() <= 31);
+            QVERIFY(u.value("id").toInt() != service->demoUserId());
+            QVERIFY(c.toObject().value("compat").toObject().value("score").toInt() > 0);
+            // Same city first.
+            const bool sameCity = u.value("city").toString() == QStringLiteral("杭州");
+            QVERIFY(!sameCity || sameCitySeen);
+            sameCitySeen = sameCity;
+        }
+        QCOMPARE(demo->get("/api/discover?limit=2").json.value("cards").toArray().size(), 2);
+    }
+
     void chatSocketPushesToMembersOnly()
     {
         const int tid = firstChat();
