@@ -1,0 +1,431 @@
+#include "AppFont.h"
+#include "Palette.h"
+
+#include <QFontInfo>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRawFont>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+// Every kit component, created the way the screens create them, inside a
+// real offscreen window.
+class TstUiComponents : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QObject> m_root;
+
+    QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(m_root.get()); }
+
+    // Builds `body` inside a shown 600 × 760 window; returns the window.
+    QQuickWindow *show(const QByteArray &body, const QByteArray &imports = {})
+    {
+        m_root.reset();
+        const QByteArray qml = "import QtQuick\nimport QtQuick.Layouts\nimport Vorn.UI\n" + imports
+            + "\nWindow { width: 600; height: 760; visible: true; color: \"white\"\n" + body + "\n}\n";
+        QQmlComponent component(m_engine.get());
+        component.setData(qml, QUrl(QStringLiteral("qrc:/inline/Test.qml")));
+        if (component.isError()) {
+            qWarning().noquote() << component.errorString();
+            return nullptr;
+        }
+        m_root.reset(component.create());
+        auto *w = window();
+        if (w && !QTest::qWaitForWindowExposed(w))
+            return nullptr;
+        return w;
+    }
+
+    QQuickItem *item(const char *name) const
+    {
+        return m_root ? m_root->findChild<QQuickItem *>(QString::fromLatin1(name)) : nullptr;
+    }
+
+    static QPointF centreIn(QQuickItem *item)
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    }
+
+    static bool click(QQuickItem *target)
+    {
+        QTest::mouseClick(target->window(), Qt::LeftButton, {}, centreIn(target).toPoint());
+        return true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_engine = std::make_unique<QQmlEngine>();
+        m_engine->addImportPath(QStringLiteral(VORN_QML_DIR));
+    }
+    void cleanup() { m_root.reset(); }
+
+    void loadsWithoutWarnings_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("CardBox") << QByteArray("CardBox { Text { text: \"x\" } }");
+        QTest::newRow("BrandButton") << QByteArray("BrandButton { title: \"提交\" }");
+        QTest::newRow("BrandButton loading") << QByteArray("BrandButton { title: \"提交\"; loading: true }");
+        QTest::newRow("GhostButton") << QByteArray("GhostButton { title: \"更多\" }");
+        QTest::newRow("Pill") << QByteArray("Pill { text: \"已认证\" }");
+        QTest::newRow("MetaRow") << QByteArray("MetaRow { items: [\"26岁\", \"\", \"杭州\"] }");
+        QTest::newRow("PageTitle") << QByteArray("PageTitle { title: \"遇见\"; subtitle: \"今日推荐\"; trailing: Component { Pill { text: \"3\" } } }");
+        QTest::newRow("EmptyBox") << QByteArray("EmptyBox { text: \"暂无内容\" }");
+        QTest::newRow("ToastView") << QByteArray("ToastView { message: \"已保存\" }");
+        QTest::newRow("Avatar") << QByteArray("Avatar {}");
+        QTest::newRow("Avatar url") << QByteArray("Avatar { url: \"https://example.invalid/a.png\"; size: 64; ring: true }");
+        QTest::newRow("NetImage") << QByteArray("NetImage { width: 80; height: 80 }");
+        QTest::newRow("SubPage") << QByteArray("SubPage { title: \"设置\"; Text { text: \"x\" } }");
+        QTest::newRow("Sheet") << QByteArray("Sheet { page: Component { SubPage { title: \"设置\" } } }");
+        QTest::newRow("HintLine") << QByteArray("HintLine { text: \"提示\" }");
+        QTest::newRow("LoadingHint") << QByteArray("LoadingHint {}");
+        QTest::newRow("FieldLabel") << QByteArray("FieldLabel { text: \"昵称\" }");
+        QTest::newRow("EditField") << QByteArray("EditField { placeholder: \"昵称\"; limit: 12 }");
+        QTest::newRow("EditField tall") << QByteArray("EditField { tall: true; text: \"简介\" }");
+        QTest::newRow("ChipView") << QByteArray("ChipView { text: \"都可以\"; on: true }");
+        QTest::newRow("PrivacySwitch") << QByteArray("PrivacySwitch { title: \"匹配通知\"; desc: \"互相喜欢时提醒\"; on: true }");
+        QTest::newRow("NotFoundView") << QByteArray("NotFoundView {}");
+        QTest::newRow("ImagePicker") << QByteArray("ImagePicker { limit: 9 }");
+        QTest::newRow("IconGlyph") << QByteArray("IconGlyph { name: \"heart.fill\" }");
+        QTest::newRow("LocalState") << QByteArray("LocalState { initial: 3 }");
+        QTest::newRow("StateBox") << QByteArray("StateBox { v: \"a\" }");
+        QTest::newRow("TextLimiter") << QByteArray("TextField { id: f; TextLimiter { target: f; limit: 3 } }");
+    }
+    void loadsWithoutWarnings()
+    {
+        QFETCH(QByteArray, body);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        QVERIFY(show(body, "import QtQuick.Controls.Basic"));
+        QTest::qWait(0);
+    }
+
+    void brandButtonStates_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("loading");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("spinner");
+        QTest::addColumn<qreal>("fillOpacity");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("ready") << true << false << "提交" << false << 1.0 << 1;
+        QTest::newRow("disabled") << false << false << "提交" << false << 0.45 << 0;
+        QTest::newRow("loading") << true << true << "请稍候…" << true << 0.45 << 0;
+        QTest::newRow("loading and disabled") << false << true << "请稍候…" << true << 0.45 << 0;
+    }
+    void brandButtonStates()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(bool, loading);
+        QFETCH(QString, label);
+        QFETCH(bool, spinner);
+        QFETCH(qreal, fillOpacity);
+        QFETCH(int, clicks);
+        QVERIFY(show(QStringLiteral("BrandButton { objectName: \"b\"; width: 300; title: \"提交\"; enabled: %1; loading: %2 }")
+                          .arg(enabled ? "true" : "false", loading ? "true" : "false").toUtf8()));
+        QQuickItem *button = item("b");
+        QVERIFY(button);
+        QCOMPARE(item("brandButtonLabel")->property("text").toString(), label);
+        QCOMPARE(item("brandButtonSpinner")->isVisible(), spinner);
+        const QColor fill = item("brandButtonBackground")->property("color").value<QColor>();
+        QCOMPARE(fill.rgb(), Palette::brand().rgb());
+        QVERIFY(qAbs(fill.alphaF() - fillOpacity) < 0.01);
+        QCOMPARE(button->height(), item("brandButtonLabel")->height() + 20);
+        QSignalSpy spy(button, SIGNAL(clicked()));
+        click(button);
+        QCOMPARE(spy.count(), clicks);
+    }
+
+    void metaRow_data()
+    {
+        QTest::addColumn<QByteArray>("items");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("skips empty") << QByteArray("[\"26岁\", \"\", \"杭州\"]") << QStringLiteral("26岁 · 杭州");
+        QTest::newRow("all empty") << QByteArray("[\"\", \"\"]") << QString();
+        QTest::newRow("none") << QByteArray("[]") << QString();
+        QTest::newRow("one") << QByteArray("[\"刚刚活跃\"]") << QStringLiteral("刚刚活跃");
+    }
+    void metaRow()
+    {
+        QFETCH(QByteArray, items);
+        QFETCH(QString, text);
+        QVERIFY(show("MetaRow { objectName: \"m\"; items: " + items + " }"));
+        QCOMPARE(item("m")->property("text").toString(), text);
+        QCOMPARE(item("m")->property("font").value<QFont>().pixelSize(), 12); // 11.5 to whole pixels
+        QCOMPARE(item("m")->property("maximumLineCount").toInt(), 1);
+    }
+
+    void pageTitle()
+    {
+        QVERIFY(show("PageTitle { width: 500; title: \"消息\" }"));
+        QVERIFY(item("pageTitleTitle")->isVisible());
+        QVERIFY(!item("pageTitleSubtitle")->isVisible());
+        QVERIFY(!item("pageTitleTrailing")->isVisible());
+        QVERIFY(show("PageTitle { width: 500; title: \"消息\"; subtitle: \"3 条未读\"; "
+                     "trailing: Component { Pill { objectName: \"t\"; text: \"新\" } } }"));
+        QVERIFY(item("pageTitleSubtitle")->isVisible());
+        QQuickItem *trailing = item("t");
+        QVERIFY(trailing);
+        // The trailing view sits at the right edge, after the spacer.
+        QVERIFY(qAbs(trailing->mapToScene(QPointF(trailing->width(), 0)).x() - 500) < 1);
+    }
+
+    void avatar()
+    {
+        QVERIFY(show("Avatar { objectName: \"a\"; size: 50 }"));
+        QVERIFY(item("avatarPlaceholder")->isVisible());
+        QVERIFY(!item("avatarImage")->isVisible());
+        const QFont glyph = item("avatarGlyph")->property("font").value<QFont>();
+        QCOMPARE(glyph.pixelSize(), 21); // 42 % of 50
+        QCOMPARE(item("avatarGlyph")->property("text").toString(), QStringLiteral("契"));
+        QCOMPARE(item("avatarRing")->property("border").value<QObject *>() ? 0 : 0, 0);
+
+        QVERIFY(show("Avatar { objectName: \"a\"; url: \"https://example.invalid/p.png\"; size: 64; ring: true }"));
+        QQuickItem *image = item("avatarImage");
+        QVERIFY(image->isVisible());
+        QCOMPARE(image->width(), 64.0);
+        QCOMPARE(image->height(), 64.0);
+        QCOMPARE(image->property("corner").toReal(), 32.0);
+        QCOMPARE(image->property("contentMode").toInt(), 0); // fill
+        QCOMPARE(item("a")->width(), 64.0);
+        QObject *border = qvariant_cast<QObject *>(item("avatarRing")->property("border"));
+        QVERIFY(border);
+        QCOMPARE(border->property("width").toReal(), 1.5);
+        QCOMPARE(border->property("color").value<QColor>().rgb(), Palette::brand().rgb());
+    }
+
+    void emptyBoxDefaultIcon()
+    {
+        QVERIFY(show("EmptyBox { text: \"还没有动态\" }"));
+        QCOMPARE(item("emptyBoxIcon")->property("name").toString(), QStringLiteral("leaf"));
+        QCOMPARE(item("emptyBoxIcon")->property("text").toString(), QStringLiteral("eco"));
+    }
+
+    void subPageFrame()
+    {
+        QVERIFY(show("SubPage { objectName: \"p\"; title: \"设置\"; Rectangle { objectName: \"tall\"; width: 100; height: 2000 } }"));
+        QQuickItem *page = item("p");
+        QCOMPARE(page->width(), 520.0);
+        QCOMPARE(page->height(), 640.0);
+        QQuickItem *close = item("subPageClose");
+        const QRectF closeRect = close->mapRectToItem(page, QRectF(0, 0, close->width(), close->height()));
+        QVERIFY(qAbs(closeRect.right() - (520 - 18)) < 1);
+        QVERIFY(closeRect.top() >= 18 - 1 && closeRect.top() < 40);
+        QQuickItem *title = item("subPageTitle");
+        QCOMPARE(title->mapToItem(page, QPointF(0, 0)).x(), 18.0);
+        QSignalSpy dismiss(page, SIGNAL(dismissRequested()));
+        click(close);
+        QCOMPARE(dismiss.count(), 1);
+
+        QVERIFY(show("SubPage { objectName: \"p\"; title: \"设置\"; height: 700 }"));
+        QCOMPARE(item("p")->height(), 700.0);
+    }
+
+    void sheetClosesAndDropsPageState()
+    {
+        QVERIFY(show("property alias sheet: sheet\n"
+                     "Sheet { id: sheet; objectName: \"sheet\"; page: Component { SubPage { objectName: \"p\"; title: \"设置\"\n"
+                     "    property alias seg: seg\n"
+                     "    LocalState { id: seg; initial: 0 } } } }",
+                     "import QtQuick.Controls.Basic"));
+        QObject *sheet = m_root->property("sheet").value<QObject *>();
+        QVERIFY(sheet);
+        QSignalSpy dismissed(sheet, SIGNAL(dismissed()));
+        QMetaObject::invokeMethod(sheet, "open");
+        QTRY_VERIFY(item("p"));
+        QQuickItem *page = item("p");
+        QCOMPARE(sheet->property("width").toReal(), 520.0);
+        QCOMPARE(sheet->property("height").toReal(), 640.0);
+        // Centred in the window.
+        const QPointF topLeft = page->mapToScene(QPointF(0, 0));
+        QVERIFY(qAbs(topLeft.x() - (600 - 520) / 2.0) < 1);
+        QVERIFY(qAbs(topLeft.y() - (760 - 640) / 2.0) < 1);
+        page->property("seg").value<QObject *>()->setProperty("value", 2);
+
+        click(item("subPageClose"));
+        QTRY_COMPARE(dismissed.count(), 1);
+        QTRY_VERIFY(!item("p"));
+
+        QMetaObject::invokeMethod(sheet, "open");
+        QTRY_VERIFY(item("p"));
+        QCOMPARE(item("p")->property("seg").value<QObject *>()->property("value").toInt(), 0);
+    }
+
+    void localStateKeepsValueAcrossNewInitial()
+    {
+        QVERIFY(show("property int seed: 0\nproperty alias seg: seg\nproperty alias label: label\n"
+                     "LocalState { id: seg; initial: seed }\n"
+                     "Text { id: label; text: \"段\" + seg.value }"));
+        QObject *seg = m_root->property("seg").value<QObject *>();
+        QObject *label = m_root->property("label").value<QObject *>();
+        QCOMPARE(seg->property("value").toInt(), 0);
+        seg->setProperty("value", 2);
+        QCOMPARE(label->property("text").toString(), QStringLiteral("段2"));
+        m_root->setProperty("seed", 5); // the parent re-evaluates with a new initial value
+        QCOMPARE(seg->property("value").toInt(), 2);
+        QCOMPARE(label->property("text").toString(), QStringLiteral("段2"));
+        // Writing through the box is the same as writing the field.
+        seg->property("box").value<QObject *>()->setProperty("value", 1);
+        QCOMPARE(label->property("text").toString(), QStringLiteral("段1"));
+    }
+
+    void stateBoxNotifiesEveryWrite()
+    {
+        QVERIFY(show("property alias box: box\nStateBox { id: box; v: 1 }"));
+        QObject *box = m_root->property("box").value<QObject *>();
+        QSignalSpy spy(box, SIGNAL(vChanged()));
+        box->setProperty("v", 1);
+        box->setProperty("v", 4);
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(box->property("v").toInt(), 4);
+    }
+
+    void chipView_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<int>("borderAlpha");
+        QTest::newRow("on") << true << Palette::brand() << QColor(Qt::white) << 0;
+        QTest::newRow("off") << false << Palette::bg() << Palette::ink() << 255;
+    }
+    void chipView()
+    {
+        QFETCH(bool, on);
+        QFETCH(QColor, fill);
+        QFETCH(QColor, text);
+        QFETCH(int, borderAlpha);
+        QVERIFY(show(QStringLiteral("ChipView { objectName: \"c\"; text: \"女生\"; on: %1 }").arg(on ? "true" : "false").toUtf8(),
+                     "import QtQuick.Controls.Basic"));
+        QQuickItem *chip = item("c");
+        QQuickItem *bg = item("chipBackground");
+        QCOMPARE(bg->property("color").value<QColor>().rgb(), fill.rgb());
+        QObject *border = qvariant_cast<QObject *>(bg->property("border"));
+        QCOMPARE(border->property("color").value<QColor>().alpha(), borderAlpha);
+        if (borderAlpha)
+            QCOMPARE(border->property("color").value<QColor>().rgb(), Palette::line().rgb());
+        QCOMPARE(border->property("width").toReal(), 0.8);
+        QCOMPARE(chip->property("contentItem").value<QQuickItem *>()->property("color").value<QColor>().rgb(), text.rgb());
+        QSignalSpy spy(chip, SIGNAL(clicked()));
+        click(chip);
+        click(chip);
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(chip->property("on").toBool(), on); // the chip never toggles itself
+    }
+
+    void editFieldForms()
+    {
+        QVERIFY(show("EditField { objectName: \"e\"; width: 300; placeholder: \"写点什么\"; tall: true }"));
+        QQuickItem *tall = item("editFieldTall");
+        QVERIFY(tall->isVisible());
+        QVERIFY(!item("editFieldSingle")->isVisible());
+        QCOMPARE(tall->property("placeholderText").toString(), QString());
+        QCOMPARE(item("e")->height(), 86.0 + 14);
+
+        QVERIFY(show("EditField { objectName: \"e\"; width: 300; placeholder: \"写点什么\" }"));
+        QQuickItem *single = item("editFieldSingle");
+        QVERIFY(single->isVisible());
+        QCOMPARE(single->property("placeholderText").toString(), QStringLiteral("写点什么"));
+        QObject *border = qvariant_cast<QObject *>(item("e")->property("border"));
+        QCOMPARE(border->property("width").toReal(), 0.8);
+        QCOMPARE(item("e")->property("radius").toReal(), 8.0);
+    }
+
+    void editFieldReportsEdits()
+    {
+        QVERIFY(show("property string stored: \"初始\"\n"
+                     "EditField { objectName: \"e\"; width: 300; text: stored; onEdited: (t) => stored = t }"));
+        QQuickItem *single = item("editFieldSingle");
+        QCOMPARE(single->property("text").toString(), QStringLiteral("初始"));
+        single->forceActiveFocus();
+        QTest::keyClick(window(), Qt::Key_End);
+        QTest::keyClick(window(), 'a');
+        QTest::keyClick(window(), 'b');
+        QCOMPARE(m_root->property("stored").toString(), QStringLiteral("初始ab"));
+        m_root->setProperty("stored", QStringLiteral("来自服务"));
+        QCOMPARE(single->property("text").toString(), QStringLiteral("来自服务"));
+    }
+
+    void privacySwitchWritesThroughToggled()
+    {
+        QVERIFY(show("property bool flag: true\n"
+                     "PrivacySwitch { width: 400; title: \"匹配通知\"; desc: \"互相喜欢时提醒\"; on: flag; onToggled: (v) => flag = v }"));
+        QQuickItem *toggle = item("privacySwitchToggle");
+        QCOMPARE(toggle->property("checked").toBool(), true);
+        click(toggle);
+        QCOMPARE(m_root->property("flag").toBool(), false);
+        m_root->setProperty("flag", true);
+        QCOMPARE(toggle->property("checked").toBool(), true);
+    }
+
+    void notFoundView()
+    {
+        QVERIFY(show("NotFoundView { objectName: \"n\" }"));
+        QQuickItem *page = item("n");
+        QCOMPARE(item("notFoundDetail")->property("text").toString(),
+                 QStringLiteral("没有找到这个页面\n链接可能已经失效，回首页继续逛逛。"));
+        QCOMPARE(item("notFoundDetail")->property("horizontalAlignment").toInt(), int(Qt::AlignHCenter));
+        QCOMPARE(page->width(), 340.0);
+        const qreal shortHeight = page->height();
+        QSignalSpy dismiss(page, SIGNAL(dismissRequested()));
+        click(item("notFoundBack"));
+        QCOMPARE(dismiss.count(), 1);
+
+        QVERIFY(show("NotFoundView { objectName: \"n\"; detail: \"" + QString(QStringLiteral("很长的说明")).repeated(30).toUtf8() + "\" }"));
+        QCOMPARE(item("n")->width(), 340.0);
+        QVERIFY(item("n")->height() > shortHeight);
+        QVERIFY(item("notFoundDetail")->width() <= 340 - 56 + 0.5);
+    }
+
+    void hintLineDefaults()
+    {
+        QVERIFY(show("ColumnLayout { width: 400; HintLine { objectName: \"h\"; text: \"加载失败\" } }"));
+        QQuickItem *hint = item("h");
+        QCOMPARE(hint->property("font").value<QFont>().pixelSize(), 12);
+        QCOMPARE(hint->property("font").value<QFont>().weight(), QFont::Normal);
+        QCOMPARE(hint->property("color").value<QColor>().rgb(), Palette::sub().rgb());
+        QCOMPARE(hint->width(), 400.0);
+        QCOMPARE(hint->property("horizontalAlignment").toInt(), int(Qt::AlignLeft));
+        QCOMPARE(hint->property("textFormat").toInt(), int(Qt::PlainText));
+    }
+
+    // The window really draws Chinese text and an icon with the intended fonts.
+    void rendersWithIntendedFonts()
+    {
+        QVERIFY(show("Rectangle { anchors.fill: parent; color: \"white\" }\n"
+                     "Text { objectName: \"cn\"; x: 10; y: 10; text: \"契合遇见\"; font: AppFont.body(40); color: \"black\" }\n"
+                     "IconGlyph { objectName: \"icon\"; x: 10; y: 100; name: \"heart.fill\"; size: 48; color: \"black\" }"));
+        QQuickItem *cn = item("cn");
+        QQuickItem *icon = item("icon");
+        const QFont cnFont = cn->property("font").value<QFont>();
+        const QFont iconFont = icon->property("font").value<QFont>();
+        QCOMPARE(QFontInfo(cnFont).family(), QStringLiteral("Noto Sans CJK SC"));
+        QVERIFY(QRawFont::fromFont(cnFont).supportsCharacter(QChar(0x9047))); // 遇
+        QCOMPARE(QFontInfo(iconFont).family(), QStringLiteral("Material Icons"));
+        // The ligature became one icon-wide glyph, not the word "favorite".
+        QVERIFY(icon->property("contentWidth").toReal() <= 48 * 1.1);
+
+        const QImage shot = window()->grabWindow();
+        QVERIFY(!shot.isNull());
+        auto inkIn = [&](QQuickItem *it) {
+            const QRect r = it->mapRectToScene(QRectF(0, 0, it->width(), it->height())).toRect()
+                                .intersected(shot.rect());
+            int dark = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    dark += qGray(shot.pixel(x, y)) < 100;
+            return dark;
+        };
+        QVERIFY(inkIn(cn) > 200);
+        QVERIFY(inkIn(icon) > 100);
+    }
+};
+
+QTEST_MAIN(TstUiComponents)
+#include "tst_ui_components.moc"

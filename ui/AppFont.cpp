@@ -1,0 +1,43 @@
+#include "AppFont.h"
+
+#include <QFontDatabase>
+#include <QtMath>
+
+namespace {
+QFont make(const QString &family, qreal size, int weight)
+{
+    QFont f(family);
+    f.setPixelSize(qMax(1, qRound(size)));
+    f.setWeight(QFont::Weight(weight));
+    return f;
+}
+}
+
+QString AppFont::family() { return QStringLiteral("Noto Sans CJK SC"); }
+QString AppFont::iconFamily() { return QStringLiteral("Material Icons"); }
+
+QString AppFont::serifFamily()
+{
+    // Looked up on every call: fonts can be installed while the app runs.
+    for (const QString name : {QStringLiteral("Songti SC"), QStringLiteral("Noto Serif CJK SC")}) {
+        if (QFontDatabase::hasFamily(name))
+            return name;
+    }
+    return {};
+}
+
+QFont AppFont::title(qreal size) { return make(family(), size, QFont::DemiBold); }
+QFont AppFont::medium(qreal size) { return make(family(), size, QFont::Medium); }
+QFont AppFont::body(qreal size) { return make(family(), size, QFont::Normal); }
+QFont AppFont::small(qreal size) { return body(size); }
+QFont AppFont::system(qreal size, int weight) { return make(family(), size, weight); }
+QFont AppFont::icon(qreal size, int weight) { return make(iconFamily(), size, weight); }
+
+QFont AppFont::serif(qreal size)
+{
+    QFont f = make(serifFamily(), size, QFont::Normal);
+    f.setStyleHint(QFont::Serif);
+    if (serifFamily().isEmpty())
+        f.setFamilies({QStringLiteral("serif")});
+    return f;
+}

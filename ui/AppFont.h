@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QFont>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// The four text styles over the system font, plus the icon and serif faces.
+// Sizes are logical pixels; QFont pixel sizes are whole numbers, so a size
+// like 11.5 is drawn at the nearest whole pixel.
+class AppFont : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString family READ family CONSTANT)
+    Q_PROPERTY(QString iconFamily READ iconFamily CONSTANT)
+public:
+    using QObject::QObject;
+
+    static QString family();      // "Noto Sans CJK SC"
+    static QString iconFamily();  // "Material Icons"
+    // "Songti SC" when installed, else "Noto Serif CJK SC", else empty (any serif).
+    static QString serifFamily();
+
+    Q_INVOKABLE static QFont title(qreal size = 20);
+    Q_INVOKABLE static QFont medium(qreal size = 14);
+    Q_INVOKABLE static QFont body(qreal size = 14);
+    Q_INVOKABLE static QFont small(qreal size = 12);
+    // The system font at any weight (e.g. the bold "404" of the not-found page).
+    Q_INVOKABLE static QFont system(qreal size, int weight = QFont::Normal);
+    Q_INVOKABLE static QFont serif(qreal size);
+    Q_INVOKABLE static QFont icon(qreal size, int weight = QFont::Normal);
+};

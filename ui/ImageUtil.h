@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+#include <QCoroTask>
+
+#include <optional>
+
+// Picking pictures from disk and re-encoding them in memory as JPEG of
+// bounded size before upload. Nothing is written to disk.
+class ImageUtil : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+
+    static constexpr qreal kMaxEdge = 1600;
+    static constexpr qreal kQuality = 0.85;
+
+    // The picker's choices (ImagePicker.qml shows the dialog).
+    Q_INVOKABLE static QString pickerMessage(int limit);
+    Q_INVOKABLE static QString pickerAcceptLabel();
+    // Only formats this machine can read, in the order PNG, JPEG, HEIC, GIF, BMP, TIFF, WebP.
+    Q_INVOKABLE static QStringList pickerNameFilters();
+    static QStringList pickerSuffixes();
+    Q_INVOKABLE static bool opensPanel(int limit);
+    Q_INVOKABLE static bool allowsMultiple(int limit);
+    // The confirmed files in the dialog's order, cut to the first `limit`.
+    Q_INVOKABLE static QList<QUrl> chosen(const QList<QUrl> &selected, int limit);
+
+    // Never enlarges; each side is the whole part of side × scale, at least 1.
+    static QSize targetSize(const QSize &size, qreal maxEdge);
+
+    // Reads a picture file (camera orientation applied) and re-encodes it;
+    // nothing when the file is not a readable picture or encoding fails.
+    static std::optional<QByteArray> loadJPEG(const QUrl &url, qreal maxEdge = kMaxEdge,
+                                              qreal quality = kQuality);
+    // Re-encodes a picture in memory; transparent pixels are drawn on white.
+    static std::optional<QByteArray> jpeg(const QImage &image, qreal maxEdge, qreal quality);
+    // loadJPEG on a worker thread, awaited from the GUI thread.
+    static QCoro::Task<std::optional<QByteArray>> loadJPEGAsync(QUrl url, qreal maxEdge = kMaxEdge,
+                                                                qreal quality = kQuality);
+};

@@ -1,0 +1,25 @@
+#include "KitText.h"
+
+QString KitText::metaLine(const QStringList &items)
+{
+    QStringList kept;
+    for (const QString &item : items) {
+        if (!item.isEmpty())
+            kept << item;
+    }
+    return kept.join(QStringLiteral(" · "));
+}
+
+QString KitText::brandLabel(const QString &title, bool loading)
+{
+    return loading ? QStringLiteral("请稍候…") : title;
+}
+
+bool KitText::brandActive(bool enabled, bool loading) { return enabled && !loading; }
+
+qreal KitText::brandOpacity(bool enabled, bool loading) { return brandActive(enabled, loading) ? 1.0 : 0.45; }
+
+QString KitText::notFoundDetail()
+{
+    return QStringLiteral("没有找到这个页面\n链接可能已经失效，回首页继续逛逛。");
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+// The few text and state rules of the kit's components, kept out of QML.
+class KitText : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+
+    // The non-empty items in order, joined by " · ".
+    Q_INVOKABLE static QString metaLine(const QStringList &items);
+    // BrandButton: its label, whether it reacts, and its fill opacity.
+    Q_INVOKABLE static QString brandLabel(const QString &title, bool loading);
+    Q_INVOKABLE static bool brandActive(bool enabled, bool loading);
+    Q_INVOKABLE static qreal brandOpacity(bool enabled, bool loading);
+    // The not-found page's default explanation.
+    Q_INVOKABLE static QString notFoundDetail();
+};

@@ -1,0 +1,161 @@
+#include "RemoteImageLoader.h"
+
+#include "API.h"
+#include "ImageCache.h"
+
+#include <QBuffer>
+#include <QHostAddress>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QCoroFuture>
+#include <QCoroNetworkReply>
+
+#include <memory>
+
+namespace {
+// A jar that never keeps anything: picture hosts get no cookies and set none.
+class NoCookies : public QNetworkCookieJar
+{
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
+    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
+};
+
+bool isLoopbackHost(const QString &host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+}
+
+RemoteImageLoader::RemoteImageLoader(QObject *parent) : QObject(parent) {}
+
+QNetworkAccessManager *RemoteImageLoader::network()
+{
+    // One manager per thread (loaders live on the GUI thread); never deleted
+    // while replies may still run.
+    static thread_local QNetworkAccessManager *nam = [] {
+        auto *m = new QNetworkAccessManager;
+        m->setCookieJar(new NoCookies(m));
+        m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        return m;
+    }();
+    return nam;
+}
+
+bool RemoteImageLoader::isAllowed(const QUrl &url, const QString &apiHost)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    if (scheme != QLatin1String("http"))
+        return false;
+    const QUrl host(apiHost);
+    return host.scheme().toLower() == QLatin1String("http") && isLoopbackHost(host.host());
+}
+
+QImage RemoteImageLoader::decode(const QByteArray &body)
+{
+    QBuffer buffer;
+    buffer.setData(body);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(kAllocationLimitMiB);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+void RemoteImageLoader::load(const QString &text)
+{
+    if (text.isEmpty() || text == m_loadedKey)
+        return;
+    if (m_reply) {
+        // Cancelled on purpose: its late answer must never reach this loader.
+        QNetworkReply *running = m_reply;
+        m_reply.clear();
+        running->abort();
+    }
+    m_loadedKey = text;
+    emit loadedKeyChanged();
+
+    if (const auto cached = ImageCache::shared().image(text)) {
+        publish(*cached);
+        return;
+    }
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative() || !isAllowed(url, API::host())) {
+        emit failed(text);
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setMaximumRedirectsAllowed(5);
+    QNetworkReply *reply = network()->get(request);
+    m_reply = reply;
+    fetch(QPointer<RemoteImageLoader>(this), reply, text);
+}
+
+QCoro::Task<> RemoteImageLoader::fetch(QPointer<RemoteImageLoader> self, QNetworkReply *reply, QString key)
+{
+    auto tooLarge = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64 total) {
+        if (received > kMaxBytes || total > kMaxBytes) {
+            *tooLarge = true;
+            reply->abort();
+        }
+    });
+    // The reply belongs to the shared manager, not to the loader: a loader
+    // that goes away lets its download finish and fill the cache.
+    co_await qCoro(reply).waitForFinished();
+    reply->deleteLater();
+    const bool cancelled = !self || self->m_reply != reply;
+    if (self && self->m_reply == reply)
+        self->m_reply.clear();
+
+    auto fail = [&] {
+        if (self && !cancelled)
+            emit self->failed(key);
+    };
+    if (*tooLarge || reply->error() == QNetworkReply::OperationCanceledError) {
+        fail();
+        co_return;
+    }
+    // An error page is not a picture whatever its status; decoding decides.
+    const bool httpAnswer = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    if (reply->error() != QNetworkReply::NoError && !httpAnswer) {
+        fail();
+        co_return;
+    }
+    if (self && cancelled) // asked for another URL meanwhile
+        co_return;
+    const QByteArray body = reply->read(kMaxBytes + 1);
+    if (body.size() > kMaxBytes) {
+        fail();
+        co_return;
+    }
+    const QImage image = co_await QtConcurrent::run(&RemoteImageLoader::decode, body);
+    if (image.isNull()) {
+        if (self && self->m_loadedKey == key)
+            emit self->failed(key);
+        co_return;
+    }
+    ImageCache::shared().store(key, image);
+    // Publish only to a living loader still asking for this key.
+    if (self && self->m_loadedKey == key)
+        self->publish(image);
+}
+
+void RemoteImageLoader::publish(const QImage &image)
+{
+    m_image = image;
+    emit imageChanged();
+}

@@ -1,0 +1,99 @@
+#include "TextLimiter.h"
+
+#include <QMetaMethod>
+#include <QTextBoundaryFinder>
+
+TextLimiter::TextLimiter(QObject *parent) : QObject(parent) {}
+
+QString TextLimiter::cut(const QString &text, int limit)
+{
+    if (limit < 0)
+        return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (count < limit) {
+        if (finder.toNextBoundary() < 0)
+            return text;
+        ++count;
+    }
+    const qsizetype end = finder.position();
+    return end < 0 ? text : text.left(end);
+}
+
+int TextLimiter::graphemeCount(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() >= 0 && finder.position() > 0)
+        ++count;
+    return count;
+}
+
+void TextLimiter::setTarget(QQuickItem *target)
+{
+    if (m_target == target)
+        return;
+    disconnect(m_textConn);
+    disconnect(m_composeConn);
+    m_target = target;
+    if (m_target) {
+        const QMetaObject *mo = m_target->metaObject();
+        const QMetaMethod applyMethod = metaObject()->method(metaObject()->indexOfSlot("apply()"));
+        const QMetaMethod editedMethod = metaObject()->method(metaObject()->indexOfSlot("edited()"));
+        // Single-line fields tell user edits apart; multi-line editors do not,
+        // so there a change counts as the user's only while the editor has focus.
+        const int editedIdx = mo->indexOfSignal("textEdited()");
+        const int textIdx = mo->indexOfProperty("text");
+        const int composeIdx = mo->indexOfProperty("inputMethodComposing");
+        m_focusOnly = editedIdx < 0;
+        if (editedIdx >= 0)
+            m_textConn = connect(m_target, mo->method(editedIdx), this, editedMethod);
+        else if (textIdx >= 0 && mo->property(textIdx).hasNotifySignal())
+            m_textConn = connect(m_target, mo->property(textIdx).notifySignal(), this, editedMethod);
+        if (composeIdx >= 0 && mo->property(composeIdx).hasNotifySignal())
+            m_composeConn = connect(m_target, mo->property(composeIdx).notifySignal(), this, applyMethod);
+    }
+    emit targetChanged();
+}
+
+void TextLimiter::setLimit(int limit)
+{
+    if (m_limit == limit)
+        return;
+    m_limit = limit;
+    emit limitChanged();
+}
+
+void TextLimiter::componentComplete()
+{
+    m_complete = true;
+}
+
+void TextLimiter::edited()
+{
+    if (m_applying || !m_target)
+        return;
+    if (m_focusOnly && !m_target->hasActiveFocus())
+        return;
+    m_pending = true;
+    apply();
+}
+
+void TextLimiter::apply()
+{
+    if (!m_complete || !m_target || m_limit < 0 || m_applying || !m_pending)
+        return;
+    // Cutting mid-composition would commit or destroy the input method's text.
+    if (m_target->property("inputMethodComposing").toBool())
+        return;
+    m_pending = false;
+    const QString text = m_target->property("text").toString();
+    const QString kept = cut(text, m_limit);
+    if (kept.size() == text.size())
+        return;
+    const int cursor = m_target->property("cursorPosition").toInt();
+    m_applying = true;
+    m_target->setProperty("text", kept);
+    m_target->setProperty("cursorPosition", qMin<int>(cursor, kept.size()));
+    m_applying = false;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QQuickItem>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// Keeps a text field to at most `limit` user-perceived characters (grapheme
+// clusters: one emoji with modifiers or one CJK character counts once).
+// Attach it to a TextField, TextInput, TextArea or TextEdit:
+//     TextLimiter { target: field; limit: 20 }
+// Only the user's edits are cut (a text set by the page from the store or
+// the service is left whole), and text still being composed by an input
+// method is never cut: the cut waits until the composition is committed.
+class TextLimiter : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(QQuickItem *target READ target WRITE setTarget NOTIFY targetChanged)
+    Q_PROPERTY(int limit READ limit WRITE setLimit NOTIFY limitChanged)
+public:
+    explicit TextLimiter(QObject *parent = nullptr);
+
+    // The first `limit` grapheme clusters of `text`; a negative limit keeps all.
+    Q_INVOKABLE static QString cut(const QString &text, int limit);
+    Q_INVOKABLE static int graphemeCount(const QString &text);
+
+    QQuickItem *target() const { return m_target; }
+    void setTarget(QQuickItem *target);
+    int limit() const { return m_limit; }
+    void setLimit(int limit);
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+signals:
+    void targetChanged();
+    void limitChanged();
+
+private slots:
+    void edited();
+    void apply();
+
+private:
+    QPointer<QQuickItem> m_target;
+    int m_limit = -1;
+    bool m_complete = false;
+    bool m_applying = false;
+    bool m_pending = false;
+    bool m_focusOnly = false;
+    QMetaObject::Connection m_textConn;
+    QMetaObject::Connection m_composeConn;
+};

@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vorn.UI
+
+// The primary full-width button. `enabled` false fades it; `loading` shows a
+// spinner and "请稍候…"; in both it ignores clicks.
+Item {
+    id: root
+    property string title
+    property bool loading: false
+    readonly property bool active: KitText.brandActive(root.enabled, root.loading)
+    readonly property string label: KitText.brandLabel(root.title, root.loading)
+    signal clicked()
+
+    Layout.fillWidth: true
+    implicitWidth: button.implicitWidth
+    implicitHeight: button.implicitHeight
+
+    Button {
+        id: button
+        objectName: "brandButtonControl"
+        anchors.fill: parent
+        enabled: root.active
+        topPadding: 10
+        bottomPadding: 10
+        leftPadding: 12
+        rightPadding: 12
+        onClicked: root.clicked()
+
+        contentItem: Item {
+            implicitWidth: row.implicitWidth
+            implicitHeight: row.implicitHeight
+            RowLayout {
+                id: row
+                anchors.centerIn: parent
+                spacing: 6
+                BusyIndicator {
+                    objectName: "brandButtonSpinner"
+                    visible: root.loading
+                    running: root.loading
+                    palette.dark: "white"
+                    Layout.preferredWidth: 16
+                    Layout.preferredHeight: 16
+                    Layout.alignment: Qt.AlignVCenter
+                }
+                Text {
+                    objectName: "brandButtonLabel"
+                    text: root.label
+                    font: AppFont.medium(14)
+                    color: "white"
+                    textFormat: Text.PlainText
+                    Layout.alignment: Qt.AlignVCenter
+                }
+            }
+        }
+        background: Rectangle {
+            objectName: "brandButtonBackground"
+            radius: 10
+            color: C.alpha(C.brand, KitText.brandOpacity(root.enabled, root.loading))
+        }
+    }
+}

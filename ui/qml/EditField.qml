@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vorn.UI
+
+// A one-line field, or with `tall` an 86-high multi-line editor, in a rounded
+// box. Bind `text` to the page's state and write edits back in onEdited;
+// `limit` (user-perceived characters, -1 for none) cuts the user's edits only.
+Rectangle {
+    id: root
+    property string text
+    property string placeholder
+    property bool tall: false
+    property int limit: -1
+    readonly property Item editor: tall ? area : single
+    signal edited(string text)
+
+    Layout.fillWidth: true
+    implicitWidth: 200
+    implicitHeight: (tall ? 86 : single.implicitHeight) + 14
+    color: C.bg
+    radius: 8
+    border.color: C.line
+    border.width: 0.8
+
+    TextField {
+        id: single
+        objectName: "editFieldSingle"
+        visible: !root.tall
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+        leftPadding: 0
+        rightPadding: 0
+        topPadding: 2
+        bottomPadding: 2
+        background: null
+        placeholderText: root.placeholder
+        placeholderTextColor: C.sub
+        font: AppFont.body(13)
+        color: C.ink
+        selectByMouse: true
+        onTextChanged: if (text !== root.text) root.edited(text)
+    }
+    Flickable {
+        id: flick
+        visible: root.tall
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        anchors.topMargin: 7
+        anchors.bottomMargin: 7
+        clip: true
+        TextArea.flickable: TextArea {
+            id: area
+            objectName: "editFieldTall"
+            padding: 0
+            background: null
+            font: AppFont.body(13)
+            color: C.ink
+            wrapMode: TextEdit.Wrap
+            selectByMouse: true
+            textFormat: TextEdit.PlainText
+            onTextChanged: if (text !== root.text) root.edited(text)
+        }
+    }
+    Binding { target: single; property: "text"; value: root.text }
+    Binding { target: area; property: "text"; value: root.text }
+    TextLimiter {
+        target: root.editor
+        limit: root.limit
+    }
+}

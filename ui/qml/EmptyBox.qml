@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Layouts
+import Vorn.UI
+
+// The empty-list placeholder: a muted symbol over a short text.
+Item {
+    id: root
+    property string text
+    property string icon: "leaf"
+
+    Layout.fillWidth: true
+    implicitWidth: column.implicitWidth
+    implicitHeight: column.implicitHeight + 2 * 46
+    ColumnLayout {
+        id: column
+        anchors.centerIn: parent
+        spacing: 10
+        IconGlyph {
+            objectName: "emptyBoxIcon"
+            name: root.icon
+            size: 26
+            color: C.sub
+            opacity: 0.5
+            Layout.alignment: Qt.AlignHCenter
+        }
+        Text {
+            text: root.text
+            font: AppFont.body(13)
+            color: C.sub
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: root.width > 0 ? root.width : Number.POSITIVE_INFINITY
+            wrapMode: Text.Wrap
+        }
+    }
+}

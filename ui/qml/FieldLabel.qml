@@ -1,0 +1,9 @@
+import QtQuick
+import Vorn.UI
+
+// The caption above a form field.
+Text {
+    font: AppFont.small(11.5)
+    color: C.sub
+    textFormat: Text.PlainText
+}

@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Vorn.UI
+
+// The secondary capsule button, tinted; never disabled by itself.
+Button {
+    id: root
+    property string title
+    property color tint: C.brand
+
+    text: title
+    leftPadding: 12
+    rightPadding: 12
+    topPadding: 6
+    bottomPadding: 6
+    contentItem: Text {
+        text: root.title
+        font: AppFont.medium(12.5)
+        color: root.tint
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+    background: Rectangle {
+        radius: height / 2
+        color: C.alpha(root.tint, 0.1)
+    }
+}

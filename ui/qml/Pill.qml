@@ -1,0 +1,25 @@
+import QtQuick
+import Vorn.UI
+
+// A small tinted capsule tag.
+Item {
+    id: root
+    property string text
+    property color color: C.brand
+
+    implicitWidth: label.implicitWidth + 16
+    implicitHeight: label.implicitHeight + 6
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: C.alpha(root.color, 0.12)
+    }
+    Text {
+        id: label
+        anchors.centerIn: parent
+        text: root.text
+        font: AppFont.small(11)
+        color: root.color
+        textFormat: Text.PlainText
+    }
+}

@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vorn.UI
+
+// The frame of every sheet page: title, "关闭", fixed size (520 × 640 unless
+// the page gives its own). The frame never grows with its content; long pages
+// bring their own scroll view. "关闭" emits dismissRequested(), which the
+// presenting Sheet answers by closing.
+Rectangle {
+    id: root
+    property string title
+    default property alias content: body.data
+    signal dismissRequested()
+
+    width: 520
+    height: 640
+    implicitWidth: width
+    implicitHeight: height
+    color: C.bg
+    clip: true
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 18
+        spacing: 12
+        RowLayout {
+            Layout.fillWidth: true
+            Text {
+                objectName: "subPageTitle"
+                text: root.title
+                font: AppFont.title(17)
+                color: C.ink
+                textFormat: Text.PlainText
+                Layout.alignment: Qt.AlignVCenter
+            }
+            Item { Layout.fillWidth: true }
+            Button {
+                id: closeButton
+                objectName: "subPageClose"
+                text: "关闭"
+                flat: true
+                padding: 4
+                onClicked: root.dismissRequested()
+                contentItem: Text {
+                    text: closeButton.text
+                    font: AppFont.body(13)
+                    color: C.sub
+                    textFormat: Text.PlainText
+                }
+                background: Item {}
+                Layout.alignment: Qt.AlignVCenter
+            }
+        }
+        ColumnLayout {
+            id: body
+            objectName: "subPageBody"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+            clip: true
+        }
+    }
+}
