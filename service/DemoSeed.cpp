@@ -3,6 +3,8 @@
 #include "DemoPictures.h"
 #include "ServiceStore.h"
 
+#include <tuple>
+
 namespace {
 struct Person
 {
@@ -115,6 +117,24 @@ void DemoSeed::seed(ServiceStore &store, const QString &demoPhone)
     for (int i : {5, 7, 9})
         like(ids[i], meId);
     like(meId, ids[2]);
+
+    // Birthdays of the matches: one today, one soon, one later in the year.
+    const QDate today = store.today();
+    // 1996 is a leap year, so every month and day exists in it.
+    store.user(ids[0])->birthDate = QDate(1996, today.month(), today.day()).toString(Qt::ISODate);
+    store.user(ids[1])->birthDate = QDate(1996, today.addDays(5).month(), today.addDays(5).day()).toString(Qt::ISODate);
+    store.user(ids[3])->birthDate = QDate(1991, today.addMonths(4).month(), 12).toString(Qt::ISODate);
+
+    // Gifts given today (the ranking) and two waiting in the demo account's cabinet.
+    const QList<std::tuple<const char *, int, int>> gifts = {
+        {"rose", 14, 0}, {"cake", 15, 3}, {"star", 16, 5}, {"coffee", 2, 14}, {"rose", 3, 14},
+    };
+    for (const auto &[key, from, to] : gifts) {
+        store.recordGift(QString::fromLatin1(key), ids[from], ids[to]);
+        store.giftRecords.last().at = now.addSecs(-60);
+    }
+    store.recordGift(QStringLiteral("rose"), ids[0], meId);
+    store.recordGift(QStringLiteral("coffee"), ids[1], meId);
 
     struct Line { int from; const char *text; int minutesAgo; };
     const QList<QPair<int, QList<Line>>> talks = {

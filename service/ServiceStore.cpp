@@ -11,6 +11,7 @@ ServiceStore::ServiceStore()
         {QStringLiteral("coffee"), QStringLiteral("咖啡"), 20},
         {QStringLiteral("cake"), QStringLiteral("蛋糕"), 50},
         {QStringLiteral("star"), QStringLiteral("星星"), 100},
+        {QStringLiteral("birthday_cake"), QStringLiteral("生日蛋糕"), 66, true},
     };
 }
 
@@ -322,4 +323,35 @@ int ServiceStore::checkinStreak(const ServiceUser &u) const
         day = day.addDays(-1);
     }
     return n;
+}
+
+void ServiceStore::recordGift(const QString &key, int fromId, int toId)
+{
+    giftRecords.append({nextGiftRecordId++, key, fromId, toId, now(), QString()});
+}
+
+QString ServiceStore::avatarUrl(const QString &key) const
+{
+    if (key.isEmpty() || key.startsWith(QLatin1String("http")))
+        return key;
+    return baseUrl + QStringLiteral("/static/v3/avatars/") + key + QStringLiteral(".png");
+}
+
+void ServiceStore::removeUser(int id)
+{
+    users.remove(id);
+    for (auto it = sessions.begin(); it != sessions.end();) {
+        it = it.value() == id ? sessions.erase(it) : std::next(it);
+    }
+    for (auto it = conversations.begin(); it != conversations.end();) {
+        it = it->hasMember(id) ? conversations.erase(it) : std::next(it);
+    }
+    for (auto it = posts.begin(); it != posts.end();) {
+        it = it->authorId == id ? posts.erase(it) : std::next(it);
+    }
+    for (ServiceUser &u : users) {
+        u.liked.remove(id);
+        u.passed.remove(id);
+        u.blocked.remove(id);
+    }
 }

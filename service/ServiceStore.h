@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -42,12 +43,26 @@ struct ServiceUser
     QSet<QDate> checkins;
     QSet<int> liked;         // ids this user liked
     QSet<int> passed;
-    QSet<int> blocked;
+    QHash<int, QString> blocked;   // blocked user id -> reason given
     QDate likeDay;
     int likesUsed = 0;
     QString skinBubble = QStringLiteral("bubble_default");
     QString skinFont = QStringLiteral("font_default");
     QString skinBoard = QStringLiteral("board_default");
+    QSet<QString> unlockedSkins;
+    QDate memberUntil;       // a member through this day (China time)
+    QString memberPlan;
+    QDate lotteryDay;
+    int lotteryDraws = 0;
+    int lotteryTotal = 0;    // all draws ever, for the guaranteed prize
+    QString realnameStatus = QStringLiteral("none");
+    QString realName;
+    QString idNumber;
+    QDateTime realnameAt;
+    QString avatarStatus = QStringLiteral("none");
+    QString avatarPending;
+    QDate avatarDay;
+    int avatarTries = 0;
 };
 
 struct ServiceMessage
@@ -119,6 +134,38 @@ struct ServiceGift
     QString key;
     QString name;
     int price = 0;
+    bool birthday = false;
+};
+
+// A gift given to someone: it sits in their cabinet until redeemed for a skin.
+struct ServiceGiftRecord
+{
+    int id = 0;
+    QString giftKey;
+    int fromId = 0;
+    int toId = 0;
+    QDateTime at;
+    QString redeemedSkin;
+};
+
+struct ServiceLotteryRecord
+{
+    int userId = 0;
+    QString prize;
+    bool pity = false;
+    QDateTime at;
+};
+
+struct ServiceTicket
+{
+    int id = 0;
+    int userId = 0;
+    QString category;
+    QString content;
+    QString contact;
+    QString status;          // "open" / "replied"
+    QList<QPair<QString, QString>> replies;   // from ("staff" / "user"), body
+    QDateTime at;
 };
 
 // The whole in-memory state of the stand-in and the rules shared by several areas.
@@ -187,6 +234,19 @@ public:
     QList<ServiceGift> gifts;
     const ServiceGift *gift(const QString &key) const;
     QHash<QString, QByteArray> media;             // path ("/static/...") -> JPEG bytes
+    QList<ServiceGiftRecord> giftRecords;
+    int nextGiftRecordId = 1;
+    void recordGift(const QString &key, int fromId, int toId);
+    QList<ServiceTicket> tickets;
+    int nextTicketId = 1;
+    QList<ServiceLotteryRecord> lotteryRecords;
+    QRandomGenerator rng{20240501};               // fixed seed: draws repeat from run to run
+    bool isMember(const ServiceUser &u) const { return u.memberUntil.isValid() && u.memberUntil >= today(); }
+    QString avatarUrl(const QString &key) const;
+    // Ordinary files served as they are (update manifest, packages), path -> (type, bytes).
+    QHash<QString, QPair<QByteArray, QByteArray>> files;
+    // Removes a user and everything that only makes sense with them.
+    void removeUser(int id);
 
     // Check-in: streak of consecutive days ending today (or yesterday when not yet today).
     int checkinStreak(const ServiceUser &u) const;

@@ -12,6 +12,7 @@
 #include "routes/FeedRoutes.h"
 #include "routes/MediaRoutes.h"
 #include "routes/MeRoutes.h"
+#include "routes/PointsRoutes.h"
 #include "routes/SafetyRoutes.h"
 
 #include <QHostAddress>
@@ -91,6 +92,7 @@ VornService::VornService(QObject *parent)
     ChatRoutes::install(*m_router, *m_store);
     FeedRoutes::install(*m_router, *m_store);
     ExtrasRoutes::install(*m_router, *m_store);
+    PointsRoutes::install(*m_router, *m_store);
     MediaRoutes::install(*m_router, *m_store);
 
     m_front = new HttpFront([this](const QHttpServerRequest &r, QTcpSocket *s) { handle(r, s); }, this);

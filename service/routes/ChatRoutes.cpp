@@ -30,7 +30,7 @@ QString previewOf(const ServiceMessage &m)
     if (m.kind == QLatin1String("image"))
         return QStringLiteral("[图片]");
     if (m.kind == QLatin1String("gift"))
-        return QStringLiteral("[礼物] ") + m.body;
+        return QStringLiteral("[礼物]");
     return m.body.left(60);
 }
 
@@ -161,7 +161,8 @@ void ChatRoutes::install(Router &router, ServiceStore &store)
         if (me.points < gift->price)
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("积分不足"));
         me.points -= gift->price;
-        store.appendMessage(c, me.id, QStringLiteral("gift"), gift->name);
+        store.recordGift(gift->key, me.id, c.peerOf(me.id));
+        store.appendMessage(c, me.id, QStringLiteral("gift"), QStringLiteral("送出了礼物「%1」").arg(gift->name));
         return ServiceRequest::ok({{QStringLiteral("ok"), true}, {QStringLiteral("points"), me.points}});
     });
 }

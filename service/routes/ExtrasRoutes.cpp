@@ -125,23 +125,7 @@ void ExtrasRoutes::install(Router &router, ServiceStore &store)
                                    {QStringLiteral("streak"), streak}, {QStringLiteral("points"), me.points}});
     });
 
-    router.add("GET", QStringLiteral("/api/skins"), [&store](const ServiceRequest &r) {
-        const ServiceUser &me = *store.user(r.userId);
-        return ServiceRequest::ok({{QStringLiteral("applied"), QJsonObject{{QStringLiteral("bubble"), me.skinBubble},
-                                                                           {QStringLiteral("font"), me.skinFont},
-                                                                           {QStringLiteral("board"), me.skinBoard}}}});
-    });
-
     router.add("GET", QStringLiteral("/api/daily/today"), [&store](const ServiceRequest &) {
         return ServiceRequest::ok(todayTheme(store.today()));
-    });
-
-    router.add("GET", QStringLiteral("/api/gifts/shop"), [&store](const ServiceRequest &) {
-        QJsonArray list;
-        for (const ServiceGift &g : store.gifts) {
-            list.append(QJsonObject{{QStringLiteral("key"), g.key}, {QStringLiteral("name"), g.name},
-                                    {QStringLiteral("price"), g.price}});
-        }
-        return ServiceRequest::ok({{QStringLiteral("gifts"), list}});
     });
 }

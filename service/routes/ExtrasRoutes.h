@@ -3,7 +3,7 @@
 class Router;
 class ServiceStore;
 
-// Notices, the check-in week, applied skins, today's theme and the gift shop.
+// Notices, the check-in week and today's theme.
 class ExtrasRoutes
 {
 public:

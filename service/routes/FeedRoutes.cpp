@@ -142,6 +142,7 @@ void FeedRoutes::install(Router &router, ServiceStore &store)
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("积分不足"));
         me.points -= gift->price;
         p->gifts += 1;
+        store.recordGift(gift->key, me.id, p->authorId);
         return ServiceRequest::ok({{QStringLiteral("ok"), true}, {QStringLiteral("points"), me.points}});
     });
 }

@@ -3,6 +3,7 @@
 #include "Router.h"
 #include "ServiceStore.h"
 
+#include <QJsonArray>
 #include <QTextBoundaryFinder>
 
 namespace {
@@ -34,8 +35,26 @@ void SafetyRoutes::install(Router &router, ServiceStore &store)
     router.add("POST", QStringLiteral("/api/users/{id}/block"), [&store](const ServiceRequest &r) {
         if (!store.user(r.id()) || r.id() == r.userId)
             return ServiceRequest::refuse(Status::NotFound, QStringLiteral("该用户不存在"));
-        store.user(r.userId)->blocked.insert(r.id());
+        const QString reason = r.json.value(QStringLiteral("reason")).toString().trimmed().left(200);
+        store.user(r.userId)->blocked.insert(r.id(), reason);
         return ServiceRequest::ok({{QStringLiteral("ok"), true}});
+    });
+
+    // A block is named by the blocked person's id, so the list's ids and the people's agree.
+    router.add("GET", QStringLiteral("/api/blocks"), [&store](const ServiceRequest &r) {
+        QJsonArray list;
+        const ServiceUser &me = *store.user(r.userId);
+        for (auto it = me.blocked.cbegin(); it != me.blocked.cend(); ++it) {
+            const ServiceUser *u = store.user(it.key());
+            if (!u)
+                continue;
+            list.append(QJsonObject{{QStringLiteral("id"), u->id},
+                                    {QStringLiteral("user"), QJsonObject{{QStringLiteral("id"), u->id},
+                                                                         {QStringLiteral("nickname"), u->nickname},
+                                                                         {QStringLiteral("avatar"), store.avatarUrl(u->avatar)}}},
+                                    {QStringLiteral("reason"), it.value()}});
+        }
+        return ServiceRequest::ok({{QStringLiteral("list"), list}});
     });
 
     router.add("DELETE", QStringLiteral("/api/blocks/{id}"), [&store](const ServiceRequest &r) {
