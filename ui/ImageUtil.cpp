@@ -121,9 +121,15 @@ std::optional<QByteArray> ImageUtil::loadJPEG(const QUrl &url, qreal maxEdge, qr
     return jpeg(image, maxEdge, quality);
 }
 
+std::optional<QByteArray> ImageUtil::loadJPEGWork(QUrl url, qreal maxEdge, qreal quality)
+{
+    return loadJPEG(url, maxEdge, quality);
+}
+
 QCoro::Task<std::optional<QByteArray>> ImageUtil::loadJPEGAsync(QUrl url, qreal maxEdge, qreal quality)
 {
-    co_return co_await QtConcurrent::run([url, maxEdge, quality] {
-        return loadJPEG(url, maxEdge, quality);
-    });
+    // g++ 12 destroys a capturing lambda built inside a co_await expression
+    // twice; the future is made in its own statement.
+    QFuture<std::optional<QByteArray>> work = QtConcurrent::run(&ImageUtil::loadJPEGWork, url, maxEdge, quality);
+    co_return co_await work;
 }

@@ -49,4 +49,7 @@ public:
     // loadJPEG on a worker thread, awaited from the GUI thread.
     static QCoro::Task<std::optional<QByteArray>> loadJPEGAsync(QUrl url, qreal maxEdge = kMaxEdge,
                                                                 qreal quality = kQuality);
+
+private:
+    static std::optional<QByteArray> loadJPEGWork(QUrl url, qreal maxEdge, qreal quality);
 };

@@ -115,7 +115,10 @@ QCoro::Task<> RemoteImageLoader::fetch(QPointer<RemoteImageLoader> self, QNetwor
     });
     // The reply belongs to the shared manager, not to the loader: a loader
     // that goes away lets its download finish and fill the cache.
-    co_await qCoro(reply).waitForFinished();
+    // Awaitables live in their own statements: g++ 12 can destroy temporaries
+    // built inside a co_await expression twice.
+    auto replyOp = qCoro(reply);
+    co_await replyOp.waitForFinished();
     reply->deleteLater();
     const bool cancelled = !self || self->m_reply != reply;
     if (self && self->m_reply == reply)
@@ -142,7 +145,8 @@ QCoro::Task<> RemoteImageLoader::fetch(QPointer<RemoteImageLoader> self, QNetwor
         fail();
         co_return;
     }
-    const QImage image = co_await QtConcurrent::run(&RemoteImageLoader::decode, body);
+    QFuture<QImage> decoding = QtConcurrent::run(&RemoteImageLoader::decode, body);
+    const QImage image = co_await decoding;
     if (image.isNull()) {
         if (self && self->m_loadedKey == key)
             emit self->failed(key);

@@ -1,0 +1,225 @@
+#include "ImageUtil.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <QCoroTask>
+
+class TstUiJpeg : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+
+    QUrl writePicture(const QString &name, const QImage &image, const char *format = "png")
+    {
+        const QString path = m_dir.filePath(name);
+        if (!image.save(path, format))
+            return {};
+        return QUrl::fromLocalFile(path);
+    }
+
+    static QImage decode(const QByteArray &bytes, QByteArray *format = nullptr)
+    {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        reader.setAllocationLimit(512);
+        if (format)
+            *format = reader.format();
+        return reader.read();
+    }
+
+    // A JPEG whose stored pixels are `stored` and whose EXIF tag says to
+    // rotate them by `orientation` (1..8) when shown.
+    static QByteArray jpegWithOrientation(const QImage &stored, quint16 orientation)
+    {
+        QByteArray plain;
+        QBuffer buffer(&plain);
+        buffer.open(QIODevice::WriteOnly);
+        stored.save(&buffer, "jpeg", 95);
+        QByteArray tiff;
+        tiff += QByteArray::fromHex("4d4d002a00000008"); // big-endian TIFF header, IFD at 8
+        tiff += QByteArray::fromHex("0001");             // one entry
+        tiff += QByteArray::fromHex("0112000300000001"); // Orientation, SHORT, count 1
+        tiff += char(orientation >> 8);
+        tiff += char(orientation & 0xFF);
+        tiff += QByteArray::fromHex("0000");
+        tiff += QByteArray::fromHex("00000000");         // no next IFD
+        const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+        const quint16 len = quint16(payload.size() + 2);
+        QByteArray app1 = QByteArray::fromHex("ffe1");
+        app1 += char(len >> 8);
+        app1 += char(len & 0xFF);
+        app1 += payload;
+        return plain.left(2) + app1 + plain.mid(2);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void sizes_data()
+    {
+        QTest::addColumn<QSize>("source");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("landscape 4000x3000") << QSize(4000, 3000) << QSize(1600, 1200);
+        QTest::newRow("portrait 3000x5000") << QSize(3000, 5000) << QSize(960, 1600);
+        QTest::newRow("sliver 1x5000") << QSize(1, 5000) << QSize(1, 1600);
+        QTest::newRow("longest side 1600 kept") << QSize(1600, 900) << QSize(1600, 900);
+        QTest::newRow("small 800x600 kept") << QSize(800, 600) << QSize(800, 600);
+        QTest::newRow("whole part 1601x1001") << QSize(1601, 1001) << QSize(1600, 1000);
+    }
+    void sizes()
+    {
+        QFETCH(QSize, source);
+        QFETCH(QSize, expected);
+        QImage image(source, QImage::Format_RGB32);
+        image.fill(QColor(30, 120, 200));
+        const QUrl url = writePicture(QStringLiteral("pic_%1x%2.png").arg(source.width()).arg(source.height()), image);
+        QVERIFY(url.isValid());
+        const auto bytes = ImageUtil::loadJPEG(url);
+        QVERIFY(bytes.has_value());
+        QByteArray format;
+        const QImage out = decode(*bytes, &format);
+        QCOMPARE(format, QByteArray("jpeg"));
+        QCOMPARE(out.size(), expected);
+        QCOMPARE(ImageUtil::targetSize(source, 1600), expected);
+    }
+
+    void notAPicture_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("text named png") << "notes.png" << QByteArray("just some text, not a picture\n");
+        QTest::newRow("text named jpg") << "notes.jpg" << QByteArray("hello");
+        QTest::newRow("empty file") << "empty.jpeg" << QByteArray();
+        QTest::newRow("truncated png") << "cut.png" << QByteArray::fromHex("89504e470d0a1a0a0000");
+    }
+    void notAPicture()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFile f(m_dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        QVERIFY(!ImageUtil::loadJPEG(QUrl::fromLocalFile(f.fileName())).has_value());
+        QVERIFY(!ImageUtil::loadJPEG(QUrl::fromLocalFile(m_dir.filePath("missing.png"))).has_value());
+        QVERIFY(!ImageUtil::jpeg(QImage(), 1600, 0.85).has_value());
+    }
+
+    void transparentBecomesWhite()
+    {
+        QImage image(64, 64, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        const auto bytes = ImageUtil::jpeg(image, 1600, 0.85);
+        QVERIFY(bytes.has_value());
+        const QImage out = decode(*bytes);
+        QVERIFY(qGray(out.pixel(32, 32)) > 245);
+    }
+
+    void cameraOrientationHonoured_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("upright") << 1 << QSize(1600, 800);
+        QTest::newRow("rotate 90") << 6 << QSize(800, 1600);
+        QTest::newRow("rotate 270") << 8 << QSize(800, 1600);
+        QTest::newRow("rotate 180") << 3 << QSize(1600, 800);
+    }
+    void cameraOrientationHonoured()
+    {
+        QFETCH(int, orientation);
+        QFETCH(QSize, expected);
+        // Stored 3200 × 1600, left half red and right half blue.
+        QImage stored(3200, 1600, QImage::Format_RGB32);
+        stored.fill(Qt::blue);
+        for (int y = 0; y < stored.height(); ++y)
+            for (int x = 0; x < stored.width() / 2; ++x)
+                stored.setPixel(x, y, qRgb(255, 0, 0));
+        const QString path = m_dir.filePath(QStringLiteral("camera_%1.jpg").arg(orientation));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(jpegWithOrientation(stored, quint16(orientation)));
+        f.close();
+        const auto bytes = ImageUtil::loadJPEG(QUrl::fromLocalFile(path));
+        QVERIFY(bytes.has_value());
+        const QImage out = decode(*bytes);
+        QCOMPARE(out.size(), expected);
+        if (orientation == 6) // 90° clockwise: the stored left (red) half is now on top
+            QVERIFY(qRed(out.pixel(400, 100)) > 200 && qBlue(out.pixel(400, 1500)) > 200);
+    }
+
+    void asyncMatchesSync()
+    {
+        QImage image(2000, 1000, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        const QUrl url = writePicture(QStringLiteral("async.png"), image);
+        const auto viaPool = QCoro::waitFor(ImageUtil::loadJPEGAsync(url));
+        QVERIFY(viaPool.has_value());
+        QCOMPARE(decode(*viaPool).size(), QSize(1600, 800));
+        QCOMPARE(*viaPool, *ImageUtil::loadJPEG(url));
+        QVERIFY(!QCoro::waitFor(ImageUtil::loadJPEGAsync(QUrl::fromLocalFile(m_dir.filePath("none.png")))).has_value());
+    }
+
+    void pickerTexts()
+    {
+        QCOMPARE(ImageUtil::pickerMessage(9), QStringLiteral("选择图片（最多 9 张）"));
+        QCOMPARE(ImageUtil::pickerMessage(1), QStringLiteral("选择图片（最多 1 张）"));
+        QCOMPARE(ImageUtil::pickerAcceptLabel(), QStringLiteral("选择"));
+    }
+
+    void pickerFormatsAreReadable()
+    {
+        const QStringList suffixes = ImageUtil::pickerSuffixes();
+        QVERIFY(suffixes.contains("png"));
+        QVERIFY(suffixes.contains("jpg"));
+        QVERIFY(suffixes.contains("gif"));
+        const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+        QCOMPARE(suffixes.contains("heic"), readable.contains("heic"));
+        QCOMPARE(suffixes.contains("webp"), readable.contains("webp"));
+        // Every offered suffix can really be read here.
+        for (const QString &s : suffixes) {
+            const QByteArray fmt = s == "jpg" ? QByteArray("jpeg") : s == "tif" ? QByteArray("tiff")
+                                 : s == "heif" ? QByteArray("heic") : s.toLatin1();
+            QVERIFY2(readable.contains(fmt), qPrintable(s));
+        }
+        QCOMPARE(suffixes.indexOf("png"), 0);
+        QVERIFY(ImageUtil::pickerNameFilters().first().contains("*.png"));
+    }
+
+    void pickerLimit_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("picked");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<bool>("multiple");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("more than limit") << 3 << 5 << 3 << true << true;
+        QTest::newRow("fewer than limit") << 9 << 2 << 2 << true << true;
+        QTest::newRow("single") << 1 << 1 << 1 << false << true;
+        QTest::newRow("zero") << 0 << 4 << 0 << false << false;
+        QTest::newRow("cancelled") << 9 << 0 << 0 << true << true;
+    }
+    void pickerLimit()
+    {
+        QFETCH(int, limit);
+        QFETCH(int, picked);
+        QFETCH(int, kept);
+        QFETCH(bool, multiple);
+        QFETCH(bool, opens);
+        QList<QUrl> selected;
+        for (int i = 0; i < picked; ++i)
+            selected << QUrl::fromLocalFile(QStringLiteral("/tmp/p%1.png").arg(i));
+        const QList<QUrl> out = ImageUtil::chosen(selected, limit);
+        QCOMPARE(out, selected.mid(0, kept)); // the dialog's order, first `limit`
+        QCOMPARE(ImageUtil::allowsMultiple(limit), multiple);
+        QCOMPARE(ImageUtil::opensPanel(limit), opens);
+    }
+};
+
+QTEST_MAIN(TstUiJpeg)
+#include "tst_ui_jpeg.moc"

@@ -1,0 +1,272 @@
+#include "API.h"
+#include "ImageCache.h"
+#include "NetImage.h"
+#include "RemoteImageLoader.h"
+#include "VornService.h"
+
+#include <QBuffer>
+#include <QHttpServer>
+#include <QHttpServerResponder>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <map>
+#include <memory>
+
+// A second local server whose pictures answer only when the test says so.
+class HeldPictures
+{
+public:
+    HeldPictures()
+    {
+        m_server.route(QStringLiteral("/held/<arg>"),
+                       [this](const QString &name, const QHttpServerRequest &, QHttpServerResponder &&responder) {
+                           m_waiting[name] = std::make_shared<QHttpServerResponder>(std::move(responder));
+                       });
+        m_server.route(QStringLiteral("/now/<arg>"), [](const QString &) {
+            return QHttpServerResponse(QByteArray("image/png"), png(Qt::green));
+        });
+        m_server.route(QStringLiteral("/huge"), [] {
+            return QHttpServerResponse(QByteArray("image/png"), QByteArray(21 * 1024 * 1024, 'x'));
+        });
+        m_server.route(QStringLiteral("/text"), [] {
+            return QHttpServerResponse(QByteArray("text/plain"), QByteArray("not a picture"));
+        });
+        m_port = m_server.listen(QHostAddress::LocalHost, 0);
+    }
+
+    QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path); }
+    bool isWaiting(const QString &name) const { return m_waiting.count(name) != 0; }
+    void answer(const QString &name, const QByteArray &body)
+    {
+        auto it = m_waiting.find(name);
+        if (it == m_waiting.end())
+            return;
+        it->second->write(body, "image/png");
+        m_waiting.erase(it);
+    }
+
+    static QByteArray png(const QColor &color, QSize size = QSize(8, 8))
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(color);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "png");
+        return bytes;
+    }
+
+private:
+    QHttpServer m_server;
+    quint16 m_port = 0;
+    std::map<QString, std::shared_ptr<QHttpServerResponder>> m_waiting;
+};
+
+class TstUiRemoteImage : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<VornService> m_service;
+    std::unique_ptr<HeldPictures> m_held;
+
+    QString avatar(const QString &key) const
+    {
+        return m_service->baseUrl() + QStringLiteral("/static/v3/avatars/") + key + QStringLiteral(".png");
+    }
+    int requestsFor(const QString &path) const
+    {
+        int n = 0;
+        for (const LoggedRequest &r : m_service->requestLog())
+            n += r.path == path;
+        return n;
+    }
+    // Loads `url` with a fresh loader and waits until it has the picture.
+    bool warm(const QString &url)
+    {
+        RemoteImageLoader loader;
+        loader.load(url);
+        return QTest::qWaitFor([&] { return loader.hasImage(); });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_service = std::make_unique<VornService>();
+        QVERIFY(m_service->listen(0));
+        API::setHost(m_service->baseUrl());
+        QCOMPARE(API::host(), m_service->baseUrl());
+        m_held = std::make_unique<HeldPictures>();
+    }
+    void init()
+    {
+        ImageCache::shared().clear();
+        m_service->clearRequestLog();
+    }
+
+    void oneDownloadPerKey()
+    {
+        const QString url = avatar(QStringLiteral("demo_once"));
+        RemoteImageLoader first;
+        first.load(url);
+        QTRY_VERIFY(first.hasImage());
+        first.load(url);
+        QVERIFY(!first.isDownloading());
+        // A second view of the same URL shows the picture at once, from the cache.
+        RemoteImageLoader second;
+        second.load(url);
+        QVERIFY(second.hasImage());
+        QCOMPARE(second.image(), first.image());
+        QCOMPARE(requestsFor(QStringLiteral("/static/v3/avatars/demo_once.png")), 1);
+    }
+
+    void errorPageLeavesPlaceholderAndIsNotRetried()
+    {
+        const QString url = m_service->baseUrl() + QStringLiteral("/static/v3/avatars/nope");
+        RemoteImageLoader loader;
+        QSignalSpy failed(&loader, &RemoteImageLoader::failed);
+        loader.load(url);
+        QTRY_COMPARE(failed.count(), 1);
+        QVERIFY(!loader.hasImage());
+        loader.load(url);
+        QVERIFY(!loader.isDownloading());
+        QCOMPARE(requestsFor(QStringLiteral("/static/v3/avatars/nope")), 1);
+        QVERIFY(!ImageCache::shared().image(url));
+    }
+
+    void undecodableOrOversizedBodies_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("text body") << "/text";
+        QTest::newRow("more than 20 MiB") << "/huge";
+    }
+    void undecodableOrOversizedBodies()
+    {
+        QFETCH(QString, path);
+        RemoteImageLoader loader;
+        QSignalSpy failed(&loader, &RemoteImageLoader::failed);
+        loader.load(m_held->url(path));
+        QTRY_COMPARE(failed.count(), 1);
+        QVERIFY(!loader.hasImage());
+        QCOMPARE(ImageCache::shared().count(), 0);
+    }
+
+    void emptyAndInvalidStartNothing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("loadedKey");
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("not a url") << "::not a url::" << "::not a url::";
+        QTest::newRow("relative") << "/static/v3/avatars/x.png" << "/static/v3/avatars/x.png";
+        QTest::newRow("file scheme") << "file:///etc/passwd" << "file:///etc/passwd";
+    }
+    void emptyAndInvalidStartNothing()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, loadedKey);
+        RemoteImageLoader loader;
+        loader.load(text);
+        QCOMPARE(loader.loadedKey(), loadedKey);
+        QVERIFY(!loader.isDownloading());
+        QVERIFY(!loader.hasImage());
+    }
+
+    // From a slow uncached URL A to a cached URL B: B at once, A's late answer never.
+    void lateAnswerNeverReplacesNewerPicture()
+    {
+        const QString cached = avatar(QStringLiteral("demo_b"));
+        QVERIFY(warm(cached));
+        const QImage b = *ImageCache::shared().image(cached);
+
+        RemoteImageLoader loader;
+        QSignalSpy changed(&loader, &RemoteImageLoader::imageChanged);
+        const QString slow = m_held->url(QStringLiteral("/held/a"));
+        loader.load(slow);
+        QTRY_VERIFY(m_held->isWaiting(QStringLiteral("a")));
+        loader.load(cached);
+        QCOMPARE(loader.image(), b);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(!loader.isDownloading());
+
+        m_held->answer(QStringLiteral("a"), HeldPictures::png(Qt::red));
+        // A later, unrelated download through the same network path has finished,
+        // so A's answer has had every chance to arrive.
+        QVERIFY(warm(m_held->url(QStringLiteral("/now/after"))));
+        QCOMPARE(loader.image(), b);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(!ImageCache::shared().image(slow));
+    }
+
+    void releasedLoaderStillFillsCache()
+    {
+        const QString slow = m_held->url(QStringLiteral("/held/gone"));
+        auto loader = std::make_unique<RemoteImageLoader>();
+        loader->load(slow);
+        QTRY_VERIFY(m_held->isWaiting(QStringLiteral("gone")));
+        loader.reset();
+        m_held->answer(QStringLiteral("gone"), HeldPictures::png(Qt::red));
+        QTRY_VERIFY(ImageCache::shared().image(slow).has_value());
+    }
+
+    void netImageKeepsOldPictureWhileAndAfterNewFails()
+    {
+        const QString good = avatar(QStringLiteral("demo_keep"));
+        QVERIFY(warm(good));
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral(VORN_QML_DIR));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Vorn.UI\nWindow { visible: true; width: 100; height: 100\n"
+                          "property alias img: img\nNetImage { id: img; width: 60; height: 60; url: \"" + good.toUtf8() + "\" } }",
+                          QUrl(QStringLiteral("qrc:/inline/Net.qml")));
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *img = root->property("img").value<NetImage *>();
+        QVERIFY(img->loaded());
+        const QImage before = img->loader()->image();
+
+        const QString slow = m_held->url(QStringLiteral("/held/next"));
+        img->setUrl(slow);
+        QTRY_VERIFY(m_held->isWaiting(QStringLiteral("next")));
+        QVERIFY(img->loaded()); // still the old picture while the new one loads
+        QSignalSpy failed(img->loader(), &RemoteImageLoader::failed);
+        m_held->answer(QStringLiteral("next"), QByteArray("<html>oops</html>"));
+        QTRY_COMPARE(failed.count(), 1);
+        QCOMPARE(img->loader()->image(), before);
+
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QImage shot = window->grabWindow();
+        // Rounded corners: the very corner pixel is not the picture.
+        QCOMPARE(shot.pixelColor(0, 0), QColor(Qt::white));
+    }
+
+    void urlPolicy_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("apiHost");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("https anywhere") << "https://cdn.example.com/a.png" << "https://api.example.com" << true;
+        QTest::newRow("http with https service") << "http://cdn.example.com/a.png" << "https://api.example.com" << false;
+        QTest::newRow("http with loopback service") << "http://127.0.0.1:8787/a.png" << "http://127.0.0.1:8787" << true;
+        QTest::newRow("http with localhost service") << "http://localhost:9/a.png" << "http://localhost:9" << true;
+        QTest::newRow("http with v6 loopback service") << "http://[::1]:9/a.png" << "http://[::1]:9" << true;
+        QTest::newRow("http with https loopback service") << "http://127.0.0.1/a.png" << "https://127.0.0.1" << false;
+        QTest::newRow("ftp") << "ftp://cdn.example.com/a.png" << "http://127.0.0.1:8787" << false;
+        QTest::newRow("file") << "file:///tmp/a.png" << "http://127.0.0.1:8787" << false;
+        QTest::newRow("data") << "data:image/png;base64,AAAA" << "http://127.0.0.1:8787" << false;
+        QTest::newRow("no host") << "https:///a.png" << "https://api.example.com" << false;
+    }
+    void urlPolicy()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, apiHost);
+        QFETCH(bool, allowed);
+        QCOMPARE(RemoteImageLoader::isAllowed(QUrl(url), apiHost), allowed);
+    }
+};
+
+QTEST_MAIN(TstUiRemoteImage)
+#include "tst_ui_remote_image.moc"
