@@ -115,6 +115,16 @@ std::optional<QByteArray> ImageUtil::loadJPEG(const QUrl &url, qreal maxEdge, qr
     QImageReader reader(path);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(kLocalAllocationLimitMiB);
+    // A JPEG decoder can shrink while decoding (DCT scaling), which saves most
+    // of the work on camera pictures; the size is the stored one, before the
+    // camera orientation is applied, and each side is cut the same way.
+    if (reader.supportsOption(QImageIOHandler::ScaledSize) && reader.format() == "jpeg") {
+        const QSize target = targetSize(reader.size(), maxEdge);
+        if (target.isValid() && target != reader.size()) {
+            reader.setQuality(100); // smooth scaling after the DCT step
+            reader.setScaledSize(target);
+        }
+    }
     const QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
