@@ -14,50 +14,43 @@ Item {
     signal clicked()
 
     Layout.fillWidth: true
-    implicitWidth: button.implicitWidth
-    implicitHeight: button.implicitHeight
+    implicitWidth: row.implicitWidth + 24
+    implicitHeight: row.implicitHeight + 20
 
     Button {
-        id: button
         objectName: "brandButtonControl"
         anchors.fill: parent
         enabled: root.active
-        topPadding: 10
-        bottomPadding: 10
-        leftPadding: 12
-        rightPadding: 12
+        padding: 0
         onClicked: root.clicked()
-
-        contentItem: Item {
-            implicitWidth: row.implicitWidth
-            implicitHeight: row.implicitHeight
-            RowLayout {
-                id: row
-                anchors.centerIn: parent
-                spacing: 6
-                BusyIndicator {
-                    objectName: "brandButtonSpinner"
-                    visible: root.loading
-                    running: root.loading
-                    palette.dark: "white"
-                    Layout.preferredWidth: 16
-                    Layout.preferredHeight: 16
-                    Layout.alignment: Qt.AlignVCenter
-                }
-                Text {
-                    objectName: "brandButtonLabel"
-                    text: root.label
-                    font: AppFont.medium(14)
-                    color: "white"
-                    textFormat: Text.PlainText
-                    Layout.alignment: Qt.AlignVCenter
-                }
-            }
-        }
+        contentItem: Item {}
         background: Rectangle {
             objectName: "brandButtonBackground"
             radius: 10
             color: C.alpha(C.brand, KitText.brandOpacity(root.enabled, root.loading))
+        }
+    }
+    // The label lies over the button and lets clicks through to it.
+    RowLayout {
+        id: row
+        anchors.centerIn: parent
+        spacing: 6
+        BusyIndicator {
+            objectName: "brandButtonSpinner"
+            visible: root.loading
+            running: root.loading
+            palette.dark: "white"
+            Layout.preferredWidth: 16
+            Layout.preferredHeight: 16
+            Layout.alignment: Qt.AlignVCenter
+        }
+        Text {
+            objectName: "brandButtonLabel"
+            text: root.label
+            font: AppFont.medium(14)
+            color: "white"
+            textFormat: Text.PlainText
+            Layout.alignment: Qt.AlignVCenter
         }
     }
 }

@@ -30,7 +30,7 @@ Item {
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             Layout.alignment: Qt.AlignHCenter
-            Layout.maximumWidth: root.width > 0 ? root.width : Number.POSITIVE_INFINITY
+            Layout.preferredWidth: root.width > 0 ? Math.min(implicitWidth, root.width) : implicitWidth
             wrapMode: Text.Wrap
         }
     }

@@ -12,10 +12,8 @@ RowLayout {
     Layout.fillWidth: true
     ColumnLayout {
         spacing: 3
-        baselineOffset: titleText.baselineOffset
-        Layout.alignment: Qt.AlignBaseline
+        Layout.alignment: Qt.AlignTop
         Text {
-            id: titleText
             objectName: "pageTitleTitle"
             text: root.title
             font: AppFont.title(21)
@@ -37,7 +35,6 @@ RowLayout {
         active: root.trailing !== null
         visible: active
         sourceComponent: root.trailing
-        baselineOffset: item ? item.baselineOffset : 0
-        Layout.alignment: Qt.AlignBaseline
+        Layout.alignment: Qt.AlignTop
     }
 }

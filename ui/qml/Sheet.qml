@@ -10,7 +10,7 @@ import Vorn.UI
 Popup {
     id: sheet
     property Component page: null
-    readonly property Item pageItem: loader.item
+    readonly property var pageItem: loader.item
     signal dismissed()
 
     parent: T.Overlay.overlay
@@ -20,17 +20,15 @@ Popup {
     focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape
-    width: loader.item ? loader.item.width : 0
-    height: loader.item ? loader.item.height : 0
-
+    width: loader.width
+    height: loader.height
+    clip: true
     background: Rectangle { color: C.bg; radius: 12 }
-    contentItem: Item {
-        clip: true
-        Loader {
-            id: loader
-            active: sheet.visible
-            sourceComponent: sheet.page
-        }
+
+    Loader {
+        id: loader
+        active: sheet.visible
+        sourceComponent: sheet.page
     }
     Connections {
         target: loader.item
