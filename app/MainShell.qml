@@ -189,16 +189,16 @@ Rectangle {
         }
     }
 
-    Popup {
+    Sheet {
         id: matchSheet
         objectName: "matchSheet"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        dim: true
-        padding: 0
+        page: Component {
+            MatchDialogView {
+                peek: AppState.matchPeek
+            }
+        }
         // Closed by any means: the announcement is over.
-        onClosed: AppState.clearMatchPeek()
+        onDismissed: AppState.clearMatchPeek()
 
         function follow() {
             if (AppState.hasMatchPeek)
@@ -210,11 +210,6 @@ Rectangle {
         Connections {
             target: AppState
             function onMatchPeekChanged() { matchSheet.follow() }
-        }
-
-        MatchDialogView {
-            peek: AppState.matchPeek
-            onDone: matchSheet.close()
         }
     }
 }

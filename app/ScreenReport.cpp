@@ -47,7 +47,12 @@ void ScreenReport::follow()
         return;
     m_shown = screen;
     disconnect(m_frame);
-    m_frame = connect(m_window, &QQuickWindow::frameSwapped, this, [this, screen] {
+    const int generation = ++m_generation;
+    m_frame = connect(m_window, &QQuickWindow::frameSwapped, this, [this, screen, generation] {
+        // Frames already queued for an earlier screen, or a second frame of this one.
+        if (generation != m_generation)
+            return;
+        ++m_generation;
         disconnect(m_frame);
         std::printf("vorn-screen %s %lld\n", qPrintable(screenName(screen)), m_since.elapsed());
         std::fflush(stdout);

@@ -2,11 +2,11 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QQuickWindow>
 #include <QPointer>
 #include <QString>
 
 class AppState;
-class QQuickWindow;
 
 // With VORN_BENCH_REPORT set, prints one line "vorn-screen <name> <ms>" on
 // stdout when the first frame of each newly chosen root screen is drawn
@@ -28,5 +28,6 @@ private:
     QPointer<QQuickWindow> m_window;
     QElapsedTimer m_since;
     int m_shown = -1;
+    int m_generation = 0;
     QMetaObject::Connection m_frame;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QQuickWindow>
 #include <QPointer>
 #include <QString>
 
@@ -9,7 +10,6 @@
 class API;
 class AppState;
 class QQmlApplicationEngine;
-class QQuickWindow;
 class UpdateService;
 
 // The application object: owns the one store and the update service for the

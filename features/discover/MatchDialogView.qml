@@ -8,7 +8,7 @@ Rectangle {
     id: dialog
     objectName: "MatchDialogView"
     property var peek
-    signal done()
+    signal dismissRequested()
 
     implicitWidth: 360
     implicitHeight: column.implicitHeight + 48
@@ -39,13 +39,13 @@ Rectangle {
             objectName: "matchGreetButton"
             width: parent.width
             title: "去打招呼"
-            onClicked: { st.greet(); dialog.done() }
+            onClicked: { st.greet(); dialog.dismissRequested() }
         }
         GhostButton {
             objectName: "matchLaterButton"
             anchors.horizontalCenter: parent.horizontalCenter
             title: "再逛逛"
-            onClicked: { st.later(); dialog.done() }
+            onClicked: { st.later(); dialog.dismissRequested() }
         }
     }
 }

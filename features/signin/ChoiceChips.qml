@@ -7,6 +7,7 @@ Row {
     id: chips
     property var options: []
     property string current
+    property bool bordered: true
     signal picked(string value)
 
     spacing: 6
@@ -21,7 +22,7 @@ Row {
             height: label.implicitHeight + 10
             radius: height / 2
             color: selected ? C.brand : C.bg
-            border.width: 0.8
+            border.width: chips.bordered ? 0.8 : 0
             border.color: selected ? "transparent" : C.line
             Text {
                 id: label

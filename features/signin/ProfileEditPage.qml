@@ -1,0 +1,194 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vorn.Core
+import Vorn.UI
+import Vorn.SignIn
+
+// "编辑资料": the profile and optional birth data, saved through the store.
+SubPage {
+    id: page
+    objectName: "ProfileEditPage"
+    title: "编辑资料"
+    height: 680
+
+    ProfileEditPageState {
+        id: st
+        objectName: "profileEditPageState"
+    }
+
+    Component.onCompleted: st.fill()
+
+    component Field: ColumnLayout {
+        id: field
+        property string label
+        property string placeholder
+        property string value
+        signal edited(string text)
+        Layout.fillWidth: true
+        spacing: 4
+        Text { text: field.label; font: AppFont.small(11); color: C.sub }
+        EditField {
+            objectName: field.objectName + "Input"
+            text: field.value
+            placeholder: field.placeholder
+            onEdited: text => field.edited(text)
+        }
+    }
+
+    component ChipGroup: ColumnLayout {
+        id: group
+        property string title
+        property var options
+        property string current
+        signal picked(string value)
+        spacing: 4
+        Text { text: group.title; font: AppFont.small(11); color: C.sub }
+        ChoiceChips {
+            objectName: group.objectName + "Chips"
+            bordered: false
+            options: group.options
+            current: group.current
+            onPicked: value => group.picked(value)
+        }
+    }
+
+    Flickable {
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        contentHeight: column.implicitHeight + 10
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            width: parent.width
+            spacing: 12
+
+            CardBox {
+                padding: 14
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 10
+                    Text { text: "基本资料"; font: AppFont.small(12); color: C.sub }
+                    Field {
+                        objectName: "nickname"
+                        label: "昵称"
+                        placeholder: "怎么称呼你"
+                        value: st.nickname
+                        onEdited: text => st.nickname = text
+                    }
+                    RowLayout {
+                        spacing: 10
+                        ChipGroup {
+                            objectName: "gender"
+                            title: "我是"
+                            options: st.genderOptions
+                            current: st.gender
+                            onPicked: value => st.gender = value
+                        }
+                        ChipGroup {
+                            objectName: "seekGender"
+                            title: "想认识"
+                            options: st.seekOptions
+                            current: st.seekGender
+                            onPicked: value => st.seekGender = value
+                        }
+                    }
+                    Field {
+                        objectName: "city"
+                        label: "城市"
+                        placeholder: "所在城市"
+                        value: st.city
+                        onEdited: text => st.city = text
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 4
+                        Text { text: "一句话介绍"; font: AppFont.small(11); color: C.sub }
+                        EditField {
+                            objectName: "bioInput"
+                            tall: true
+                            text: st.bio
+                            onEdited: text => st.bio = text
+                            Text {
+                                x: 10
+                                y: 7
+                                visible: st.bio === ""
+                                text: "慢热，做饭还行，周末会去走路"
+                                font: AppFont.body(13)
+                                color: C.sub
+                            }
+                        }
+                    }
+                }
+            }
+
+            CardBox {
+                padding: 14
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 10
+                    Text { text: "契合档案"; font: AppFont.small(12); color: C.sub }
+                    Text {
+                        text: "仅自己可见 · 不展示生日与出生时间"
+                        font: AppFont.small(10.5)
+                        color: C.alpha(C.sub, 0.85)
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        wrapMode: Text.Wrap
+                        text: "填写出生信息后，会生成你的能量特质与契合分析，仅用于匹配参考。"
+                        font: AppFont.small(11)
+                        color: C.sub
+                    }
+                    Field {
+                        objectName: "birthDate"
+                        label: "出生日期"
+                        placeholder: "如 1996-08-12"
+                        value: st.birthDate
+                        onEdited: text => st.birthDate = text
+                    }
+                    Field {
+                        objectName: "birthTime"
+                        label: "出生时间"
+                        placeholder: "选填，如 08:30"
+                        value: st.birthTime
+                        onEdited: text => st.birthTime = text
+                    }
+                    Field {
+                        objectName: "birthCity"
+                        label: "出生城市"
+                        placeholder: "如 杭州"
+                        value: st.birthCity
+                        onEdited: text => st.birthCity = text
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 8
+                        GhostButton {
+                            objectName: "withholdBirthButton"
+                            title: "不透露"
+                            onClicked: st.clearBirth()
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            wrapMode: Text.Wrap
+                            text: "出生信息只用于计算匹配参考，不会展示给其他人。"
+                            font: AppFont.small(10.5)
+                            color: C.sub
+                        }
+                    }
+                }
+            }
+
+            BrandButton {
+                objectName: "saveButton"
+                title: "保存"
+                loading: st.saving
+                onClicked: st.save()
+            }
+        }
+    }
+}

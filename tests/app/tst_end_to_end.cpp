@@ -1,0 +1,176 @@
+#include <API.h>
+#include <AppState.h>
+#include <VornApp.h>
+#include <VornService.h>
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QUuid>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+const QString kNewPhone = QStringLiteral("13012345678");
+}
+
+// Drives the real application, its QML and C++, against the in-process
+// stand-in: through the sign-in page's own controls, onboarding and into the
+// main shell, then a restart with the kept session.
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private:
+    VornService m_service;
+    QString m_keychain;
+    QDir m_shots;
+
+    std::unique_ptr<API> newClient()
+    {
+        auto api = std::make_unique<API>(m_keychain);
+        QCoro::waitFor(api->restoreCookies());
+        return api;
+    }
+
+    static QQuickItem *item(VornApp &app, const char *name)
+    {
+        return app.window()->contentItem()->findChild<QQuickItem *>(QString::fromLatin1(name));
+    }
+
+    static bool showing(VornApp &app, const char *name)
+    {
+        QQuickItem *found = item(app, name);
+        return found && found->isVisible();
+    }
+
+    static void click(VornApp &app, QQuickItem *target)
+    {
+        QVERIFY(target);
+        QVERIFY(target->isVisible());
+        // BrandButton keeps its real button inside.
+        if (auto *inner = target->findChild<QQuickItem *>(QStringLiteral("brandButtonControl")))
+            target = inner;
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(app.window(), Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    // Types into a field the way the page sees an edit.
+    static void type(VornApp &app, const char *field, const QString &text)
+    {
+        QQuickItem *input = item(app, field);
+        QVERIFY2(input, field);
+        input->setProperty("text", text);
+        QVERIFY(QMetaObject::invokeMethod(input, "textEdited"));
+    }
+
+    void shoot(VornApp &app, const QString &name)
+    {
+        // Let the screen settle into a drawn frame first.
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        const QImage image = app.window()->grabWindow();
+        QVERIFY(!image.isNull());
+        QVERIFY(image.save(m_shots.filePath(name + QStringLiteral(".png"))));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_service.listen(0));
+        API::setHost(m_service.baseUrl());
+        m_keychain = QStringLiteral("vorn-e2e-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        m_shots = QDir(QCoreApplication::applicationDirPath());
+        m_shots.mkpath(QStringLiteral("tst_end_to_end-screens"));
+        m_shots.cd(QStringLiteral("tst_end_to_end-screens"));
+    }
+
+    void newUserFromSignInToMainShell()
+    {
+        auto api = newClient();
+        VornApp app(api.get());
+        app.setDebugBootEnabled(false);
+        QVERIFY(app.start(QStringLiteral(VORN_QML_DIR)));
+        QQuickWindow *window = app.window();
+        QCOMPARE(window->title(), QStringLiteral("Vorn"));
+        QCOMPARE(window->size(), QSize(1100, 760));
+        QCOMPARE(window->minimumSize(), QSize(960, 640));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        QTRY_VERIFY(showing(app, "LoginView"));
+        shoot(app, QStringLiteral("1-signin"));
+
+        type(app, "phoneField", kNewPhone);
+        click(app, item(app, "codeButton"));
+        // The service's demo code lands in the code field.
+        QTRY_VERIFY(!item(app, "codeField")->property("text").toString().isEmpty());
+        QTRY_VERIFY(showing(app, "toast"));
+        click(app, item(app, "agreementRow"));
+        QVERIFY(!showing(app, "agreementHint"));
+        shoot(app, QStringLiteral("2-signin-filled"));
+        click(app, item(app, "signInButton"));
+
+        QTRY_VERIFY(showing(app, "OnboardingView"));
+        QCOMPARE(item(app, "stepTitle")->property("text").toString(), QStringLiteral("先认识一下你"));
+        type(app, "nicknameInput", QStringLiteral("小雨"));
+        type(app, "cityInput", QStringLiteral("杭州"));
+        shoot(app, QStringLiteral("3-onboarding-profile"));
+        click(app, item(app, "nextButton"));
+
+        QTRY_COMPARE(item(app, "stepTitle")->property("text").toString(), QStringLiteral("让契合度更准一点"));
+        shoot(app, QStringLiteral("4-onboarding-birth"));
+        click(app, item(app, "skipButton"));
+
+        QTRY_COMPARE(item(app, "stepTitle")->property("text").toString(), QStringLiteral("想看什么样的人"));
+        shoot(app, QStringLiteral("5-onboarding-prefs"));
+        click(app, item(app, "nextButton"));
+
+        QTRY_VERIFY(showing(app, "mainShell"));
+        QVERIFY(!showing(app, "OnboardingView"));
+        QVERIFY(showing(app, "DiscoverView"));
+        QTRY_COMPARE(item(app, "footerName")->property("text").toString(), QStringLiteral("小雨"));
+        shoot(app, QStringLiteral("6-main-shell"));
+
+        click(app, item(app, "tabButton_消息"));
+        QTRY_VERIFY(showing(app, "ChatsView"));
+        QCOMPARE(app.store()->tab(), Tab::Chats);
+        // A conversation opened through the store's hook lies over the tab page.
+        QVERIFY(app.store()->openChat(1, QStringLiteral("阿青")));
+        QTRY_VERIFY(showing(app, "ChatView"));
+        QCOMPARE(item(app, "chatTitle")->property("text").toString(), QStringLiteral("阿青"));
+        shoot(app, QStringLiteral("7-conversation"));
+        click(app, item(app, "chatBackButton"));
+        QTRY_VERIFY(!showing(app, "ChatView"));
+        QVERIFY(showing(app, "ChatsView"));
+
+        // The match sheet shows over the shell; its button leads to the messages tab.
+        click(app, item(app, "tabButton_动态"));
+        app.store()->setMatchPeek(MatchPeek(QStringLiteral("阿青"), 1));
+        QQuickItem *greet = nullptr;
+        QTRY_VERIFY((greet = window->contentItem()->findChild<QQuickItem *>(QStringLiteral("matchGreetButton")))
+                    || (greet = window->findChild<QQuickItem *>(QStringLiteral("matchGreetButton"))));
+        QTRY_VERIFY(greet->isVisible());
+        shoot(app, QStringLiteral("8-match-sheet"));
+        click(app, greet);
+        QTRY_VERIFY(!app.store()->hasMatchPeek());
+        QCOMPARE(app.store()->tab(), Tab::Chats);
+    }
+
+    // A restart with the kept session goes straight to the main shell.
+    void restartWithKeptSession()
+    {
+        auto api = newClient();
+        VornApp app(api.get());
+        app.setDebugBootEnabled(false);
+        QVERIFY(app.start(QStringLiteral(VORN_QML_DIR)));
+        QVERIFY(showing(app, "splash"));
+        QTRY_VERIFY(showing(app, "mainShell"));
+        QVERIFY(!item(app, "LoginView"));
+        QCOMPARE(app.store()->me()->nickname, QStringLiteral("小雨"));
+        shoot(app, QStringLiteral("9-restart-main-shell"));
+    }
+};
+
+QTEST_MAIN(TestEndToEnd)
+#include "tst_end_to_end.moc"

@@ -1,0 +1,109 @@
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+// Bounded waits: the process is killed if it does not get there.
+constexpr int kStartMs = 30000;
+
+bool waitForLine(QProcess &process, const QRegularExpression &pattern, QString *match, QByteArray *seen)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < kStartMs) {
+        while (process.canReadLine()) {
+            const QString line = QString::fromUtf8(process.readLine()).trimmed();
+            seen->append(line.toUtf8() + '\n');
+            const auto m = pattern.match(line);
+            if (m.hasMatch()) {
+                *match = m.captured(1);
+                return true;
+            }
+        }
+        if (process.state() == QProcess::NotRunning)
+            return false;
+        process.waitForReadyRead(500);
+    }
+    return false;
+}
+
+void stop(QProcess &process)
+{
+    if (process.state() != QProcess::NotRunning) {
+        process.terminate();
+        if (!process.waitForFinished(5000)) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+}
+} // namespace
+
+// Runs the built executable with the debug variables against a vorn-service
+// process and reads the screens it reports.
+class TestExecutable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void debugBootReachesTheMainShell()
+    {
+        QProcess service;
+        service.setProgram(QStringLiteral(VORN_SERVICE_BINARY));
+        service.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
+        service.start();
+        QString port;
+        QByteArray seen;
+        QVERIFY2(waitForLine(service, QRegularExpression(QStringLiteral("listening on http://127.0.0.1:(\\d+)")), &port, &seen),
+                 seen.constData());
+
+        QProcess app;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VORN_API_HOST"), QStringLiteral("http://127.0.0.1:") + port);
+        env.insert(QStringLiteral("VORN_PHONE"), QStringLiteral(VORN_DEMO_PHONE));
+        env.insert(QStringLiteral("VORN_CODE"), QStringLiteral(VORN_DEMO_CODE));
+        env.insert(QStringLiteral("VORN_TAB"), QStringLiteral("消息"));
+        env.insert(QStringLiteral("VORN_BENCH_REPORT"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        app.setProcessEnvironment(env);
+        app.setProgram(QStringLiteral(VORN_APP_BINARY));
+        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app.start();
+        QString screen;
+        seen.clear();
+        const bool reached = waitForLine(app, QRegularExpression(QStringLiteral("^vorn-screen (main) \\d+$")), &screen, &seen);
+        stop(app);
+        stop(service);
+        QVERIFY2(reached, seen.constData());
+        QVERIFY(!seen.contains("vorn-screen onboarding"));
+    }
+
+    void refusedServiceAddressExitsWithTwo_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::newRow("plain http to a remote host") << "http://example.com";
+        QTest::newRow("a path") << "https://example.com/api";
+        QTest::newRow("trailing slash") << "https://example.com/";
+        QTest::newRow("not a URL") << "127.0.0.1:8787";
+    }
+    void refusedServiceAddressExitsWithTwo()
+    {
+        QFETCH(QString, host);
+        QProcess app;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VORN_API_HOST"), host);
+        env.insert(QStringLiteral("VORN_BENCH_REPORT"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        app.setProcessEnvironment(env);
+        app.start(QStringLiteral(VORN_APP_BINARY), {});
+        QVERIFY(app.waitForFinished(kStartMs));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 2);
+        QVERIFY(app.readAllStandardError().contains(host.toUtf8()));
+        // No window was opened, so no screen was ever drawn.
+        QVERIFY(!app.readAllStandardOutput().contains("vorn-screen"));
+    }
+};
+
+QTEST_MAIN(TestExecutable)
+#include "tst_executable.moc"

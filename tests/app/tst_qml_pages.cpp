@@ -1,0 +1,122 @@
+#include "StoreFixture.h"
+
+#include <UpdateService.h>
+
+#include <QDirIterator>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+
+namespace {
+struct QmlType
+{
+    QString module;
+    QString name;
+};
+
+// Every type backed by a .qml file in every qmldir of the project's modules,
+// so a new page is checked as soon as its module lists it.
+QList<QmlType> projectTypes()
+{
+    QList<QmlType> types;
+    QDirIterator it(QStringLiteral(VORN_QML_DIR) + QStringLiteral("/Vorn"), {QStringLiteral("qmldir")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        QString module;
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        for (const QString &raw : lines) {
+            const QStringList words = raw.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (words.size() == 2 && words[0] == QLatin1String("module"))
+                module = words[1];
+            else if (words.size() == 3 && words[2].endsWith(QLatin1String(".qml")) && words[0].front().isUpper())
+                types.append({module, words[0]});
+        }
+    }
+    std::sort(types.begin(), types.end(), [](const QmlType &a, const QmlType &b) {
+        return a.module + a.name < b.module + b.name;
+    });
+    return types;
+}
+} // namespace
+
+class TestQmlPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyTypeIsFound()
+    {
+        const auto types = projectTypes();
+        QStringList names;
+        for (const auto &t : types)
+            names.append(t.module + QLatin1Char('.') + t.name);
+        for (const char *expected : {"Vorn.App.RootView", "Vorn.App.MainShell", "Vorn.SignIn.LoginView",
+                                     "Vorn.SignIn.OnboardingView", "Vorn.SignIn.ProfileEditPage",
+                                     "Vorn.SignIn.EditProfileView", "Vorn.UI.BrandButton", "Vorn.Chat.ChatView"})
+            QVERIFY2(names.contains(QLatin1String(expected)), expected);
+    }
+
+    void loadsWithoutWarnings_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("signedIn");
+        for (const QmlType &t : projectTypes()) {
+            for (bool signedIn : {false, true}) {
+                QTest::addRow("%s.%s %s", qPrintable(t.module), qPrintable(t.name), signedIn ? "signed in" : "signed out")
+                    << t.module << t.name << signedIn;
+            }
+        }
+    }
+    void loadsWithoutWarnings()
+    {
+        QFETCH(QString, module);
+        QFETCH(QString, name);
+        QFETCH(bool, signedIn);
+        StoreFixture f;
+        if (signedIn)
+            QVERIFY(f.signIn(QStringLiteral("13312345678")));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral(VORN_QML_DIR));
+        UpdateService updater;
+        QQuickWindow window;
+        window.resize(1100, 760);
+
+        std::unique_ptr<QObject> object;
+        if (module == QLatin1String("Vorn.App") && name == QLatin1String("Main")) {
+            // The main window is a window of its own and needs its update service.
+            QQmlComponent component(&engine);
+            component.setData(QByteArray("import Vorn.App\nMain { visible: false }\n"), QUrl());
+            object.reset(component.createWithInitialProperties({{QStringLiteral("updater"), QVariant::fromValue(&updater)}}));
+            QVERIFY2(object, qPrintable(component.errorString()));
+        } else {
+            QQmlComponent component(&engine);
+            const QString source = QStringLiteral("import QtQuick\nimport %1\nItem { anchors.fill: parent\n %2 {} }\n")
+                                       .arg(module, name);
+            component.setData(source.toUtf8(), QUrl());
+            QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+            auto *item = qobject_cast<QQuickItem *>(component.beginCreate(engine.rootContext()));
+            QVERIFY2(item, qPrintable(component.errorString()));
+            item->setParentItem(window.contentItem());
+            component.completeCreate();
+            object.reset(item);
+        }
+        window.show();
+        // Let the first loads answer and the views redraw with them.
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(5);
+        }
+        object.reset();
+    }
+};
+
+QTEST_MAIN(TestQmlPages)
+#include "tst_qml_pages.moc"

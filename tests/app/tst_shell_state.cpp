@@ -1,0 +1,113 @@
+#include "StoreFixture.h"
+
+#include <MatchDialogState.h>
+#include <ShellState.h>
+
+class TestShellState : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void openAndClose()
+    {
+        StoreFixture f;
+        ShellState shell;
+        QVERIFY(!shell.inChat());
+        shell.openChat(7, QStringLiteral("小雨"));
+        QVERIFY(shell.inChat());
+        QCOMPARE(shell.chatTid(), 7);
+        QCOMPARE(shell.chatTitle(), QStringLiteral("小雨"));
+        shell.closeChat();
+        QVERIFY(!shell.inChat());
+        // The closed conversation's values stay until the next open.
+        QCOMPARE(shell.chatTid(), 7);
+        QCOMPARE(shell.chatTitle(), QStringLiteral("小雨"));
+    }
+
+    void tabRowClosesTheConversation_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("the tab already shown") << int(Tab::Chats);
+        QTest::newRow("another tab") << int(Tab::Feed);
+    }
+    void tabRowClosesTheConversation()
+    {
+        QFETCH(int, row);
+        StoreFixture f;
+        f.store->setTab(Tab::Chats);
+        ShellState shell;
+        shell.openChat(3, QStringLiteral("阿青"));
+        shell.selectTab(row);
+        QVERIFY(!shell.inChat());
+        QCOMPARE(int(f.store->tab()), row);
+        QCOMPARE(shell.currentTab(), row);
+    }
+
+    void hookOpensOverTheCurrentTab()
+    {
+        StoreFixture f;
+        f.store->setTab(Tab::Profile);
+        auto shell = std::make_unique<ShellState>();
+        shell->installHook();
+        QVERIFY(f.store->openChat(11, QStringLiteral("阿青")));
+        QVERIFY(shell->inChat());
+        QCOMPARE(shell->chatTid(), 11);
+        QCOMPARE(f.store->tab(), Tab::Profile);
+        // A later shell replaces the hook; a gone shell's hook does nothing.
+        auto next = std::make_unique<ShellState>();
+        next->installHook();
+        shell.reset();
+        next.reset();
+        QVERIFY(f.store->openChat(12, QStringLiteral("x")));   // must not crash
+    }
+
+    void footerTexts()
+    {
+        StoreFixture f;
+        ShellState shell;
+        QVERIFY(!shell.hasUser());
+        QVERIFY(f.signIn(QStringLiteral("13412345678")));
+        QVERIFY(shell.hasUser());
+        QCOMPARE(shell.userName(), QStringLiteral("Vorn 用户"));
+        QCOMPARE(shell.pointsText(), QStringLiteral("积分 %1").arg(f.store->me()->points));
+        QVERIFY(QCoro::waitFor(f.store->saveSocial(QStringLiteral("很长很长的昵称"), QStringLiteral("f"), QStringLiteral("m"),
+                                                    QString(), QString())));
+        QCOMPARE(shell.userName(), QStringLiteral("很长很长的昵称"));
+    }
+
+    void badge()
+    {
+        StoreFixture f;
+        ShellState shell;
+        QCOMPARE(shell.badgeText(), QString());
+        QVERIFY(f.signIn(QStringLiteral(VORN_DEMO_PHONE)));
+        const qint64 unread = f.store->noticeUnread();
+        QCOMPARE(shell.badgeText(), unread >= 1 ? QString::number(unread) : QString());
+    }
+
+    void matchDialogButtons_data()
+    {
+        QTest::addColumn<bool>("greet");
+        QTest::addColumn<Tab::Value>("tab");
+        QTest::newRow("去打招呼") << true << Tab::Chats;
+        QTest::newRow("再逛逛") << false << Tab::Feed;
+    }
+    void matchDialogButtons()
+    {
+        QFETCH(bool, greet);
+        QFETCH(Tab::Value, tab);
+        StoreFixture f;
+        f.store->setTab(Tab::Feed);
+        f.store->setMatchPeek(MatchPeek(QStringLiteral("小雨"), 5));
+        MatchDialogState dialog;
+        if (greet)
+            dialog.greet();
+        else
+            dialog.later();
+        QVERIFY(!f.store->hasMatchPeek());
+        QCOMPARE(f.store->tab(), tab);
+    }
+};
+
+QTEST_MAIN(TestShellState)
+#include "tst_shell_state.moc"
