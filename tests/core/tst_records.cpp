@@ -13,6 +13,9 @@
 #include "TodayTheme.h"
 
 #include <QJsonDocument>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
 #include <QtTest>
 
 namespace {
@@ -55,6 +58,8 @@ private slots:
     void checkinDayStates();
     void equalityCoversEveryField();
     void recordsReadableThroughMetaObject();
+    void qmlReadsNestedFields_data();
+    void qmlReadsNestedFields();
 };
 
 void TestRecords::profileReadsEveryKey()
@@ -355,6 +360,38 @@ void TestRecords::recordsReadableThroughMetaObject()
     const QMetaObject &pm = Profile::staticMetaObject;
     QVERIFY(pm.indexOfProperty("seekGender") >= 0);
     QVERIFY(pm.indexOfProperty("avatarURL") >= 0);
+}
+
+void TestRecords::qmlReadsNestedFields_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("author nickname") << "post.author.nickname" << QVariant(QStringLiteral("阿梅"));
+    QTest::newRow("author avatar url") << "post.author.avatarURL" << QVariant(kHost + "/static/v3/avatars/k.png");
+    QTest::newRow("comment text") << "post.comments[0].text" << QVariant(QStringLiteral("好看"));
+    QTest::newRow("media count") << "post.media.length" << QVariant(2);
+    QTest::newRow("thread peer") << "thread.user.nickname" << QVariant(QStringLiteral("陌生人"));
+    QTest::newRow("today direction") << "today.directions[0].action" << QVariant(QStringLiteral("出行"));
+    QTest::newRow("checkin computed") << "day.isToday && day.done" << QVariant(true);
+}
+
+void TestRecords::qmlReadsNestedFields()
+{
+    QFETCH(QString, expression);
+    QFETCH(QVariant, expected);
+    QQmlEngine engine;
+    QQmlContext *ctx = engine.rootContext();
+    ctx->setContextProperty(QStringLiteral("post"), QVariant::fromValue(toPost(obj(
+        R"({"author":{"nickname":"阿梅","avatar":"k"},"comments":[{"text":"好看"}],"media":["a","b"]})"))));
+    ctx->setContextProperty(QStringLiteral("thread"), QVariant::fromValue(toThread(QJsonObject())));
+    ctx->setContextProperty(QStringLiteral("today"), QVariant::fromValue(toToday(obj(
+        R"({"directions":[{"name":"东","action":"出行"}]})"))));
+    ctx->setContextProperty(QStringLiteral("day"), QVariant::fromValue(toCheckinDay(obj(R"({"state":"checked_today"})"))));
+    QQmlExpression expr(ctx, nullptr, expression);
+    bool undefined = false;
+    const QVariant value = expr.evaluate(&undefined);
+    QVERIFY2(!expr.hasError(), qPrintable(expr.error().toString()));
+    QCOMPARE(value.toString(), expected.toString());
 }
 
 QTEST_GUILESS_MAIN(TestRecords)
