@@ -391,7 +391,12 @@ void TestApi::restoresSavedRecords()
     QFETCH(QByteArray, records);
     QFETCH(QString, header);
     m_shared->item = records;
-    auto api = makeApi(m_shared);
+    // The request is made at once: it must wait for the keychain read.
+    auto api = std::make_unique<API>(std::make_unique<MemoryStore>(m_shared));
+    QVERIFY(!api->sessionRestored());
+    auto first = api->getObject(QStringLiteral("/api/me"));
+    QVERIFY(QCoro::waitFor(first).ok());
+    QCOMPARE(QString::fromUtf8(m_canned.received().first().header("Cookie")), header);
 
     // Secure cookies go to https only; the stand-in is plain http on loopback.
     const QList<QNetworkCookie> restored = api->cookieJar()->cookiesForUrl(QUrl("https://127.0.0.1/"));
@@ -405,10 +410,9 @@ void TestApi::restoresSavedRecords()
         QVERIFY(restored.isEmpty());
     }
 
-    QVERIFY(QCoro::waitFor(api->getObject(QStringLiteral("/api/me"))).ok());
-    QCOMPARE(QString::fromUtf8(m_canned.received().first().header("Cookie")), header);
-    // A saved item that cannot be read is left for a later version, not erased by the restore.
+    // Restoring writes nothing back; only the answer's save follows the read.
     QCOMPARE(m_shared->log.first(), QStringLiteral("read"));
+    QCOMPARE(m_shared->log.size(), 2);
 }
 
 void TestApi::failedReadLeavesSavedItemAlone()
