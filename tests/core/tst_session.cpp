@@ -36,7 +36,7 @@ JsonResult signIn(API &api)
 SecretStore::ReadResult readItem(const QString &keychain)
 {
     KeychainStore store(keychain);
-    return QCoro::waitFor(store.read(QString::fromLatin1(SessionCookies::itemKey)));
+    return QCoro::waitFor(store.read(QStringLiteral("vorn.session.cookies")));
 }
 
 const LoggedRequest *firstRequestTo(const QList<LoggedRequest> &log, const QString &path)
