@@ -118,6 +118,10 @@ void DemoSeed::seed(ServiceStore &store, const QString &demoPhone)
         like(ids[i], meId);
     like(meId, ids[2]);
 
+    // Two people joined with the demo account's invitation code.
+    for (int i : {10, 12})
+        store.user(ids[i])->inviteCode = ServiceStore::inviteCodeOf(meId);
+
     // Birthdays of the matches: one today, one soon, one later in the year.
     const QDate today = store.today();
     // 1996 is a leap year, so every month and day exists in it.

@@ -337,6 +337,11 @@ QString ServiceStore::avatarUrl(const QString &key) const
     return baseUrl + QStringLiteral("/static/v3/avatars/") + key + QStringLiteral(".png");
 }
 
+QString ServiceStore::inviteCodeOf(int userId)
+{
+    return QStringLiteral("VN%1").arg(userId * 7919 % 100000 + 100000);
+}
+
 void ServiceStore::removeUser(int id)
 {
     users.remove(id);

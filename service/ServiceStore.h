@@ -59,10 +59,12 @@ struct ServiceUser
     QString realName;
     QString idNumber;
     QDateTime realnameAt;
+    QString realnameNote;    // the reviewer's reason for a rejection
     QString avatarStatus = QStringLiteral("none");
     QString avatarPending;
     QDate avatarDay;
     int avatarTries = 0;
+    QString avatarNote;
 };
 
 struct ServiceMessage
@@ -243,6 +245,7 @@ public:
     QRandomGenerator rng{20240501};               // fixed seed: draws repeat from run to run
     bool isMember(const ServiceUser &u) const { return u.memberUntil.isValid() && u.memberUntil >= today(); }
     QString avatarUrl(const QString &key) const;
+    static QString inviteCodeOf(int userId);
     // Ordinary files served as they are (update manifest, packages), path -> (type, bytes).
     QHash<QString, QPair<QByteArray, QByteArray>> files;
     // Removes a user and everything that only makes sense with them.

@@ -5,8 +5,10 @@
 #include "HttpFront.h"
 #include "Router.h"
 #include "ServiceStore.h"
+#include "routes/AccountRoutes.h"
 #include "routes/AuthRoutes.h"
 #include "routes/ChatRoutes.h"
+#include "routes/CompatRoutes.h"
 #include "routes/DiscoverRoutes.h"
 #include "routes/ExtrasRoutes.h"
 #include "routes/FeedRoutes.h"
@@ -14,6 +16,8 @@
 #include "routes/MeRoutes.h"
 #include "routes/PointsRoutes.h"
 #include "routes/SafetyRoutes.h"
+#include "routes/UpdateRoutes.h"
+#include "routes/VerifyRoutes.h"
 
 #include <QHostAddress>
 #include <QHttpServerRequest>
@@ -90,10 +94,14 @@ VornService::VornService(QObject *parent)
     DiscoverRoutes::install(*m_router, *m_store);
     SafetyRoutes::install(*m_router, *m_store);
     ChatRoutes::install(*m_router, *m_store);
+    CompatRoutes::install(*m_router, *m_store);
     FeedRoutes::install(*m_router, *m_store);
     ExtrasRoutes::install(*m_router, *m_store);
     PointsRoutes::install(*m_router, *m_store);
     MediaRoutes::install(*m_router, *m_store);
+    AccountRoutes::install(*m_router, *m_store);
+    VerifyRoutes::install(*m_router, *m_store);
+    UpdateRoutes::install(*m_router, *m_store);
 
     m_front = new HttpFront([this](const QHttpServerRequest &r, QTcpSocket *s) { handle(r, s); }, this);
     m_sockets = new ChatSockets(m_front, m_store.get(), this);
@@ -172,6 +180,29 @@ void VornService::setCheckinHistory(int userId, int daysBeforeToday)
     u->checkins.clear();
     for (int i = 1; i <= daysBeforeToday; ++i)
         u->checkins.insert(m_store->today().addDays(-i));
+}
+
+void VornService::setMembership(int userId, int days, const QString &plan)
+{
+    if (ServiceUser *u = m_store->user(userId)) {
+        u->memberUntil = days > 0 ? m_store->today().addDays(days - 1) : m_store->today().addDays(-1);
+        u->memberPlan = plan;
+    }
+}
+
+void VornService::reviewRealName(int userId, bool approved, const QString &note)
+{
+    VerifyRoutes::review(*m_store, userId, true, approved, note);
+}
+
+void VornService::reviewAvatar(int userId, bool approved, const QString &note)
+{
+    VerifyRoutes::review(*m_store, userId, false, approved, note);
+}
+
+void VornService::setFile(const QString &path, const QByteArray &bytes, const QByteArray &contentType)
+{
+    m_store->files.insert(path, {contentType, bytes});
 }
 
 ServiceStore &VornService::store() { return *m_store; }

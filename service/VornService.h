@@ -62,6 +62,14 @@ public:
     void setPoints(int userId, int points);
     // Replaces the user's check-ins by the given number of consecutive days ending yesterday.
     void setCheckinHistory(int userId, int daysBeforeToday);
+    // A member for the given number of days from today (0 or less: an expired membership).
+    void setMembership(int userId, int days, const QString &plan = QStringLiteral("month"));
+    // The reviewer's decision on a pending real-name or avatar-photo submission.
+    void reviewRealName(int userId, bool approved, const QString &note = QString());
+    void reviewAvatar(int userId, bool approved, const QString &note = QString());
+    // Serves bytes at a top-level path without a session, e.g. "/vorn-version.json"
+    // (replaces the default manifest) or "/Vorn-linux.tar.gz" and its ".sig".
+    void setFile(const QString &path, const QByteArray &bytes, const QByteArray &contentType = "application/octet-stream");
     ServiceStore &store();
 
 private:

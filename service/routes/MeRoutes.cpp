@@ -3,7 +3,6 @@
 #include "Router.h"
 #include "ServiceStore.h"
 
-#include <QJsonArray>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
@@ -151,31 +150,5 @@ void MeRoutes::install(Router &router, ServiceStore &store)
                 *s.second = r.json.value(s.first).toBool();
         }
         return withUser(store, u);
-    });
-
-    router.add("GET", QStringLiteral("/api/me/bazi/matches"), [&store](const ServiceRequest &r) {
-        const ServiceUser &me = *store.user(r.userId);
-        QJsonArray items;
-        if (!me.birthDate.isEmpty()) {
-            QList<const ServiceUser *> people;
-            for (const ServiceUser &u : store.users) {
-                if (u.id != me.id && !store.blockedEither(me.id, u.id) && !u.nickname.isEmpty())
-                    people << &u;
-            }
-            std::sort(people.begin(), people.end(), [&](const ServiceUser *a, const ServiceUser *b) {
-                return store.compatScore(me.id, a->id) > store.compatScore(me.id, b->id);
-            });
-            for (const ServiceUser *u : people.mid(0, 8)) {
-                const QJsonObject c = store.compat(me.id, u->id);
-                items.append(QJsonObject{
-                    {QStringLiteral("id"), u->id}, {QStringLiteral("nickname"), u->nickname},
-                    {QStringLiteral("avatar"), u->avatar}, {QStringLiteral("age"), u->age},
-                    {QStringLiteral("city"), u->city}, {QStringLiteral("score"), c.value(QStringLiteral("score"))},
-                    {QStringLiteral("label"), c.value(QStringLiteral("label"))},
-                    {QStringLiteral("liked"), store.likes(me.id, u->id)}, {QStringLiteral("verified"), u->verified},
-                });
-            }
-        }
-        return ServiceRequest::ok({{QStringLiteral("has_bazi"), !me.birthDate.isEmpty()}, {QStringLiteral("items"), items}});
     });
 }
