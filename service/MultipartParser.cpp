@@ -63,9 +63,17 @@ QList<MultipartParser::Part> MultipartParser::parse(const QByteArray &body, cons
         const qsizetype headersEnd = body.indexOf("\r\n\r\n", pos);
         if (headersEnd < 0)
             return {};
-        const qsizetype next = body.indexOf("\r\n" + delimiter, headersEnd + 4);
-        if (next < 0)
-            return {};
+        // A delimiter line is the boundary followed by "--" or a line end; the same
+        // bytes followed by anything else belong to the data.
+        qsizetype next = headersEnd + 4 - 2;
+        while (true) {
+            next = body.indexOf("\r\n" + delimiter, next + 2);
+            if (next < 0)
+                return {};
+            const QByteArray after = body.mid(next + 2 + delimiter.size(), 2);
+            if (after == "--" || after == "\r\n")
+                break;
+        }
         Part part;
         const QList<QByteArray> lines = body.mid(pos, headersEnd - pos).split('\n');
         for (QByteArray line : lines) {
