@@ -34,9 +34,24 @@ private:
         return api;
     }
 
+    // Searches the visual tree (popups included), where Repeater rows live.
+    static QQuickItem *find(QQuickItem *from, const QString &name)
+    {
+        if (from->objectName() == name)
+            return from;
+        for (QQuickItem *child : from->childItems()) {
+            if (QQuickItem *found = find(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
     static QQuickItem *item(VornApp &app, const char *name)
     {
-        return app.window()->contentItem()->findChild<QQuickItem *>(QString::fromLatin1(name));
+        QQuickItem *root = app.window()->contentItem();
+        while (root->parentItem())
+            root = root->parentItem();
+        return find(root, QString::fromUtf8(name));
     }
 
     static bool showing(VornApp &app, const char *name)
@@ -148,8 +163,7 @@ private slots:
         click(app, item(app, "tabButton_动态"));
         app.store()->setMatchPeek(MatchPeek(QStringLiteral("阿青"), 1));
         QQuickItem *greet = nullptr;
-        QTRY_VERIFY((greet = window->contentItem()->findChild<QQuickItem *>(QStringLiteral("matchGreetButton")))
-                    || (greet = window->findChild<QQuickItem *>(QStringLiteral("matchGreetButton"))));
+        QTRY_VERIFY((greet = item(app, "matchGreetButton")));
         QTRY_VERIFY(greet->isVisible());
         shoot(app, QStringLiteral("8-match-sheet"));
         click(app, greet);
