@@ -1,4 +1,5 @@
 #include "AppFont.h"
+#include "NetImage.h"
 #include "Palette.h"
 
 #include <QFontInfo>
@@ -393,6 +394,53 @@ private slots:
         QCOMPARE(hint->width(), 400.0);
         QCOMPARE(hint->property("horizontalAlignment").toInt(), int(Qt::AlignLeft));
         QCOMPARE(hint->property("textFormat").toInt(), int(Qt::PlainText));
+    }
+
+    void netImagePlacement_data()
+    {
+        QTest::addColumn<QSizeF>("picture");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QRectF>("expected");
+        const QRectF box(0, 0, 60, 60);
+        QTest::newRow("fill wide") << QSizeF(100, 50) << int(NetImage::Fill) << QRectF(-30, 0, 120, 60);
+        QTest::newRow("fit wide") << QSizeF(100, 50) << int(NetImage::Fit) << QRectF(0, 15, 60, 30);
+        QTest::newRow("fill tall") << QSizeF(30, 90) << int(NetImage::Fill) << QRectF(0, -60, 60, 180);
+        QTest::newRow("fit tall") << QSizeF(30, 90) << int(NetImage::Fit) << QRectF(20, 0, 20, 60);
+        QTest::newRow("same shape") << QSizeF(10, 10) << int(NetImage::Fill) << box;
+    }
+    void netImagePlacement()
+    {
+        QFETCH(QSizeF, picture);
+        QFETCH(int, mode);
+        QFETCH(QRectF, expected);
+        QCOMPARE(NetImage::placement(picture, QRectF(0, 0, 60, 60), NetImage::ContentMode(mode)), expected);
+    }
+
+    void netImagePlaceholderIsRoundedAndMarked()
+    {
+        QVERIFY(show("NetImage { objectName: \"n\"; x: 20; y: 20; width: 80; height: 80; corner: 20 }"));
+        QQuickItem *n = item("n");
+        QVERIFY(!n->property("loaded").toBool());
+        const QImage shot = window()->grabWindow();
+        // Outside the rounded corner the window shows through.
+        QCOMPARE(shot.pixelColor(21, 21).rgb(), QColor(Qt::white).rgb());
+        // Inside: the soft brand fill, with the "photo" mark in the middle.
+        QCOMPARE(shot.pixelColor(30, 60).rgb(), Palette::brandSoft().rgb());
+        int marked = 0;
+        for (int y = 50; y < 70; ++y)
+            for (int x = 50; x < 70; ++x)
+                marked += shot.pixelColor(x, y).rgb() != Palette::brandSoft().rgb();
+        QVERIFY(marked > 20);
+    }
+
+    void imagePickerWithNoRoomPicksNothing()
+    {
+        QVERIFY(show("property alias picker: picker\nImagePicker { id: picker; limit: 0 }"));
+        QObject *picker = m_root->property("picker").value<QObject *>();
+        QSignalSpy picked(picker, SIGNAL(picked(QVariant)));
+        QMetaObject::invokeMethod(picker, "open");
+        QCOMPARE(picked.count(), 1);
+        QCOMPARE(picked.first().first().toList().size(), 0);
     }
 
     // The window really draws Chinese text and an icon with the intended fonts.
