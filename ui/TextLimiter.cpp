@@ -1,5 +1,6 @@
 #include "TextLimiter.h"
 
+#include <QEvent>
 #include <QMetaMethod>
 #include <QTextBoundaryFinder>
 
@@ -35,17 +36,22 @@ void TextLimiter::setTarget(QQuickItem *target)
         return;
     disconnect(m_textConn);
     disconnect(m_composeConn);
+    if (m_target && m_watchEvents)
+        m_target->removeEventFilter(this);
     m_target = target;
     if (m_target) {
         const QMetaObject *mo = m_target->metaObject();
         const QMetaMethod applyMethod = metaObject()->method(metaObject()->indexOfSlot("apply()"));
         const QMetaMethod editedMethod = metaObject()->method(metaObject()->indexOfSlot("edited()"));
         // Single-line fields tell user edits apart; multi-line editors do not,
-        // so there a change counts as the user's only while the editor has focus.
+        // so there a change counts as the user's only while a key, input
+        // method, drop or mouse event is being delivered to the editor.
         const int editedIdx = mo->indexOfSignal("textEdited()");
         const int textIdx = mo->indexOfProperty("text");
         const int composeIdx = mo->indexOfProperty("inputMethodComposing");
-        m_focusOnly = editedIdx < 0;
+        m_watchEvents = editedIdx < 0;
+        if (m_watchEvents)
+            m_target->installEventFilter(this);
         if (editedIdx >= 0)
             m_textConn = connect(m_target, mo->method(editedIdx), this, editedMethod);
         else if (textIdx >= 0 && mo->property(textIdx).hasNotifySignal())
@@ -73,7 +79,7 @@ void TextLimiter::edited()
 {
     if (m_applying || !m_target)
         return;
-    if (m_focusOnly && !m_target->hasActiveFocus())
+    if (m_watchEvents && !m_userEventRunning)
         return;
     m_pending = true;
     apply();
@@ -96,4 +102,26 @@ void TextLimiter::apply()
     m_target->setProperty("text", kept);
     m_target->setProperty("cursorPosition", qMin<int>(cursor, kept.size()));
     m_applying = false;
+}
+
+bool TextLimiter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_target) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::Drop:
+        case QEvent::MouseButtonRelease:
+            // The editor changes its text while this event is delivered, right
+            // after the filter; the flag drops once the event loop turns.
+            if (!m_userEventRunning) {
+                m_userEventRunning = true;
+                QMetaObject::invokeMethod(this, [this] { m_userEventRunning = false; }, Qt::QueuedConnection);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }

@@ -36,6 +36,9 @@ public:
     void classBegin() override {}
     void componentComplete() override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     void targetChanged();
     void limitChanged();
@@ -50,7 +53,8 @@ private:
     bool m_complete = false;
     bool m_applying = false;
     bool m_pending = false;
-    bool m_focusOnly = false;
+    bool m_watchEvents = false;   // editors without a textEdited() signal
+    bool m_userEventRunning = false;
     QMetaObject::Connection m_textConn;
     QMetaObject::Connection m_composeConn;
 };

@@ -258,6 +258,33 @@ private slots:
         QCOMPARE(item("p")->property("seg").value<QObject *>()->property("value").toInt(), 0);
     }
 
+    void sheetsStack()
+    {
+        QVERIFY(show("property alias outer: outer\n"
+                     "Sheet { id: outer; page: Component { SubPage { objectName: \"outerPage\"; title: \"设置\"\n"
+                     "    property alias inner: inner\n"
+                     "    Sheet { id: inner; page: Component { SubPage { objectName: \"innerPage\"; title: \"黑名单\"; width: 300; height: 300 } } } } } }",
+                     "import QtQuick.Controls.Basic"));
+        QObject *outer = m_root->property("outer").value<QObject *>();
+        QMetaObject::invokeMethod(outer, "open");
+        QTRY_VERIFY(item("outerPage"));
+        QObject *inner = item("outerPage")->property("inner").value<QObject *>();
+        QMetaObject::invokeMethod(inner, "open");
+        QTRY_VERIFY(item("innerPage"));
+        // The inner page lies over the outer one: its "关闭" takes the click.
+        QQuickItem *innerClose = nullptr;
+        for (QQuickItem *c : item("innerPage")->findChildren<QQuickItem *>(QStringLiteral("subPageClose")))
+            innerClose = c;
+        QVERIFY(innerClose);
+        click(innerClose);
+        QTRY_VERIFY(!item("innerPage"));
+        QVERIFY(item("outerPage"));
+        QVERIFY(outer->property("visible").toBool());
+        // Escape closes the top sheet only.
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!outer->property("visible").toBool());
+    }
+
     void localStateKeepsValueAcrossNewInitial()
     {
         QVERIFY(show("property int seed: 0\nproperty alias seg: seg\nproperty alias label: label\n"

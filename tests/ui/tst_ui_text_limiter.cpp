@@ -127,14 +127,49 @@ private slots:
         QCOMPARE(f->property("text").toString(), QStringLiteral("一二三四五"));
     }
 
+    // Through the kit's field bound to page state, as the screens use it.
+    void editFieldLimitReachesState_data()
+    {
+        QTest::addColumn<bool>("tall");
+        QTest::newRow("single line") << false;
+        QTest::newRow("tall") << true;
+    }
+    void editFieldLimitReachesState()
+    {
+        QFETCH(bool, tall);
+        m_root.reset();
+        QQmlComponent component(m_engine.get());
+        component.setData(QByteArray("import QtQuick\nimport Vorn.UI\n"
+                                     "Window { width: 400; height: 300; visible: true\n"
+                                     "  property string stored: \"\"\n"
+                                     "  property alias field: e\n"
+                                     "  EditField { id: e; width: 300; limit: 5; tall: ") + (tall ? "true" : "false")
+                              + "; text: stored; onEdited: t => stored = t }\n}\n",
+                          QUrl(QStringLiteral("qrc:/inline/Edit.qml")));
+        m_root.reset(component.create());
+        QVERIFY2(m_root, qPrintable(component.errorString()));
+        QVERIFY(QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow *>(m_root.get())));
+        auto *editor = m_root->property("field").value<QQuickItem *>()->property("editor").value<QQuickItem *>();
+        editor->forceActiveFocus();
+        commit(editor, QStringLiteral("一二三四"));
+        commit(editor, QStringLiteral("五六"), QStringLiteral("qi"));
+        QCOMPARE(editor->property("preeditText").toString(), QStringLiteral("qi"));
+        commit(editor, QStringLiteral("七"));
+        QCOMPARE(editor->property("text").toString(), QStringLiteral("一二三四五"));
+        QCOMPARE(m_root->property("stored").toString(), QStringLiteral("一二三四五"));
+        // A longer value from the page's state (arriving later, as answers do) is shown whole.
+        QCoreApplication::processEvents();
+        m_root->setProperty("stored", QStringLiteral("服务端给的很长的一段文字"));
+        QCOMPARE(editor->property("text").toString(), QStringLiteral("服务端给的很长的一段文字"));
+    }
+
     void leavesPageSetTextWhole_data() { cutsUserEdits_data(); }
     void leavesPageSetTextWhole()
     {
         QFETCH(QByteArray, control);
         QQuickItem *f = field(control);
         QVERIFY(f);
-        if (control == "TextArea")
-            f->setFocus(false); // a value loaded while the user is elsewhere
+        QVERIFY(f->hasActiveFocus()); // even while the user is in the field
         f->setProperty("text", QStringLiteral("来自服务器的一段很长的简介"));
         QCOMPARE(f->property("text").toString(), QStringLiteral("来自服务器的一段很长的简介"));
     }
