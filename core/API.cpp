@@ -195,17 +195,22 @@ std::optional<API::Prepared> API::request(const QString &path, const QByteArray 
     return p;
 }
 
+// Awaitables are made in their own statements throughout: g++ 12 can destroy
+// the temporaries of a co_await expression twice.
 QCoro::Task<> API::waitRestored()
 {
-    if (!m_restored)
-        co_await qCoro(this, &API::restoreFinished);
+    if (!m_restored) {
+        auto restored = qCoro(this, &API::restoreFinished);
+        co_await restored;
+    }
 }
 
 QCoro::Task<Result<QJsonValue>> API::exec(Prepared p)
 {
     using R = Result<QJsonValue>;
     QPointer<API> self(this);
-    co_await waitRestored();
+    QCoro::Task<> restored = waitRestored();
+    co_await restored;
     if (!self)
         co_return R::failure(kNetworkFailed);
 
@@ -250,8 +255,10 @@ QCoro::Task<Result<QJsonValue>> API::exec(Prepared p)
     connect(whole, &QTimer::timeout, raw, [raw] { raw->abort(); });
     whole->start(m_limits.wholeMs);
 
-    if (!raw->isFinished())
-        co_await qCoro(raw, &QNetworkReply::finished);
+    if (!raw->isFinished()) {
+        auto finished = qCoro(raw, &QNetworkReply::finished);
+        co_await finished;
+    }
     whole->stop();
     if (!self)
         co_return R::failure(kNetworkFailed);
@@ -294,7 +301,8 @@ QCoro::Task<JsonResult> API::verb(QString path, QByteArray method, std::optional
     auto prepared = request(path, method, body);
     if (!prepared)
         co_return JsonResult::failure(kBadAddress);
-    const Result<QJsonValue> r = co_await exec(std::move(*prepared));
+    QCoro::Task<Result<QJsonValue>> exchange = exec(std::move(*prepared));
+    const Result<QJsonValue> r = co_await exchange;
     if (!r.ok())
         co_return JsonResult::failure(r.message());
     co_return JsonResult::success(r.value.isObject() ? r.value.toObject() : QJsonObject());
@@ -336,7 +344,8 @@ QCoro::Task<Result<QString>> API::upload(QByteArray jpeg, QString fileName)
     p.request.setRawHeader("User-Agent", kUserAgent);
     p.body = UploadForm::body(boundary, jpeg, fileName);
 
-    const Result<QJsonValue> r = co_await exec(std::move(p));
+    QCoro::Task<Result<QJsonValue>> exchange = exec(std::move(p));
+    const Result<QJsonValue> r = co_await exchange;
     if (!r.ok())
         co_return R::failure(r.message());
     if (!r.value.isObject())
@@ -370,7 +379,8 @@ QCoro::Task<> API::runRestore()
     m_restoreStarted = true;
     QPointer<API> self(this);
     const quint64 generation = m_generation;
-    const SecretStore::ReadResult saved = co_await m_vault->read();
+    QCoro::Task<SecretStore::ReadResult> reading = m_vault->read();
+    const SecretStore::ReadResult saved = co_await reading;
     if (!self)
         co_return;
 

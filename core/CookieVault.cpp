@@ -69,6 +69,8 @@ void CookieVault::kick()
     drain();
 }
 
+// Awaitables are made in their own statements throughout: g++ 12 can destroy
+// the temporaries of a co_await expression twice.
 QCoro::Task<> CookieVault::drain()
 {
     QPointer<CookieVault> self(this);
@@ -76,7 +78,8 @@ QCoro::Task<> CookieVault::drain()
     while (self && m_pending) {
         Op op = std::move(*m_pending);
         m_pending.reset();
-        const bool ok = op.remove ? co_await m_store->remove(key) : co_await m_store->write(key, op.data);
+        QCoro::Task<bool> job = op.remove ? m_store->remove(key) : m_store->write(key, op.data);
+        const bool ok = co_await job;
         if (!self)
             co_return;
         for (auto &cb : op.done)

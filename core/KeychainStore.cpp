@@ -5,6 +5,9 @@
 
 #include <memory>
 
+// Awaitables are made in their own statements throughout: g++ 12 can destroy
+// the temporaries of a co_await expression twice.
+
 namespace {
 
 // Starts the job and waits for it; a job may report before start() returns, so
@@ -14,8 +17,10 @@ QCoro::Task<> runJob(QKeychain::Job *job)
     auto done = std::make_shared<bool>(false);
     QObject::connect(job, &QKeychain::Job::finished, job, [done] { *done = true; });
     job->start();
-    if (!*done)
-        co_await qCoro(job, &QKeychain::Job::finished);
+    if (!*done) {
+        auto finished = qCoro(job, &QKeychain::Job::finished);
+        co_await finished;
+    }
 }
 
 } // namespace
@@ -28,7 +33,8 @@ QCoro::Task<SecretStore::ReadResult> KeychainStore::read(QString key)
     job->setAutoDelete(false);
     job->setInsecureFallback(false);
     job->setKey(key);
-    co_await runJob(job.get());
+    QCoro::Task<> running = runJob(job.get());
+    co_await running;
     switch (job->error()) {
     case QKeychain::NoError:
         co_return ReadResult{ReadStatus::Found, job->binaryData()};
@@ -46,7 +52,8 @@ QCoro::Task<bool> KeychainStore::write(QString key, QByteArray data)
     job->setInsecureFallback(false);
     job->setKey(key);
     job->setBinaryData(data);
-    co_await runJob(job.get());
+    QCoro::Task<> running = runJob(job.get());
+    co_await running;
     co_return job->error() == QKeychain::NoError;
 }
 
@@ -56,6 +63,7 @@ QCoro::Task<bool> KeychainStore::remove(QString key)
     job->setAutoDelete(false);
     job->setInsecureFallback(false);
     job->setKey(key);
-    co_await runJob(job.get());
+    QCoro::Task<> running = runJob(job.get());
+    co_await running;
     co_return job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound;
 }

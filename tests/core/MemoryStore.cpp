@@ -8,17 +8,21 @@
 QCoro::Task<> MemoryStore::gate()
 {
     auto shared = m_shared;
-    if (shared->holdWrites)
-        co_await qCoro(shared.get(), &Shared::released);
-    else
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));   // answer later, as a real store does
+    if (shared->holdWrites) {
+        auto released = qCoro(shared.get(), &Shared::released);
+        co_await released;
+    } else {
+        QCoro::Task<> later = QCoro::sleepFor(std::chrono::milliseconds(0));   // answer later, as a real store does
+        co_await later;
+    }
 }
 
 QCoro::Task<SecretStore::ReadResult> MemoryStore::read(QString)
 {
     auto shared = m_shared;
     shared->log.append(QStringLiteral("read"));
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));   // answer later, as a real store does
+    QCoro::Task<> later = QCoro::sleepFor(std::chrono::milliseconds(0));   // answer later, as a real store does
+    co_await later;
     if (shared->failReads)
         co_return ReadResult{ReadStatus::Failed, {}};
     if (!shared->item)
@@ -30,7 +34,8 @@ QCoro::Task<bool> MemoryStore::write(QString, QByteArray data)
 {
     auto shared = m_shared;
     shared->log.append(QStringLiteral("write:") + QString::fromUtf8(data));
-    co_await gate();
+    QCoro::Task<> gated = gate();
+    co_await gated;
     shared->item = data;
     co_return true;
 }
@@ -39,7 +44,8 @@ QCoro::Task<bool> MemoryStore::remove(QString)
 {
     auto shared = m_shared;
     shared->log.append(QStringLiteral("remove"));
-    co_await gate();
+    QCoro::Task<> gated = gate();
+    co_await gated;
     shared->item.reset();
     co_return true;
 }
