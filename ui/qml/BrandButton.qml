@@ -39,6 +39,7 @@ Item {
             objectName: "brandButtonSpinner"
             visible: root.loading
             running: root.loading
+            padding: 0
             palette.dark: "white"
             Layout.preferredWidth: 16
             Layout.preferredHeight: 16

@@ -57,6 +57,10 @@ Rectangle {
             id: area
             objectName: "editFieldTall"
             padding: 0
+            leftPadding: 0
+            rightPadding: 0
+            topPadding: 0
+            bottomPadding: 0
             background: null
             font: AppFont.body(13)
             color: C.ink

@@ -14,6 +14,7 @@ Item {
         width: 20
         height: 20
         running: true
+        padding: 0
         palette.dark: C.sub
     }
 }
