@@ -1,0 +1,173 @@
+// Measures the app as a user meets it: one process start after another, each
+// timed from the start of the process to the line the app prints (with
+// VORN_BENCH_REPORT set) when the first frame of a screen has been drawn.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+struct Service
+{
+    QProcess process;
+    QString url;
+};
+
+std::optional<QString> waitForLine(QProcess &p, const QRegularExpression &pattern, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        while (p.canReadLine()) {
+            const auto m = pattern.match(QString::fromUtf8(p.readLine()).trimmed());
+            if (m.hasMatch())
+                return m.captured(1);
+        }
+        if (p.state() == QProcess::NotRunning)
+            return std::nullopt;
+        p.waitForReadyRead(50);
+    }
+    return std::nullopt;
+}
+
+void stop(QProcess &p)
+{
+    if (p.state() == QProcess::NotRunning)
+        return;
+    p.terminate();
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+}
+
+bool startService(Service &s)
+{
+    s.process.start(QStringLiteral(VORN_SERVICE_BINARY), {QStringLiteral("--port"), QStringLiteral("0")});
+    const auto port = waitForLine(s.process, QRegularExpression(QStringLiteral("listening on (http://127.0.0.1:\\d+)")), 10000);
+    if (!port)
+        return false;
+    s.url = *port;
+    return true;
+}
+
+QProcessEnvironment appEnv(const Service &s, bool debugSignIn)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VORN_API_HOST"), s.url);
+    env.insert(QStringLiteral("VORN_BENCH_REPORT"), QStringLiteral("1"));
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("VORN_PHONE"));
+    env.remove(QStringLiteral("VORN_CODE"));
+    env.remove(QStringLiteral("VORN_TAB"));
+    if (debugSignIn) {
+        env.insert(QStringLiteral("VORN_PHONE"), QStringLiteral(VORN_DEMO_PHONE));
+        env.insert(QStringLiteral("VORN_CODE"), QStringLiteral(VORN_DEMO_CODE));
+    }
+    return env;
+}
+
+// Milliseconds from process start to the first frame of `screen`, or -1.
+qint64 timeTo(const Service &s, const QString &screen, bool debugSignIn, QProcess *keep = nullptr)
+{
+    QProcess local;
+    QProcess &app = keep ? *keep : local;
+    app.setProcessEnvironment(appEnv(s, debugSignIn));
+    app.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer t;
+    t.start();
+    app.start(QStringLiteral(VORN_APP_BINARY), {});
+    const auto seen = waitForLine(app, QRegularExpression(QStringLiteral("^vorn-screen (%1) \\d+$").arg(screen)), 60000);
+    const qint64 ms = seen ? t.elapsed() : -1;
+    if (!keep)
+        stop(app);
+    return ms;
+}
+
+qint64 residentKiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+void report(const char *what, QList<qint64> ms)
+{
+    ms.removeAll(-1);
+    if (ms.isEmpty()) {
+        std::printf("%-38s no run reached the screen\n", what);
+        return;
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-38s runs %lld  min %lld ms  median %lld ms  max %lld ms\n", what, qint64(ms.size()), ms.first(),
+                ms.at(ms.size() / 2), ms.last());
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    int runs = 5;
+    int idleSeconds = 10;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--runs"))
+            runs = std::max(1, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--idle"))
+            idleSeconds = std::max(0, args[i + 1].toInt());
+    }
+
+    Service service;
+    if (!startService(service)) {
+        std::fprintf(stderr, "bench_startup: vorn-service did not start\n");
+        return 1;
+    }
+    std::printf("platform %s, %d runs each\n",
+                qPrintable(qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen"))), runs);
+
+    // Without a kept session (run in a fresh keyring: bench/startup/run.sh).
+    QList<qint64> signIn;
+    for (int i = 0; i < runs; ++i)
+        signIn.append(timeTo(service, QStringLiteral("signin"), false));
+    report("start -> first frame of sign-in page", signIn);
+
+    // One debug sign-in keeps a session for the runs that follow; the app
+    // gets a moment to finish writing it to the keyring.
+    QProcess first;
+    if (timeTo(service, QStringLiteral("main"), true, &first) < 0) {
+        std::fprintf(stderr, "bench_startup: the debug sign-in did not reach the main shell\n");
+        stop(first);
+        stop(service.process);
+        return 1;
+    }
+    QThread::sleep(2);
+    stop(first);
+    QList<qint64> shell;
+    for (int i = 0; i < runs; ++i)
+        shell.append(timeTo(service, QStringLiteral("main"), false));
+    report("start -> main shell (kept session)", shell);
+
+    QProcess idle;
+    if (timeTo(service, QStringLiteral("main"), false, &idle) >= 0) {
+        QThread::sleep(idleSeconds);
+        const qint64 kib = residentKiB(idle.processId());
+        std::printf("%-38s %.1f MiB after %d s idle on the main shell\n", "resident memory", kib / 1024.0, idleSeconds);
+    }
+    stop(idle);
+    stop(service.process);
+    return 0;
+}
