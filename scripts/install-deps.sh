@@ -13,6 +13,7 @@ PACKAGES=(
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtquick-dialogs qml6-module-qt-labs-platform qml6-module-qtqml
   qml6-module-qtqml-models qml6-module-qtquick-shapes
+  qml6-module-qt-labs-folderlistmodel
   # coroutines and secrets
   qcoro-qt6-dev qtkeychain-qt6-dev libsecret-1-0
   # fonts

@@ -470,6 +470,39 @@ private slots:
         QCOMPARE(picked.first().first().toList().size(), 0);
     }
 
+    void imagePickerDialog_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("multiple");
+        QTest::newRow("one") << 1 << QStringLiteral("选择图片（最多 1 张）") << false;
+        QTest::newRow("nine") << 9 << QStringLiteral("选择图片（最多 9 张）") << true;
+    }
+    void imagePickerDialog()
+    {
+        QFETCH(int, limit);
+        QFETCH(QString, title);
+        QFETCH(bool, multiple);
+        QVERIFY(show(QStringLiteral("property alias picker: picker\nImagePicker { id: picker; limit: %1 }").arg(limit).toUtf8()));
+        QObject *picker = m_root->property("picker").value<QObject *>();
+        QObject *dialog = nullptr;
+        for (QObject *child : picker->findChildren<QObject *>()) {
+            if (child->metaObject()->indexOfProperty("acceptLabel") >= 0)
+                dialog = child;
+        }
+        QVERIFY(dialog);
+        QCOMPARE(dialog->property("title").toString(), title);
+        QCOMPARE(dialog->property("acceptLabel").toString(), QStringLiteral("选择"));
+        QVERIFY(dialog->property("nameFilters").toStringList().first().contains(QStringLiteral("*.jpg")));
+        QCOMPARE(dialog->property("fileMode").toInt(), multiple ? 1 : 0); // OpenFiles : OpenFile
+
+        QSignalSpy picked(picker, SIGNAL(picked(QVariant)));
+        QMetaObject::invokeMethod(picker, "open");
+        QMetaObject::invokeMethod(dialog, "reject");
+        QTRY_COMPARE(picked.count(), 1);
+        QCOMPARE(picked.takeFirst().first().toList().size(), 0);
+    }
+
     // The window really draws Chinese text and an icon with the intended fonts.
     void rendersWithIntendedFonts()
     {
