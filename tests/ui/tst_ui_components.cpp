@@ -66,6 +66,8 @@ private slots:
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral(VORN_QML_DIR));
     }
+    // No kit component may print a QML warning in any of these uses.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
     void cleanup() { m_root.reset(); }
 
     void loadsWithoutWarnings_data()
