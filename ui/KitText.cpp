@@ -1,5 +1,7 @@
 #include "KitText.h"
 
+#include "TextLimiter.h"
+
 QString KitText::metaLine(const QStringList &items)
 {
     QStringList kept;
@@ -23,3 +25,5 @@ QString KitText::notFoundDetail()
 {
     return QStringLiteral("没有找到这个页面\n链接可能已经失效，回首页继续逛逛。");
 }
+
+QString KitText::limited(const QString &text, int limit) { return TextLimiter::cut(text, limit); }

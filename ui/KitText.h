@@ -20,6 +20,8 @@ public:
     Q_INVOKABLE static QString brandLabel(const QString &title, bool loading);
     Q_INVOKABLE static bool brandActive(bool enabled, bool loading);
     Q_INVOKABLE static qreal brandOpacity(bool enabled, bool loading);
+    // The first `limit` user-perceived characters (TextLimiter::cut, for QML).
+    Q_INVOKABLE static QString limited(const QString &text, int limit);
     // The not-found page's default explanation.
     Q_INVOKABLE static QString notFoundDetail();
 };

@@ -1,3 +1,4 @@
+#include "KitText.h"
 #include "TextLimiter.h"
 
 #include <QGuiApplication>
@@ -87,6 +88,7 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(int, count);
         QCOMPARE(TextLimiter::cut(text, limit), expected);
+        QCOMPARE(KitText::limited(text, limit), expected);
         QCOMPARE(TextLimiter::graphemeCount(text), count);
     }
 
