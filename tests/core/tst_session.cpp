@@ -5,6 +5,7 @@
 #include "VornService.h"
 
 #include <QDirIterator>
+#include <QJsonDocument>
 #include <QJsonArray>
 #include <QProcess>
 #include <QSettings>
@@ -83,6 +84,8 @@ private slots:
     void initTestCase();
     void init();
 
+    void requestsAsTheServiceSeesThem_data();
+    void requestsAsTheServiceSeesThem();
     void sessionSurvivesARestart();
     void legacyEntryMovesIntoTheKeychain();
     void withoutSecretServiceNothingReachesTheDisk();
@@ -104,6 +107,50 @@ void TestSession::init()
 {
     m_service.clearRequestLog();
     QSettings().remove(QLatin1String(SessionCookies::itemKey));
+}
+
+void TestSession::requestsAsTheServiceSeesThem_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("json");      // empty: no body given
+    QTest::addColumn<QByteArray>("received");
+    QTest::newRow("get") << QByteArray("GET") << "/api/me" << QByteArray() << QByteArray();
+    QTest::newRow("delete") << QByteArray("DELETE") << "/api/posts/999999" << QByteArray() << QByteArray();
+    QTest::newRow("post without body") << QByteArray("POST") << "/api/auth/logout" << QByteArray() << QByteArray("{}");
+    QTest::newRow("post") << QByteArray("POST") << "/api/auth/send_code" << QByteArray(R"({"phone":"13800000000"})")
+                          << QByteArray(R"({"phone":"13800000000"})");
+    QTest::newRow("put") << QByteArray("PUT") << "/api/me" << QByteArray(R"({"bio":"你好"})") << QByteArray(R"({"bio":"你好"})");
+}
+
+void TestSession::requestsAsTheServiceSeesThem()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, json);
+    auto memory = std::make_shared<MemoryStoreState>();
+    API api(std::make_unique<MemoryStore>(memory));
+    const QJsonObject body = QJsonDocument::fromJson(json).object();
+    if (method == "GET")
+        QCoro::waitFor(api.getObject(path));
+    else if (method == "DELETE")
+        QCoro::waitFor(api.del(path));
+    else if (method == "PUT")
+        QCoro::waitFor(api.put(path, body));
+    else
+        QCoro::waitFor(json.isEmpty() ? api.post(path) : api.post(path, body));
+
+    QCOMPARE(m_service.requestLog().size(), 1);
+    const LoggedRequest got = m_service.requestLog().first();
+    QCOMPARE(got.method, method);
+    QCOMPARE(got.path, path);
+    QTEST(got.body, "received");
+    QCOMPARE(got.header("Accept"), QByteArray("application/json"));
+    QCOMPARE(got.header("User-Agent"), QByteArray("VornMac/1.0.0 (macOS)"));
+    const bool withBody = method == "POST" || method == "PUT";
+    QCOMPARE(got.hasHeader("Content-Type"), withBody);
+    if (withBody)
+        QCOMPARE(got.header("Content-Type"), QByteArray("application/json"));
 }
 
 void TestSession::sessionSurvivesARestart()
