@@ -125,6 +125,45 @@ private Q_SLOTS:
         AppState::setCurrent(nullptr);
     }
 
+    // Pages that need a result await the operation from QML.
+    void qmlAwaitsOperationResults()
+    {
+        StoreRig rig(m_service->baseUrl());
+        run(rig.store->login(VornService::demoPhone(), VornService::demoCode(), QString()));
+        const ChatThread thread = rig.store->threads().first();
+        AppState::setCurrent(rig.store.get());
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral(VORN_QML_DIR));
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQml
+            import Vorn.Core
+            QtObject {
+                property var code: "pending"
+                property var load: null
+                property var saved: "pending"
+                function go(phone, tid, myUid) {
+                    AppState.sendCodeQml(phone).then(function (c) { code = c })
+                    AppState.threadMessagesQml(tid, myUid).then(function (r) { load = r })
+                    AppState.savePrefsQml(25, 35, true, undefined, true).then(function (ok) { saved = ok })
+                }
+            }
+        )", QUrl(QStringLiteral("qrc:/store-tasks.qml")));
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        QVERIFY(QMetaObject::invokeMethod(root.get(), "go", Q_ARG(QVariant, VornService::demoPhone()),
+                                          Q_ARG(QVariant, thread.id), Q_ARG(QVariant, rig.store->me()->id)));
+        QTRY_COMPARE(root->property("code").toString(), VornService::demoCode());
+        QTRY_VERIFY(root->property("load").isValid() && !root->property("load").isNull());
+        const QVariantMap load = root->property("load").toMap();
+        QCOMPARE(load.value(QStringLiteral("ok")).toBool(), true);
+        QVERIFY(!load.value(QStringLiteral("messages")).toList().isEmpty());
+        QTRY_COMPARE(root->property("saved").toString(), QStringLiteral("true"));
+        QCOMPARE(rig.store->prefs().ageMin, 25);
+        AppState::setCurrent(nullptr);
+    }
+
     void loginLoadsThenToastsThenClearsBusy()
     {
         StoreRig rig(m_service->baseUrl());
