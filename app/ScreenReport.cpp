@@ -56,6 +56,11 @@ void ScreenReport::follow()
         disconnect(m_frame);
         std::printf("vorn-screen %s %lld\n", qPrintable(screenName(screen)), m_since.elapsed());
         std::fflush(stdout);
+        const QString shots = qEnvironmentVariable("VORN_SCREENSHOT_DIR");
+        if (!shots.isEmpty() && m_window) {
+            const QString file = QStringLiteral("%1/%2-%3.png").arg(shots).arg(++m_shots).arg(screenName(screen));
+            m_window->grabWindow().save(file);
+        }
     }, Qt::QueuedConnection);
     m_window->update();
 }
