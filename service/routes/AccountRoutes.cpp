@@ -2,24 +2,15 @@
 
 #include "Router.h"
 #include "ServiceStore.h"
+#include "TextRules.h"
 
 #include <algorithm>
 
 #include <QJsonArray>
-#include <QTextBoundaryFinder>
 
 namespace {
 using Status = QHttpServerResponse::StatusCode;
 constexpr int kInviteReward = 50;
-
-int graphemes(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int n = 0;
-    while (finder.toNextBoundary() > 0)
-        ++n;
-    return n;
-}
 
 const QStringList &categories()
 {
@@ -106,9 +97,9 @@ void AccountRoutes::install(Router &router, ServiceStore &store)
         QString category = r.json.value(QStringLiteral("category")).toString().trimmed();
         if (content.isEmpty())
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("请描述遇到的问题"));
-        if (graphemes(content) > 1000)
+        if (TextRules::graphemes(content) > 1000)
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("问题描述最多 1000 个字"));
-        if (graphemes(contact) > 60)
+        if (TextRules::graphemes(contact) > 60)
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("联系方式最多 60 个字"));
         if (!categories().contains(category))
             category = QStringLiteral("其他");
@@ -141,7 +132,7 @@ void AccountRoutes::install(Router &router, ServiceStore &store)
         const QString content = r.json.value(QStringLiteral("content")).toString().trimmed();
         if (content.isEmpty())
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("请填写补充说明"));
-        if (graphemes(content) > 1000)
+        if (TextRules::graphemes(content) > 1000)
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("补充说明最多 1000 个字"));
         t->replies.append({QStringLiteral("user"), content});
         t->status = QStringLiteral("open");

@@ -2,9 +2,9 @@
 
 #include "Router.h"
 #include "ServiceStore.h"
+#include "TextRules.h"
 
 #include <QJsonArray>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <variant>
@@ -32,21 +32,6 @@ QString previewOf(const ServiceMessage &m)
     if (m.kind == QLatin1String("gift"))
         return QStringLiteral("[礼物]");
     return m.body.left(60);
-}
-
-int graphemes(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int n = 0;
-    while (finder.toNextBoundary() > 0)
-        ++n;
-    return n;
-}
-
-bool isPictureAddress(const QString &text)
-{
-    return text.startsWith(QLatin1String("https://")) || text.startsWith(QLatin1String("http://"))
-        || text.startsWith(QLatin1String("/static/")) || text.startsWith(QLatin1String("static/"));
 }
 }
 
@@ -129,9 +114,9 @@ void ChatRoutes::install(Router &router, ServiceStore &store)
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("不支持的消息类型"));
         if (text.trimmed().isEmpty())
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("消息不能为空"));
-        if (graphemes(text) > kMaxMessageLength)
+        if (TextRules::graphemes(text) > kMaxMessageLength)
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("消息太长了"));
-        if (kind == QLatin1String("image") && !isPictureAddress(text))
+        if (kind == QLatin1String("image") && !TextRules::isPictureAddress(text))
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("图片地址无效"));
         // The sender is whoever holds the session, never an id from the body.
         const ServiceMessage &m = store.appendMessage(c, r.userId, kind, text);

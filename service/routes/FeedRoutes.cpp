@@ -2,9 +2,9 @@
 
 #include "Router.h"
 #include "ServiceStore.h"
+#include "TextRules.h"
 
 #include <QJsonArray>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -20,21 +20,6 @@ const QList<QPair<QString, QString>> &scenes()
         {QStringLiteral("pet"), QStringLiteral("萌宠")},    {QStringLiteral("sport"), QStringLiteral("运动")},
     };
     return list;
-}
-
-int graphemes(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int n = 0;
-    while (finder.toNextBoundary() > 0)
-        ++n;
-    return n;
-}
-
-bool isPictureAddress(const QString &text)
-{
-    return text.startsWith(QLatin1String("https://")) || text.startsWith(QLatin1String("http://"))
-        || text.startsWith(QLatin1String("/static/")) || text.startsWith(QLatin1String("static/"));
 }
 
 ServicePost *visiblePost(ServiceStore &store, const ServiceRequest &r)
@@ -80,7 +65,7 @@ void FeedRoutes::install(Router &router, ServiceStore &store)
         const QString text = r.json.value(QStringLiteral("text")).toString().trimmed();
         if (text.isEmpty())
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("评论不能为空"));
-        if (graphemes(text) > 200)
+        if (TextRules::graphemes(text) > 200)
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("评论最多 200 个字"));
         if (!store.mayComment(*p, r.userId))
             return ServiceRequest::refuse(Status::Forbidden, QStringLiteral("仅互相喜欢的人可以评论"));
@@ -102,7 +87,7 @@ void FeedRoutes::install(Router &router, ServiceStore &store)
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("场景无效"));
         if (scope != QLatin1String("mutual") && scope != QLatin1String("all"))
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("评论范围无效"));
-        if (graphemes(text) > 500)
+        if (TextRules::graphemes(text) > 500)
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("内容最多 500 个字"));
         QStringList media;
         const QJsonArray items = r.json.value(QStringLiteral("media")).toArray();
@@ -110,7 +95,7 @@ void FeedRoutes::install(Router &router, ServiceStore &store)
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("最多 9 张图片"));
         for (const QJsonValue &item : items) {
             const QString url = item.isString() ? item.toString() : item.toObject().value(QStringLiteral("url")).toString();
-            if (!isPictureAddress(url))
+            if (!TextRules::isPictureAddress(url))
                 return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("图片地址无效"));
             media << url;
         }

@@ -2,23 +2,14 @@
 
 #include "Router.h"
 #include "ServiceStore.h"
+#include "TextRules.h"
 
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
 namespace {
 using Status = QHttpServerResponse::StatusCode;
-
-int graphemes(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int n = 0;
-    while (finder.toNextBoundary() > 0)
-        ++n;
-    return n;
-}
 
 // Both spellings reach us ("f"/"m" and "女"/"男"); one is stored.
 bool normaliseGender(const QString &in, bool allowAll, QString *out)
@@ -58,11 +49,11 @@ void MeRoutes::install(Router &router, ServiceStore &store)
         QString gender, seek;
         if (nickname.isEmpty())
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("请填写昵称"));
-        if (graphemes(nickname) > 20)
+        if (TextRules::graphemes(nickname) > 20)
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("昵称最多 20 个字"));
-        if (graphemes(city) > 20)
+        if (TextRules::graphemes(city) > 20)
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("城市最多 20 个字"));
-        if (graphemes(bio) > 200)
+        if (TextRules::graphemes(bio) > 200)
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("自我介绍最多 200 个字"));
         if (!normaliseGender(r.json.value(QStringLiteral("gender")).toString(), false, &gender))
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("性别选择无效"));
@@ -97,7 +88,7 @@ void MeRoutes::install(Router &router, ServiceStore &store)
         }
         if (!time.isEmpty() && !QTime::fromString(time, QStringLiteral("HH:mm")).isValid())
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("出生时间格式应为 HH:MM"));
-        if (graphemes(city) > 20)
+        if (TextRules::graphemes(city) > 20)
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("出生地最多 20 个字"));
         if (!date.isEmpty())
             u.birthDate = date;

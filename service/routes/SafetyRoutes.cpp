@@ -2,28 +2,19 @@
 
 #include "Router.h"
 #include "ServiceStore.h"
+#include "TextRules.h"
 
 #include <QJsonArray>
-#include <QTextBoundaryFinder>
 
 namespace {
 using Status = QHttpServerResponse::StatusCode;
-
-int graphemes(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int n = 0;
-    while (finder.toNextBoundary() > 0)
-        ++n;
-    return n;
-}
 
 QHttpServerResponse report(ServiceStore &store, const ServiceRequest &r, const QString &kind)
 {
     const QString reason = r.json.value(QStringLiteral("reason")).toString().trimmed();
     if (reason.isEmpty())
         return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("请选择举报原因"));
-    if (graphemes(reason) > 200)
+    if (TextRules::graphemes(reason) > 200)
         return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("举报说明最多 200 个字"));
     store.reports.append({r.userId, kind, r.id(), reason});
     return ServiceRequest::ok({{QStringLiteral("ok"), true}});
