@@ -97,8 +97,9 @@ void ExtrasRoutes::install(Router &router, ServiceStore &store)
         for (int i = 0; i < 7; ++i) {
             const QDate day = monday.addDays(i);
             QString state;
+            // Today keeps its mark after the check-in, so the week still shows which day is today.
             if (me.checkins.contains(day))
-                state = QStringLiteral("done");
+                state = day == today ? QStringLiteral("done today") : QStringLiteral("done");
             else if (day == today)
                 state = QStringLiteral("today");
             else if (day < today)

@@ -1,4 +1,5 @@
 #include "ServiceClient.h"
+#include "ServiceStore.h"
 #include "VornService.h"
 
 #include <QJsonArray>
@@ -139,8 +140,12 @@ private slots:
         QCOMPARE(week.value("days").toArray().size(), 7);
         QCOMPARE(week.value("today_points").toInt(), first.json.value("gained").toInt());
         int done = 0;
-        for (const auto &d : week.value("days").toArray())
-            done += d.toObject().value("state").toString() == QLatin1String("done");
+        for (const auto &d : week.value("days").toArray()) {
+            const QJsonObject day = d.toObject();
+            done += day.value("state").toString().contains("done");
+            if (day.value("date").toString() == service->store().today().toString(Qt::ISODate))
+                QCOMPARE(day.value("state").toString(), QStringLiteral("done today"));
+        }
         QCOMPARE(done, 1);
         QVERIFY(demo->get("/api/me").json.value("user").toObject().value("checked_in_today").toBool());
 
