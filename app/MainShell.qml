@@ -1,8 +1,8 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Vorn.Core
 import Vorn.UI
 import Vorn.App
+import Vorn.App as App
 import Vorn.Discover
 import Vorn.Chat
 import Vorn.Feed
@@ -54,15 +54,16 @@ Rectangle {
 
             Repeater {
                 model: AppState.tabs
-                delegate: TabButton {
+                // Qualified: the kit's imports bring a control of the same name.
+                delegate: App.TabButton {
+                    id: row
                     required property var modelData
-                    required property int index
-                    objectName: "tabButton_" + AppState.tabTitle(modelData)
+                    objectName: "tabButton_" + AppState.tabTitle(row.modelData)
                     width: sidebar.width
-                    title: AppState.tabTitle(modelData)
-                    icon: AppState.tabIcon(modelData)
-                    active: shell.currentTab === modelData
-                    onClicked: shell.selectTab(modelData)
+                    title: AppState.tabTitle(row.modelData)
+                    icon: AppState.tabIcon(row.modelData)
+                    active: shell.currentTab === row.modelData
+                    onClicked: shell.selectTab(row.modelData)
                 }
             }
         }

@@ -27,19 +27,22 @@ Dialog {
         color: "#1f1f24"
     }
 
+    // Right to left: the default button sits at the right edge.
     footer: RowLayout {
         spacing: 8
-        Item { Layout.fillWidth: true }
+        layoutDirection: Qt.RightToLeft
         Repeater {
-            model: alert.offered ? UpdateAlertText.buttons(alert.service.prompt).slice().reverse() : []
+            model: alert.offered ? UpdateAlertText.buttons(alert.service.prompt) : []
             delegate: Button {
+                id: button
                 required property string modelData
-                objectName: "updateAlertButton_" + modelData
-                text: modelData
+                objectName: "updateAlertButton_" + button.modelData
+                text: button.modelData
                 Layout.bottomMargin: 12
                 Layout.rightMargin: 12
-                onClicked: alert.service.answerAlert(modelData)
+                onClicked: alert.service.answerAlert(button.modelData)
             }
         }
+        Item { Layout.fillWidth: true }
     }
 }

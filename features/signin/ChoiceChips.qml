@@ -15,26 +15,27 @@ Row {
     Repeater {
         model: chips.options
         delegate: Rectangle {
+            id: chip
             required property var modelData
-            readonly property bool selected: chips.current === modelData.value
-            objectName: chips.objectName + "_" + modelData.value
+            readonly property bool selected: chips.current === chip.modelData.value
+            objectName: chips.objectName + "_" + chip.modelData.value
             width: label.implicitWidth + 20
             height: label.implicitHeight + 10
             radius: height / 2
-            color: selected ? C.brand : C.bg
+            color: chip.selected ? C.brand : C.bg
             border.width: chips.bordered ? 0.8 : 0
-            border.color: selected ? "transparent" : C.line
+            border.color: chip.selected ? "transparent" : C.line
             Text {
                 id: label
                 anchors.centerIn: parent
-                text: modelData.label
+                text: chip.modelData.label
                 font: AppFont.small(11.5)
-                color: parent.selected ? "white" : C.ink
+                color: chip.selected ? "white" : C.ink
             }
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
-                onClicked: chips.picked(modelData.value)
+                onClicked: chips.picked(chip.modelData.value)
             }
         }
     }

@@ -33,11 +33,12 @@ SubPage {
         Repeater {
             model: ["男", "女"]
             delegate: ChipView {
+                id: chip
                 required property string modelData
-                text: modelData
-                on: chips.current === modelData
+                text: chip.modelData
+                on: chips.current === chip.modelData
                 enabled: st.loaded
-                onClicked: chips.tapped(modelData)
+                onClicked: chips.tapped(chip.modelData)
             }
         }
     }

@@ -62,12 +62,13 @@ Rectangle {
             Repeater {
                 model: 3
                 delegate: Rectangle {
+                    id: bar
                     required property int index
-                    objectName: "progress" + index
+                    objectName: "progress" + bar.index
                     Layout.fillWidth: true
                     height: 4
                     radius: 2
-                    color: index <= st.step ? C.brand : C.line
+                    color: bar.index <= st.step ? C.brand : C.line
                 }
             }
         }
