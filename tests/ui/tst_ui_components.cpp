@@ -145,6 +145,51 @@ private slots:
         QCOMPARE(spy.count(), clicks);
     }
 
+    // Text in a tinted capsule: Pill, GhostButton and ToastView.
+    void capsules_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QColor>("textColor");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<QSizeF>("padding");
+        const auto tinted = [](QColor c, qreal a) { c.setAlphaF(float(a)); return c; };
+        QTest::newRow("Pill") << QByteArray("Pill { objectName: \"c\"; text: \"已认证\" }")
+                              << Palette::brand() << 11 << int(QFont::Normal) << tinted(Palette::brand(), 0.12) << QSizeF(8, 3);
+        QTest::newRow("Pill coloured") << QByteArray("Pill { objectName: \"c\"; text: \"会员\"; color: \"#336699\" }")
+                                       << QColor(0x33, 0x66, 0x99) << 11 << int(QFont::Normal) << tinted(QColor(0x33, 0x66, 0x99), 0.12) << QSizeF(8, 3);
+        QTest::newRow("GhostButton") << QByteArray("GhostButton { objectName: \"c\"; title: \"更多\" }")
+                                     << Palette::brand() << 13 << int(QFont::Medium) << tinted(Palette::brand(), 0.1) << QSizeF(12, 6);
+        QTest::newRow("ToastView") << QByteArray("ToastView { objectName: \"c\"; message: \"已保存\" }")
+                                   << QColor(Qt::white) << 13 << int(QFont::Normal) << tinted(QColor(0x2B, 0x26, 0x22), 0.92) << QSizeF(16, 10);
+    }
+    void capsules()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QColor, textColor);
+        QFETCH(int, pixelSize);
+        QFETCH(int, weight);
+        QFETCH(QColor, fill);
+        QFETCH(QSizeF, padding);
+        QVERIFY(show(body));
+        QQuickItem *capsule = item("c");
+        QQuickItem *label = item("capsuleLabel");
+        QQuickItem *bg = item("capsuleFill");
+        QVERIFY(capsule && label && bg);
+        QCOMPARE(label->property("color").value<QColor>().rgba(), textColor.rgba());
+        const QFont font = label->property("font").value<QFont>();
+        QCOMPARE(font.pixelSize(), pixelSize);
+        QCOMPARE(int(font.weight()), weight);
+        const QColor got = bg->property("color").value<QColor>();
+        QCOMPARE(got.rgb(), fill.rgb());
+        QVERIFY(qAbs(got.alphaF() - fill.alphaF()) < 0.01);
+        QCOMPARE(bg->property("radius").toReal(), bg->height() / 2);
+        QCOMPARE(capsule->width(), label->implicitWidth() + 2 * padding.width());
+        QCOMPARE(capsule->height(), label->implicitHeight() + 2 * padding.height());
+        QVERIFY(capsule->isEnabled());
+    }
+
     void metaRow_data()
     {
         QTest::addColumn<QByteArray>("items");

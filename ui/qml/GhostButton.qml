@@ -14,6 +14,7 @@ Button {
     topPadding: 6
     bottomPadding: 6
     contentItem: Text {
+        objectName: "capsuleLabel"
         text: root.title
         font: AppFont.medium(12.5)
         color: root.tint
@@ -22,6 +23,7 @@ Button {
         verticalAlignment: Text.AlignVCenter
     }
     background: Rectangle {
+        objectName: "capsuleFill"
         radius: height / 2
         color: C.alpha(root.tint, 0.1)
     }

@@ -10,12 +10,14 @@ Item {
     implicitWidth: label.implicitWidth + 16
     implicitHeight: label.implicitHeight + 6
     Rectangle {
+        objectName: "capsuleFill"
         anchors.fill: parent
         radius: height / 2
         color: C.alpha(root.color, 0.12)
     }
     Text {
         id: label
+        objectName: "capsuleLabel"
         anchors.centerIn: parent
         text: root.text
         font: AppFont.small(11)

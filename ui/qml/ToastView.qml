@@ -26,12 +26,14 @@ Item {
         }
     }
     Rectangle {
+        objectName: "capsuleFill"
         anchors.fill: parent
         radius: height / 2
         color: C.alpha(C.hex(0x2B2622), 0.92)
     }
     Text {
         id: label
+        objectName: "capsuleLabel"
         anchors.centerIn: parent
         text: root.message
         font: AppFont.body(13)
