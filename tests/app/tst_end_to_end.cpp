@@ -1,5 +1,6 @@
 #include <API.h>
 #include <AppState.h>
+#include <UpdateService.h>
 #include <VornApp.h>
 #include <VornService.h>
 
@@ -171,6 +172,38 @@ private slots:
         QCOMPARE(app.store()->tab(), Tab::Chats);
     }
 
+    // An offered update shows its alert over whatever screen is up; either
+    // button leaves no offer behind.
+    void updateAlertOverTheScreen_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("立即更新") << QStringLiteral("立即更新");
+        QTest::newRow("稍后再说") << QStringLiteral("稍后再说");
+    }
+    void updateAlertOverTheScreen()
+    {
+        QFETCH(QString, button);
+        auto api = newClient();
+        VornApp app(api.get());
+        app.setDebugBootEnabled(false);
+        QVERIFY(app.start(QStringLiteral(VORN_QML_DIR)));
+        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+        QTRY_VERIFY(showing(app, "mainShell"));
+        QVERIFY(!showing(app, "updateAlert"));
+        AvailableUpdate offer;
+        offer.versionName = QStringLiteral("1.1.0");
+        offer.versionCode = 110;
+        offer.url = QStringLiteral("https://example.com/vorn-1.1.0.dmg");
+        app.updater()->setPrompt(offer);
+        QQuickItem *press = nullptr;
+        const QByteArray name = (QStringLiteral("updateAlertButton_") + button).toUtf8();
+        QTRY_VERIFY((press = item(app, name.constData())) && press->isVisible());
+        shoot(app, QStringLiteral("10-update-alert"));
+        click(app, press);
+        QTRY_VERIFY(!app.updater()->hasPrompt());
+        QTRY_VERIFY(!item(app, name.constData()) || !item(app, name.constData())->isVisible());
+    }
+
     // A restart with the kept session goes straight to the main shell.
     void restartWithKeptSession()
     {
@@ -181,6 +214,8 @@ private slots:
         QVERIFY(showing(app, "splash"));
         QTRY_VERIFY(showing(app, "mainShell"));
         QVERIFY(!item(app, "LoginView"));
+        // Closing the one window ends the application.
+        QVERIFY(QGuiApplication::quitOnLastWindowClosed());
         QCOMPARE(app.store()->me()->nickname, QStringLiteral("小雨"));
         shoot(app, QStringLiteral("9-restart-main-shell"));
     }
