@@ -219,6 +219,24 @@ private slots:
         QCOMPARE(app.store()->me()->nickname, QStringLiteral("小雨"));
         shoot(app, QStringLiteral("9-restart-main-shell"));
     }
+
+    // Signing out with a conversation open shows the sign-in page; the next
+    // shell starts with no conversation open.
+    void signOutWithOpenConversation()
+    {
+        auto api = newClient();
+        VornApp app(api.get());
+        app.setDebugBootEnabled(false);
+        QVERIFY(app.start(QStringLiteral(VORN_QML_DIR)));
+        QTRY_VERIFY(showing(app, "mainShell"));
+        QVERIFY(app.store()->openChat(2, QStringLiteral("阿青")));
+        QTRY_VERIFY(showing(app, "ChatView"));
+        QCoro::waitFor(app.store()->logout());
+        QTRY_VERIFY(showing(app, "LoginView"));
+        QCoro::waitFor(app.store()->login(QStringLiteral(VORN_DEMO_PHONE), QStringLiteral(VORN_DEMO_CODE), QString()));
+        QTRY_VERIFY(showing(app, "mainShell"));
+        QVERIFY(!showing(app, "ChatView"));
+    }
 };
 
 QTEST_MAIN(TestEndToEnd)
