@@ -10,6 +10,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -31,6 +32,9 @@ public:
         });
         m_server.route(QStringLiteral("/huge"), [] {
             return QHttpServerResponse(QByteArray("image/png"), QByteArray(21 * 1024 * 1024, 'x'));
+        });
+        m_server.route(QStringLiteral("/bomb"), [] {
+            return QHttpServerResponse(QByteArray("image/png"), hugeCanvasPng());
         });
         m_server.route(QStringLiteral("/text"), [] {
             return QHttpServerResponse(QByteArray("text/plain"), QByteArray("not a picture"));
@@ -58,6 +62,32 @@ public:
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "png");
         return bytes;
+    }
+
+    // A tiny file whose header claims a 30000 × 30000 picture (3.6 GB decoded).
+    static QByteArray hugeCanvasPng()
+    {
+        auto crc32 = [](const QByteArray &data) {
+            quint32 c = 0xFFFFFFFFu;
+            for (char ch : data) {
+                c ^= quint8(ch);
+                for (int k = 0; k < 8; ++k)
+                    c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            }
+            return c ^ 0xFFFFFFFFu;
+        };
+        auto be32 = [](quint32 v) {
+            QByteArray b(4, 0);
+            for (int i = 0; i < 4; ++i)
+                b[i] = char(v >> (24 - 8 * i));
+            return b;
+        };
+        auto chunk = [&](const QByteArray &type, const QByteArray &data) {
+            return be32(quint32(data.size())) + type + data + be32(crc32(type + data));
+        };
+        const QByteArray ihdr = be32(30000) + be32(30000) + QByteArray::fromHex("0802000000");
+        return QByteArray::fromHex("89504e470d0a1a0a") + chunk("IHDR", ihdr)
+            + chunk("IDAT", QByteArray::fromHex("789c030000000001")) + chunk("IEND", QByteArray());
     }
 
 private:
@@ -142,10 +172,13 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("text body") << "/text";
         QTest::newRow("more than 20 MiB") << "/huge";
+        QTest::newRow("decodes beyond the allocation limit") << "/bomb";
     }
     void undecodableOrOversizedBodies()
     {
         QFETCH(QString, path);
+        if (path == QLatin1String("/bomb")) // refused by the explicit limit, before any allocation
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("exceeds the current allocation limit of 128")));
         RemoteImageLoader loader;
         QSignalSpy failed(&loader, &RemoteImageLoader::failed);
         loader.load(m_held->url(path));
