@@ -112,7 +112,10 @@ VornService::VornService(QObject *parent)
 
 VornService::~VornService()
 {
+    // The server and the sockets use the store: let them go first.
     m_store->onMessage = nullptr;
+    delete m_sockets;
+    delete m_front;
 }
 
 bool VornService::listen(quint16 port)
