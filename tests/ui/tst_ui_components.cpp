@@ -220,8 +220,12 @@ private slots:
         QVERIFY(item("pageTitleSubtitle")->isVisible());
         QQuickItem *trailing = item("t");
         QVERIFY(trailing);
-        // The trailing view sits at the right edge, after the spacer.
+        // The trailing view sits at the right edge, after the spacer, on the title's baseline.
         QVERIFY(qAbs(trailing->mapToScene(QPointF(trailing->width(), 0)).x() - 500) < 1);
+        QQuickItem *title = item("pageTitleTitle");
+        const qreal titleBaseline = title->mapToScene(QPointF(0, title->baselineOffset())).y();
+        const qreal pillBaseline = trailing->mapToScene(QPointF(0, trailing->baselineOffset())).y();
+        QVERIFY2(qAbs(titleBaseline - pillBaseline) < 1, qPrintable(QStringLiteral("%1 vs %2").arg(titleBaseline).arg(pillBaseline)));
     }
 
     void avatar()

@@ -12,8 +12,10 @@ RowLayout {
     Layout.fillWidth: true
     ColumnLayout {
         spacing: 3
-        Layout.alignment: Qt.AlignTop
+        baselineOffset: titleText.y + titleText.baselineOffset
+        Layout.alignment: Qt.AlignBaseline
         Text {
+            id: titleText
             objectName: "pageTitleTitle"
             text: root.title
             font: AppFont.title(21)
@@ -35,6 +37,8 @@ RowLayout {
         active: root.trailing !== null
         visible: active
         sourceComponent: root.trailing
-        Layout.alignment: Qt.AlignTop
+        // A view without text lines up its bottom edge with the title's baseline.
+        baselineOffset: (item as Item)?.baselineOffset || (item as Item)?.height || 0
+        Layout.alignment: Qt.AlignBaseline
     }
 }

@@ -9,6 +9,7 @@ Item {
 
     implicitWidth: label.implicitWidth + 16
     implicitHeight: label.implicitHeight + 6
+    baselineOffset: label.y + label.baselineOffset
     Rectangle {
         objectName: "capsuleFill"
         anchors.fill: parent

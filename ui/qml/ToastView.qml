@@ -9,6 +9,7 @@ Item {
 
     implicitWidth: label.implicitWidth + 32
     implicitHeight: label.implicitHeight + 20
+    baselineOffset: label.y + label.baselineOffset
 
     // A soft shadow (black 0.18, about 12 blur, 4 down) built from widening
     // faint capsules: Qt 6.4 has no built-in blur effect.
