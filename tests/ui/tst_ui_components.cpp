@@ -252,6 +252,42 @@ private slots:
         QCOMPARE(border->property("color").value<QColor>().rgb(), Palette::brand().rgb());
     }
 
+    void cardBoxFrame()
+    {
+        QVERIFY(show("ColumnLayout { width: 400\n"
+                     "  CardBox { objectName: \"card\"; padding: 12\n"
+                     "    Rectangle { objectName: \"a\"; width: 50; height: 20 }\n"
+                     "    Rectangle { objectName: \"b\"; width: 50; height: 30 } } }"));
+        QQuickItem *card = item("card");
+        QCOMPARE(card->width(), 400.0);                 // stretched to the width it is offered
+        QCOMPARE(card->height(), 20.0 + 30.0 + 2 * 12); // children touch: spacing 0
+        QCOMPARE(card->property("radius").toReal(), 14.0);
+        QCOMPARE(card->property("color").value<QColor>().rgb(), Palette::card().rgb());
+        QObject *border = qvariant_cast<QObject *>(card->property("border"));
+        QCOMPARE(border->property("width").toReal(), 0.8);
+        QCOMPARE(border->property("color").value<QColor>().rgb(), Palette::line().rgb());
+        const QPointF a = item("a")->mapToItem(card, QPointF(0, 0));
+        const QPointF b = item("b")->mapToItem(card, QPointF(0, 0));
+        QCOMPARE(a, QPointF(12, 12));                   // leading edge, inside the padding
+        QCOMPARE(b, QPointF(12, 32));
+    }
+
+    void emptyBoxAndLoadingHintFrames()
+    {
+        QVERIFY(show("ColumnLayout { width: 400; height: 600; spacing: 0\n"
+                     "  EmptyBox { objectName: \"e\"; text: \"还没有动态\" }\n"
+                     "  LoadingHint { objectName: \"l\" } }"));
+        QQuickItem *empty = item("e");
+        QCOMPARE(empty->width(), 400.0);
+        QQuickItem *icon = item("emptyBoxIcon");
+        QCOMPARE(icon->mapToItem(empty, QPointF(0, 0)).y(), 46.0); // 46 above
+        QCOMPARE(icon->property("font").value<QFont>().pixelSize(), 26);
+        QVERIFY(qAbs(icon->mapToItem(empty, QPointF(icon->width() / 2, 0)).x() - 200) < 1);
+        QQuickItem *loading = item("l");
+        QCOMPARE(loading->width(), 400.0);
+        QCOMPARE(loading->height(), 600.0 - empty->height()); // takes all the room left
+    }
+
     void emptyBoxDefaultIcon()
     {
         QVERIFY(show("EmptyBox { text: \"还没有动态\" }"));
