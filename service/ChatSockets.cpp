@@ -78,3 +78,22 @@ int ChatSockets::openCount() const
 {
     return int(m_listeners.size());
 }
+
+void ChatSockets::pushRaw(int conversationId, const QByteArray &frame, bool binary)
+{
+    for (const Listener &l : std::as_const(m_listeners)) {
+        if (l.conversationId != conversationId)
+            continue;
+        if (binary)
+            l.socket->sendBinaryMessage(frame);
+        else
+            l.socket->sendTextMessage(QString::fromUtf8(frame));
+    }
+}
+
+void ChatSockets::closeAll(quint16 code)
+{
+    const QList<Listener> listeners = m_listeners;
+    for (const Listener &l : listeners)
+        l.socket->close(QWebSocketProtocol::CloseCode(code), QStringLiteral("closed by the service"));
+}

@@ -18,6 +18,9 @@ public:
 
     void push(int conversationId, const QJsonObject &message);
     int openCount() const;
+    // Test hooks: raw frames, and a server-side close of every open socket.
+    void pushRaw(int conversationId, const QByteArray &frame, bool binary);
+    void closeAll(quint16 code);
 
 private:
     void accept();

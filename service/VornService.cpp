@@ -208,6 +208,15 @@ void VornService::setFile(const QString &path, const QByteArray &bytes, const QB
     m_store->files.insert(path, {contentType, bytes});
 }
 
+int VornService::chatSocketCount() const { return m_sockets->openCount(); }
+
+void VornService::pushChatFrame(int conversationId, const QByteArray &frame, bool binary)
+{
+    m_sockets->pushRaw(conversationId, frame, binary);
+}
+
+void VornService::closeChatSockets(quint16 code) { m_sockets->closeAll(code); }
+
 ServiceStore &VornService::store() { return *m_store; }
 
 void VornService::handle(const QHttpServerRequest &request, QTcpSocket *socket)

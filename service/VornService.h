@@ -70,6 +70,11 @@ public:
     // Serves bytes at a top-level path without a session, e.g. "/vorn-version.json"
     // (replaces the default manifest) or "/Vorn-linux.tar.gz" and its ".sig".
     void setFile(const QString &path, const QByteArray &bytes, const QByteArray &contentType = "application/octet-stream");
+    // Chat sockets: how many are open, a raw frame to one conversation's sockets, and
+    // a server-side close of them all with the given close code.
+    int chatSocketCount() const;
+    void pushChatFrame(int conversationId, const QByteArray &frame, bool binary = false);
+    void closeChatSockets(quint16 code = 1001);
     ServiceStore &store();
 
 private:

@@ -211,7 +211,17 @@ private slots:
         QCOMPARE(frame.value("id").toInt(), id);
         QCOMPARE(frame.value("sender_id").toInt(), peer);
         QCOMPARE(frame.value("body").toString(), QStringLiteral("推送"));
-        member.close();
+        QCOMPARE(service->chatSocketCount(), 1);
+
+        service->pushChatFrame(tid, "{\"id\":7}", true);
+        QSignalSpy binary(&member, &QWebSocket::binaryMessageReceived);
+        QVERIFY(binary.wait());
+        QCOMPARE(binary.first().first().toByteArray(), QByteArray("{\"id\":7}"));
+
+        QSignalSpy gone(&member, &QWebSocket::disconnected);
+        service->closeChatSockets(4000);
+        QVERIFY(gone.wait());
+        QCOMPARE(int(member.closeCode()), 4000);
     }
 };
 
