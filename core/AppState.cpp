@@ -175,18 +175,28 @@ void AppState::showToast(const QString &text)
     });
 }
 
+// ---- Requests of the operations ----
+
+QCoro::Task<AppState::Answer> AppState::awaitAnswer(QCoro::Task<JsonResult> request)
+{
+    QPointer<AppState> self(this);
+    const JsonResult r = co_await request;
+    if (!self)
+        co_return Answer{r, false};
+    if (!r.ok()) {
+        showToast(r.message());
+        co_return Answer{r, false};
+    }
+    co_return Answer{r, true};
+}
+
 // ---- Reloading the signed-in user ----
 
 QCoro::Task<> AppState::loadMe()
 {
-    QPointer<AppState> self(this);
-    const JsonResult r = co_await m_api->getObject(QStringLiteral("/api/me"));
-    if (!self)
+    const Answer r = co_await awaitAnswer(m_api->getObject(QStringLiteral("/api/me")));
+    if (!r.usable)
         co_return;
-    if (!r.ok()) {
-        showToast(r.message());
-        co_return;
-    }
     const auto user = dObj(r.value, QStringLiteral("user"));
     setMe(user ? std::optional<Profile>(toProfile(*user)) : std::nullopt);
     setPrefs(toPrefs(r.value));

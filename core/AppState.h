@@ -365,6 +365,17 @@ private:
     // The shared tail of bootstrap and login.
     QCoro::Task<> applySignedIn(QJsonObject answer);
 
+    // A request of an operation, awaited. `usable` is false when the operation
+    // must leave the store alone: the request failed (its message is then the
+    // toast) or the store was destroyed while it waited.
+    struct Answer : JsonResult
+    {
+        bool usable = false;
+    };
+    QCoro::Task<Answer> awaitAnswer(QCoro::Task<JsonResult> request);
+    // Writes part of the signed-in user; the user in the answer replaces the store's.
+    QCoro::Task<bool> putUser(QString path, QJsonObject body);
+
     QVariant qmlMatchPeek() const;
     QVariant qmlMe() const;
     QVariant qmlToday() const;

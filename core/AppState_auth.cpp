@@ -48,15 +48,10 @@ QCoro::Task<> AppState::bootstrap()
 
 QCoro::Task<std::optional<QString>> AppState::sendCode(QString phone)
 {
-    QPointer<AppState> self(this);
     const QJsonObject body{{u"phone"_s, phone}};
-    const JsonResult r = co_await m_api->post(u"/api/auth/send_code"_s, body);
-    if (!self)
+    const Answer r = co_await awaitAnswer(m_api->post(u"/api/auth/send_code"_s, body));
+    if (!r.usable)
         co_return std::nullopt;
-    if (!r.ok()) {
-        showToast(r.message());
-        co_return std::nullopt;
-    }
     const QString code = dStr(r.value, u"demo_code"_s);
     if (code.isEmpty()) {
         showToast(u"验证码已发送"_s);

@@ -64,23 +64,16 @@ QCoro::Task<AppState::ThreadLoad> AppState::threadMessages(qint64 tid, qint64 my
 
 QCoro::Task<> AppState::sendMessage(qint64 tid, QString text, QString kind)
 {
-    QPointer<AppState> self(this);
     const QJsonObject body{{u"kind"_s, kind}, {u"text"_s, text}};
-    const JsonResult r = co_await m_api->post(chatPath(tid, u"/messages"_s), body);
-    if (self && !r.ok())
-        showToast(r.message());
+    co_await awaitAnswer(m_api->post(chatPath(tid, u"/messages"_s), body));
 }
 
 QCoro::Task<bool> AppState::deleteChat(qint64 tid)
 {
     QPointer<AppState> self(this);
-    const JsonResult r = co_await m_api->del(chatPath(tid));
-    if (!self)
+    const Answer r = co_await awaitAnswer(m_api->del(chatPath(tid)));
+    if (!r.usable)
         co_return r.ok();
-    if (!r.ok()) {
-        showToast(r.message());
-        co_return false;
-    }
     QList<ChatThread> threads = m_threads;
     threads.removeIf([tid](const ChatThread &t) { return t.id == tid; });
     setThreads(std::move(threads));
@@ -95,13 +88,9 @@ QCoro::Task<bool> AppState::sendGift(qint64 tid, QString giftKey, QString giftNa
 {
     QPointer<AppState> self(this);
     const QJsonObject body{{u"gift"_s, giftKey}};
-    const JsonResult r = co_await m_api->post(chatPath(tid, u"/gift"_s), body);
-    if (!self)
+    const Answer r = co_await awaitAnswer(m_api->post(chatPath(tid, u"/gift"_s), body));
+    if (!r.usable)
         co_return r.ok();
-    if (!r.ok()) {
-        showToast(r.message());
-        co_return false;
-    }
     // Fresh points before the toast; a failed reload's toast is replaced by it.
     co_await loadMe();
     if (!self)

@@ -14,6 +14,12 @@ QString idPath(const QString &prefix, qint64 id, const QString &suffix = QString
     return prefix + QString::number(id) + suffix;
 }
 
+// The deck's and the likes list's answers to a person go the same way.
+QString answerPath(qint64 userId, const QString &answer)
+{
+    return idPath(u"/api/discover/"_s, userId, answer);
+}
+
 // Cards belong to a person by the person's id, not by their place in the list.
 QList<DiscoverCard> withoutPerson(QList<DiscoverCard> cards, qint64 userId)
 {
@@ -25,14 +31,9 @@ QList<DiscoverCard> withoutPerson(QList<DiscoverCard> cards, qint64 userId)
 
 QCoro::Task<> AppState::loadDiscover()
 {
-    QPointer<AppState> self(this);
-    const JsonResult r = co_await m_api->getObject(u"/api/discover?limit=20"_s);
-    if (!self)
+    const Answer r = co_await awaitAnswer(m_api->getObject(u"/api/discover?limit=20"_s));
+    if (!r.usable)
         co_return;
-    if (!r.ok()) {
-        showToast(r.message());
-        co_return;
-    }
     QList<DiscoverCard> cards;
     for (const QJsonObject &o : dArr(r.value, u"cards"_s)) {
         if (auto card = toDiscover(o))
@@ -44,16 +45,10 @@ QCoro::Task<> AppState::loadDiscover()
 
 QCoro::Task<> AppState::likeUser(qint64 userId, QString name)
 {
-    QPointer<AppState> self(this);
     // No local quota check: the service decides and its refusal is shown.
-    const JsonResult r = co_await m_api->post(idPath(u"/api/discover/"_s, userId, u"/like"_s),
-                                              QJsonObject{});
-    if (!self)
+    const Answer r = co_await awaitAnswer(m_api->post(answerPath(userId, u"/like"_s), QJsonObject{}));
+    if (!r.usable)
         co_return;
-    if (!r.ok()) {
-        showToast(r.message());
-        co_return;
-    }
     setDiscover(withoutPerson(m_discover, userId));
     setLikesLeft(std::max<qint64>(0, m_likesLeft - 1));
     if (dBool(r.value, u"mutual"_s)) {
@@ -64,28 +59,17 @@ QCoro::Task<> AppState::likeUser(qint64 userId, QString name)
 
 QCoro::Task<> AppState::passUser(qint64 userId)
 {
-    QPointer<AppState> self(this);
-    const JsonResult r = co_await m_api->post(idPath(u"/api/discover/"_s, userId, u"/pass"_s),
-                                              QJsonObject{});
-    if (!self)
+    const Answer r = co_await awaitAnswer(m_api->post(answerPath(userId, u"/pass"_s), QJsonObject{}));
+    if (!r.usable)
         co_return;
-    if (!r.ok()) {
-        showToast(r.message());
-        co_return;
-    }
     setDiscover(withoutPerson(m_discover, userId));
 }
 
 QCoro::Task<> AppState::loadLikes()
 {
-    QPointer<AppState> self(this);
-    const JsonResult r = co_await m_api->getObject(u"/api/likes"_s);
-    if (!self)
+    const Answer r = co_await awaitAnswer(m_api->getObject(u"/api/likes"_s));
+    if (!r.usable)
         co_return;
-    if (!r.ok()) {
-        showToast(r.message());
-        co_return;
-    }
     auto read = [&r](const QString &key) {
         QList<DiscoverCard> cards;
         for (const QJsonObject &o : dArr(r.value, key))
@@ -99,15 +83,9 @@ QCoro::Task<> AppState::loadLikes()
 
 QCoro::Task<> AppState::likeBack(qint64 userId)
 {
-    QPointer<AppState> self(this);
-    const JsonResult r = co_await m_api->post(idPath(u"/api/discover/"_s, userId, u"/like"_s),
-                                              QJsonObject{});
-    if (!self)
+    const Answer r = co_await awaitAnswer(m_api->post(answerPath(userId, u"/like"_s), QJsonObject{}));
+    if (!r.usable)
         co_return;
-    if (!r.ok()) {
-        showToast(r.message());
-        co_return;
-    }
     setLikes(withoutPerson(m_likes, userId));
     showToast(dBool(r.value, u"mutual"_s) ? u"互相喜欢，可以开始聊天了"_s
                                                        : u"已回应"_s);
@@ -115,15 +93,9 @@ QCoro::Task<> AppState::likeBack(qint64 userId)
 
 QCoro::Task<> AppState::passLiker(qint64 userId)
 {
-    QPointer<AppState> self(this);
-    const JsonResult r = co_await m_api->post(idPath(u"/api/discover/"_s, userId, u"/pass"_s),
-                                              QJsonObject{});
-    if (!self)
+    const Answer r = co_await awaitAnswer(m_api->post(answerPath(userId, u"/pass"_s), QJsonObject{}));
+    if (!r.usable)
         co_return;
-    if (!r.ok()) {
-        showToast(r.message());
-        co_return;
-    }
     setLikes(withoutPerson(m_likes, userId));
 }
 
@@ -164,31 +136,22 @@ QCoro::Task<std::optional<QJsonObject>> AppState::compatibility(qint64 userId)
 
 QCoro::Task<bool> AppState::unblock(qint64 userId)
 {
-    QPointer<AppState> self(this);
-    const JsonResult r = co_await m_api->del(idPath(u"/api/blocks/"_s, userId));
-    if (!self)
+    const Answer r = co_await awaitAnswer(m_api->del(idPath(u"/api/blocks/"_s, userId)));
+    if (!r.usable)
         co_return r.ok();
-    if (!r.ok()) {
-        showToast(r.message());
-        co_return false;
-    }
     showToast(u"已解除拉黑"_s);
     co_return true;
 }
 
 QCoro::Task<bool> AppState::blockUser(qint64 userId, QString reason)
 {
-    QPointer<AppState> self(this);
     QJsonObject body;
     if (!reason.isEmpty())
         body.insert(u"reason"_s, reason);
-    const JsonResult r = co_await m_api->post(idPath(u"/api/users/"_s, userId, u"/block"_s), body);
-    if (!self)
+    const QString path = idPath(u"/api/users/"_s, userId, u"/block"_s);
+    const Answer r = co_await awaitAnswer(m_api->post(path, body));
+    if (!r.usable)
         co_return r.ok();
-    if (!r.ok()) {
-        showToast(r.message());
-        co_return false;
-    }
     QList<ChatThread> threads = m_threads;
     // By the peer's id: a conversation's own id says nothing about who is in it.
     threads.removeIf([userId](const ChatThread &t) { return t.user.id == userId; });
@@ -199,7 +162,6 @@ QCoro::Task<bool> AppState::blockUser(qint64 userId, QString reason)
 
 QCoro::Task<bool> AppState::reportTarget(QString kind, qint64 targetId, QString reason, QString note)
 {
-    QPointer<AppState> self(this);
     const QString text = note.isEmpty() ? reason : reason + u"｜"_s + note;
     QString prefix;
     if (kind == QLatin1String("chat") || kind == QLatin1String("thread"))
@@ -210,13 +172,10 @@ QCoro::Task<bool> AppState::reportTarget(QString kind, qint64 targetId, QString 
         prefix = u"/api/users/"_s;
     // Cut by user-perceived characters, so no emoji or combined sign is split.
     const QJsonObject body{{u"reason"_s, leadingChars(text, 200)}};
-    const JsonResult r = co_await m_api->post(idPath(prefix, targetId, u"/report"_s), body);
-    if (!self)
+    const QString path = idPath(prefix, targetId, u"/report"_s);
+    const Answer r = co_await awaitAnswer(m_api->post(path, body));
+    if (!r.usable)
         co_return r.ok();
-    if (!r.ok()) {
-        showToast(r.message());
-        co_return false;
-    }
     showToast(u"已提交，我们会尽快处理"_s);
     co_return true;
 }

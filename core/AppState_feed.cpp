@@ -40,27 +40,17 @@ QList<SceneItem> AppState::builtInScenes()
 
 QCoro::Task<> AppState::loadToday()
 {
-    QPointer<AppState> self(this);
-    const JsonResult r = co_await m_api->getObject(u"/api/daily/today"_s);
-    if (!self)
+    const Answer r = co_await awaitAnswer(m_api->getObject(u"/api/daily/today"_s));
+    if (!r.usable)
         co_return;
-    if (!r.ok()) {
-        showToast(r.message());
-        co_return;
-    }
     setToday(toToday(r.value));
 }
 
 QCoro::Task<> AppState::loadFeed()
 {
-    QPointer<AppState> self(this);
-    const JsonResult r = co_await m_api->getObject(u"/api/daily?limit=30"_s);
-    if (!self)
+    const Answer r = co_await awaitAnswer(m_api->getObject(u"/api/daily?limit=30"_s));
+    if (!r.usable)
         co_return;
-    if (!r.ok()) {
-        showToast(r.message());
-        co_return;
-    }
     QList<Post> posts;
     for (const QJsonObject &o : dArr(r.value, u"posts"_s))
         posts.append(toPost(o));
@@ -87,28 +77,18 @@ QCoro::Task<> AppState::loadScenes()
 
 QCoro::Task<> AppState::toggleLike(Post post)
 {
-    QPointer<AppState> self(this);
-    const JsonResult r = co_await m_api->post(postPath(post.id, u"/like"_s), QJsonObject{});
-    if (!self)
+    const Answer r = co_await awaitAnswer(m_api->post(postPath(post.id, u"/like"_s), QJsonObject{}));
+    if (!r.usable)
         co_return;
-    if (!r.ok()) {
-        showToast(r.message());
-        co_return;
-    }
     co_await loadFeed();
 }
 
 QCoro::Task<bool> AppState::comment(Post post, QString text)
 {
-    QPointer<AppState> self(this);
     const QJsonObject body{{u"text"_s, text}};
-    const JsonResult r = co_await m_api->post(postPath(post.id, u"/comments"_s), body);
-    if (!self)
+    const Answer r = co_await awaitAnswer(m_api->post(postPath(post.id, u"/comments"_s), body));
+    if (!r.usable)
         co_return r.ok();
-    if (!r.ok()) {
-        showToast(r.message());
-        co_return false;
-    }
     co_await loadFeed();
     co_return true;
 }
@@ -127,13 +107,9 @@ QCoro::Task<bool> AppState::publish(QString text, QString scene, QString scope, 
             items.append(QJsonObject{{u"url"_s, url}, {u"type"_s, u"image"_s}});
         body.insert(u"media"_s, items);
     }
-    const JsonResult r = co_await m_api->post(u"/api/daily"_s, body);
-    if (!self)
+    const Answer r = co_await awaitAnswer(m_api->post(u"/api/daily"_s, body));
+    if (!r.usable)
         co_return r.ok();
-    if (!r.ok()) {
-        showToast(r.message());
-        co_return false;
-    }
     co_await loadFeed();
     if (!self)
         co_return true;
@@ -143,15 +119,10 @@ QCoro::Task<bool> AppState::publish(QString text, QString scene, QString scope, 
 
 QCoro::Task<bool> AppState::sendPostGift(qint64 postId, QString key)
 {
-    QPointer<AppState> self(this);
     const QJsonObject body{{u"gift"_s, key}};
-    const JsonResult r = co_await m_api->post(postPath(postId, u"/gift"_s), body);
-    if (!self)
+    const Answer r = co_await awaitAnswer(m_api->post(postPath(postId, u"/gift"_s), body));
+    if (!r.usable)
         co_return r.ok();
-    if (!r.ok()) {
-        showToast(r.message());
-        co_return false;
-    }
     showToast(u"礼物已送出"_s);
     co_await loadFeed();
     co_return true;

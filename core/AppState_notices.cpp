@@ -20,14 +20,9 @@ qint64 unreadCount(const QList<Notice> &notices)
 
 QCoro::Task<> AppState::loadNotices()
 {
-    QPointer<AppState> self(this);
-    const JsonResult r = co_await m_api->getObject(u"/api/notices"_s);
-    if (!self)
+    const Answer r = co_await awaitAnswer(m_api->getObject(u"/api/notices"_s));
+    if (!r.usable)
         co_return;
-    if (!r.ok()) {
-        showToast(r.message());
-        co_return;
-    }
     QList<Notice> notices;
     for (const QJsonObject &o : dArr(r.value, u"notices"_s))
         notices.append(toNotice(o));
@@ -38,15 +33,10 @@ QCoro::Task<> AppState::loadNotices()
 
 QCoro::Task<> AppState::markNoticeRead(qint64 noticeId)
 {
-    QPointer<AppState> self(this);
     const QJsonObject body{{u"id"_s, noticeId}};
-    const JsonResult r = co_await m_api->post(u"/api/notices/read"_s, body);
-    if (!self)
+    const Answer r = co_await awaitAnswer(m_api->post(u"/api/notices/read"_s, body));
+    if (!r.usable)
         co_return;
-    if (!r.ok()) {
-        showToast(r.message());
-        co_return;
-    }
     // From the list as it is now, not as it was when the request left.
     QList<Notice> notices = m_notices;
     for (Notice &n : notices) {
@@ -60,14 +50,9 @@ QCoro::Task<> AppState::markNoticeRead(qint64 noticeId)
 
 QCoro::Task<> AppState::markAllNoticesRead()
 {
-    QPointer<AppState> self(this);
-    const JsonResult r = co_await m_api->post(u"/api/notices/read"_s, QJsonObject{});
-    if (!self)
+    const Answer r = co_await awaitAnswer(m_api->post(u"/api/notices/read"_s, QJsonObject{}));
+    if (!r.usable)
         co_return;
-    if (!r.ok()) {
-        showToast(r.message());
-        co_return;
-    }
     QList<Notice> notices = m_notices;
     for (Notice &n : notices)
         n.read = true;
@@ -96,13 +81,9 @@ QCoro::Task<> AppState::loadCheckin()
 QCoro::Task<> AppState::checkin()
 {
     QPointer<AppState> self(this);
-    const JsonResult r = co_await m_api->post(u"/api/checkin"_s, QJsonObject{});
-    if (!self)
+    const Answer r = co_await awaitAnswer(m_api->post(u"/api/checkin"_s, QJsonObject{}));
+    if (!r.usable)
         co_return;
-    if (!r.ok()) {
-        showToast(r.message());
-        co_return;
-    }
     const qint64 gained = dInt(r.value, u"gained"_s);
     const qint64 bonus = dInt(r.value, u"bonus"_s);
     co_await loadMe();

@@ -19,23 +19,11 @@ qint64 clampAge(qint64 age)
 
 }
 
-QCoro::Task<bool> AppState::saveSocial(QString nickname, QString gender, QString seekGender, QString city, QString bio)
+QCoro::Task<bool> AppState::putUser(QString path, QJsonObject body)
 {
-    QPointer<AppState> self(this);
-    const QJsonObject body{
-        {u"nickname"_s, nickname},
-        {u"gender"_s, gender},
-        {u"seek_gender"_s, seekGender},
-        {u"city"_s, city},
-        {u"bio"_s, bio},
-    };
-    const JsonResult r = co_await m_api->put(u"/api/me/social"_s, body);
-    if (!self)
+    const Answer r = co_await awaitAnswer(m_api->put(path, body));
+    if (!r.usable)
         co_return false;
-    if (!r.ok()) {
-        showToast(r.message());
-        co_return false;
-    }
     if (const auto user = dObj(r.value, u"user"_s)) {
         setMe(toProfile(*user));
         setOnboarding(dStr(*user, u"onboarding"_s, m_onboarding));
@@ -43,9 +31,21 @@ QCoro::Task<bool> AppState::saveSocial(QString nickname, QString gender, QString
     co_return true;
 }
 
+QCoro::Task<bool> AppState::saveSocial(QString nickname, QString gender, QString seekGender, QString city, QString bio)
+{
+    const QJsonObject body{
+        {u"nickname"_s, nickname},
+        {u"gender"_s, gender},
+        {u"seek_gender"_s, seekGender},
+        {u"city"_s, city},
+        {u"bio"_s, bio},
+    };
+    const bool saved = co_await putUser(u"/api/me/social"_s, body);
+    co_return saved;
+}
+
 QCoro::Task<bool> AppState::saveDestiny(QString birthDate, QString birthTime, QString birthCity, bool skip)
 {
-    QPointer<AppState> self(this);
     QJsonObject body{{u"skip"_s, skip}};
     if (!skip) {
         if (!birthDate.isEmpty())
@@ -54,43 +54,16 @@ QCoro::Task<bool> AppState::saveDestiny(QString birthDate, QString birthTime, QS
             body.insert(u"birth_time"_s, birthTime);
         body.insert(u"birth_city"_s, birthCity);
     }
-    const JsonResult r = co_await m_api->put(u"/api/me/destiny"_s, body);
-    if (!self)
-        co_return false;
-    if (!r.ok()) {
-        showToast(r.message());
-        co_return false;
-    }
-    if (const auto user = dObj(r.value, u"user"_s)) {
-        setMe(toProfile(*user));
-        setOnboarding(dStr(*user, u"onboarding"_s, m_onboarding));
-    }
-    co_return true;
+    const bool saved = co_await putUser(u"/api/me/destiny"_s, body);
+    co_return saved;
 }
 
 QCoro::Task<bool> AppState::finishOnboarding(qint64 ageMin, qint64 ageMax, bool cityPriority, bool useBazi)
 {
     QPointer<AppState> self(this);
-    const QJsonObject body{
-        {u"age_min"_s, clampAge(ageMin)},
-        {u"age_max"_s, clampAge(ageMax)},
-        {u"city_priority"_s, cityPriority},
-        {u"use_bazi"_s, useBazi},
-    };
-    const JsonResult r = co_await m_api->put(u"/api/me/prefs"_s, body);
-    if (!self)
+    const bool saved = co_await savePrefs(ageMin, ageMax, cityPriority, useBazi, false);
+    if (!saved)
         co_return false;
-    if (!r.ok()) {
-        showToast(r.message());
-        co_return false;
-    }
-    MatchPrefs prefs;
-    prefs.ageMin = ageMin;
-    prefs.ageMax = ageMax;
-    prefs.cityPriority = cityPriority;
-    prefs.useBazi = useBazi;
-    setPrefs(prefs);
-    showToast(u"已保存遇见筛选"_s);
     setOnboarding(u"done"_s);
     co_await loadMe();
     if (!self)
@@ -102,7 +75,6 @@ QCoro::Task<bool> AppState::finishOnboarding(qint64 ageMin, qint64 ageMax, bool 
 QCoro::Task<bool> AppState::savePrefs(qint64 ageMin, qint64 ageMax, bool cityPriority, std::optional<bool> useBazi,
                                       bool silent)
 {
-    QPointer<AppState> self(this);
     QJsonObject body{
         {u"age_min"_s, clampAge(ageMin)},
         {u"age_max"_s, clampAge(ageMax)},
@@ -110,14 +82,10 @@ QCoro::Task<bool> AppState::savePrefs(qint64 ageMin, qint64 ageMax, bool cityPri
     };
     if (useBazi)
         body.insert(u"use_bazi"_s, *useBazi);
-    const JsonResult r = co_await m_api->put(u"/api/me/prefs"_s, body);
-    if (!self)
+    // A failure is shown also when silent: silence is for the success toast only.
+    const Answer r = co_await awaitAnswer(m_api->put(u"/api/me/prefs"_s, body));
+    if (!r.usable)
         co_return false;
-    if (!r.ok()) {
-        // Shown also when silent: silence is for the success toast only.
-        showToast(r.message());
-        co_return false;
-    }
     MatchPrefs prefs;
     prefs.ageMin = ageMin;
     prefs.ageMax = ageMax;
@@ -145,14 +113,9 @@ QCoro::Task<> AppState::loadPrivacy()
 
 QCoro::Task<> AppState::savePrivacy(QJsonObject body)
 {
-    QPointer<AppState> self(this);
-    const JsonResult r = co_await m_api->put(u"/api/me/privacy"_s, body);
-    if (!self)
+    const Answer r = co_await awaitAnswer(m_api->put(u"/api/me/privacy"_s, body));
+    if (!r.usable)
         co_return;
-    if (!r.ok()) {
-        showToast(r.message());
-        co_return;
-    }
     setPrivacy(toPrivacy(r.value));
     showToast(u"已保存"_s);
 }

@@ -1,6 +1,5 @@
 #include "Post.h"
 
-#include "API.h"
 #include "JsonRead.h"
 
 #include <QJsonArray>
@@ -39,14 +38,8 @@ QStringList readMedia(const QJsonObject &o)
             QString ref = dStr(obj, QStringLiteral("url"));
             if (ref.isEmpty())
                 ref = dStr(obj, QStringLiteral("path"));
-            if (ref.isEmpty())
-                continue;
-            if (ref.startsWith(QLatin1String("http")))
-                out.append(ref);
-            else if (ref.startsWith(QLatin1Char('/')))
-                out.append(API::host() + ref);
-            else
-                out.append(API::host() + QLatin1Char('/') + ref);
+            if (!ref.isEmpty())
+                out.append(mediaFull(ref));
         }
     }
     return out;
