@@ -90,8 +90,14 @@ void MeRoutes::install(Router &router, ServiceStore &store)
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("出生时间格式应为 HH:MM"));
         if (TextRules::graphemes(city) > 20)
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("出生地最多 20 个字"));
-        if (!date.isEmpty())
+        if (!date.isEmpty()) {
             u.birthDate = date;
+            // The age others see follows from the birth date.
+            const QDate born = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+            const QDate today = store.today();
+            u.age = today.year() - born.year() - ((today.month() < born.month()
+                                                   || (today.month() == born.month() && today.day() < born.day())) ? 1 : 0);
+        }
         if (!time.isEmpty())
             u.birthTime = time;
         else if (r.json.value(QStringLiteral("clear_time")).toBool())

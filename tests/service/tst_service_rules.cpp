@@ -269,6 +269,8 @@ private slots:
         user = fresh.put("/api/me/destiny", {{"birth_date", "1996-08-12"}, {"birth_time", "08:30"}, {"birth_city", "宁波"}})
                    .json.value("user").toObject();
         QCOMPARE(user.value("birth_time").toString(), QStringLiteral("08:30"));
+        const QDate today = service->store().today();
+        QCOMPARE(user.value("age").toInt(), today.year() - 1996 - (QDate(today.year(), 8, 12) > today ? 1 : 0));
         user = fresh.put("/api/me/destiny", {{"clear_time", true}, {"birth_city", ""}}).json.value("user").toObject();
         QCOMPARE(user.value("birth_date").toString(), QStringLiteral("1996-08-12"));
         QCOMPARE(user.value("birth_time").toString(), QString());
