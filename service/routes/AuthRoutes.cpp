@@ -13,7 +13,7 @@ constexpr int kMaxWrongCodes = 5;
 
 bool isPhone(const QString &phone)
 {
-    static const QRegularExpression rx(QStringLiteral("^1\\d{10}$"));
+    static const QRegularExpression rx(QStringLiteral("^[0-9]{11}$"));
     return rx.match(phone).hasMatch();
 }
 
