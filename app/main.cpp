@@ -10,12 +10,8 @@
 
 int main(int argc, char *argv[])
 {
-    QGuiApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Vorn"));
-    QCoreApplication::setApplicationName(QStringLiteral("Vorn"));
-    // Always the light Basic look: the desktop theme never leaks in.
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-
+    // Checked before anything touches the display, so a bad address is
+    // reported even where no window could open.
     const QString reason = API::checkHost(API::host());
     if (!reason.isEmpty()) {
         std::fprintf(stderr, "vorn: cannot use the service address \"%s\": %s\n"
@@ -23,6 +19,12 @@ int main(int argc, char *argv[])
                      qPrintable(API::host()), qPrintable(reason));
         return 2;
     }
+
+    QGuiApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Vorn"));
+    QCoreApplication::setApplicationName(QStringLiteral("Vorn"));
+    // Always the light Basic look: the desktop theme never leaks in.
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     VornApp app;
     if (!app.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../qml")))
