@@ -122,6 +122,18 @@ private slots:
         // The service's demo code lands in the code field.
         QTRY_VERIFY(!item(app, "codeField")->property("text").toString().isEmpty());
         QTRY_VERIFY(showing(app, "toast"));
+        // The toast takes no input: a press on it reaches the page below.
+        {
+            QQuickItem *toast = item(app, "toast");
+            QQuickItem *layer = item(app, "toastLayer");
+            const QPoint at = toast->mapToScene(QPointF(toast->width() / 2, toast->height() / 2)).toPoint();
+            QTest::mousePress(window, Qt::LeftButton, {}, at);
+            QQuickItem *grabber = window->mouseGrabberItem();
+            QVERIFY(grabber);
+            QVERIFY(grabber != layer && !layer->isAncestorOf(grabber));
+            QVERIFY(item(app, "LoginView")->isAncestorOf(grabber));
+            QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        }
         click(app, item(app, "agreementRow"));
         QVERIFY(!showing(app, "agreementHint"));
         shoot(app, QStringLiteral("2-signin-filled"));
