@@ -7,15 +7,18 @@
 #include "ServiceStore.h"
 #include "routes/AccountRoutes.h"
 #include "routes/AuthRoutes.h"
+#include "routes/BirthdayRoutes.h"
 #include "routes/ChatRoutes.h"
 #include "routes/CompatRoutes.h"
 #include "routes/DiscoverRoutes.h"
 #include "routes/ExtrasRoutes.h"
 #include "routes/FeedRoutes.h"
+#include "routes/GiftRoutes.h"
+#include "routes/LotteryRoutes.h"
 #include "routes/MediaRoutes.h"
 #include "routes/MeRoutes.h"
-#include "routes/PointsRoutes.h"
 #include "routes/SafetyRoutes.h"
+#include "routes/SkinRoutes.h"
 #include "routes/UpdateRoutes.h"
 #include "routes/VerifyRoutes.h"
 
@@ -97,7 +100,10 @@ VornService::VornService(QObject *parent)
     CompatRoutes::install(*m_router, *m_store);
     FeedRoutes::install(*m_router, *m_store);
     ExtrasRoutes::install(*m_router, *m_store);
-    PointsRoutes::install(*m_router, *m_store);
+    GiftRoutes::install(*m_router, *m_store);
+    SkinRoutes::install(*m_router, *m_store);
+    LotteryRoutes::install(*m_router, *m_store);
+    BirthdayRoutes::install(*m_router, *m_store);
     MediaRoutes::install(*m_router, *m_store);
     AccountRoutes::install(*m_router, *m_store);
     VerifyRoutes::install(*m_router, *m_store);
