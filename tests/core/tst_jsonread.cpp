@@ -1,21 +1,9 @@
 #include "API.h"
+#include "JsonFixture.h"
 #include "JsonRead.h"
 
 #include <QJsonDocument>
 #include <QtTest>
-
-namespace {
-
-QJsonObject obj(const char *json)
-{
-    QJsonParseError err;
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(json), &err);
-    if (err.error != QJsonParseError::NoError)
-        qFatal("bad fixture %s", json);
-    return doc.object();
-}
-
-} // namespace
 
 class TestJsonRead : public QObject
 {

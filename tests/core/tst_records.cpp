@@ -1,4 +1,5 @@
 #include "API.h"
+#include "JsonFixture.h"
 #include "ChatThread.h"
 #include "CheckinDay.h"
 #include "Comment.h"
@@ -19,15 +20,6 @@
 #include <QtTest>
 
 namespace {
-
-QJsonObject obj(const char *json)
-{
-    QJsonParseError err;
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(json), &err);
-    if (err.error != QJsonParseError::NoError)
-        qFatal("bad fixture %s", json);
-    return doc.object();
-}
 
 const QString kHost = QStringLiteral("https://api.example.com");
 

@@ -1,29 +1,12 @@
 // The meet deck, likes, matches and safety operations through the real client
 // against the in-process stand-in service.
-#include "StoreRig.h"
-#include "VornService.h"
+#include "StoreTestCase.h"
 
 #include <QJsonArray>
 #include <QSet>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-QString targetOf(const LoggedRequest &r)
-{
-    return QString::fromLatin1(r.method) + QLatin1Char(' ') + r.path
-        + (r.query.isEmpty() ? QString() : QLatin1Char('?') + r.query);
-}
-
-QStringList targets(const VornService &service)
-{
-    QStringList out;
-    for (const LoggedRequest &r : service.requestLog())
-        out.append(targetOf(r));
-    return out;
-}
 
 bool hasPerson(const QList<DiscoverCard> &cards, qint64 id)
 {
@@ -40,28 +23,20 @@ QString graphemes(const QString &unit, int n)
 
 }
 
-class TestStoreDiscover : public QObject
+class TestStoreDiscover : public StoreTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_settingsDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-    }
+    void initTestCase() { keepSettingsApart(); }
 
     void init()
     {
-        m_service = std::make_unique<VornService>();
-        QVERIFY(m_service->listen(0));
-        m_rig = std::make_unique<StoreRig>(m_service->baseUrl());
-        run(m_rig->store->login(VornService::demoPhone(), VornService::demoCode(), QString()));
-        QCOMPARE(m_rig->store->boot(), AppState::Boot::Ready);
+        startSignedIn();
+        if (QTest::currentTestFailed())
+            return;
         run(m_rig->store->loadDiscover());
         QVERIFY(m_rig->store->discover().size() >= 3);
-        // Let the sign-in toast run out, so every toast a test sees is its own.
-        m_rig->clock.advance(std::chrono::seconds(3));
         QVERIFY(!m_rig->store->toast());
         m_service->clearRequestLog();
     }
@@ -80,11 +55,7 @@ private Q_SLOTS:
         return {};
     }
 
-    void cleanup()
-    {
-        m_rig.reset();
-        m_service.reset();
-    }
+    void cleanup() { stopAll(); }
 
     void likeRemovesCardAndLowersQuota()
     {
@@ -101,7 +72,7 @@ private Q_SLOTS:
         QCOMPARE(s.likesLeft(), before - 1);
         QVERIFY(!s.matchPeek());
         QVERIFY(!s.toast());
-        QCOMPARE(targets(*m_service), QStringList{QStringLiteral("POST /api/discover/%1/like").arg(card.user.id)});
+        QCOMPARE(serviceTargets(), QStringList{QStringLiteral("POST /api/discover/%1/like").arg(card.user.id)});
         QCOMPARE(m_service->requestLog().first().body, QByteArray("{}"));
     }
 
@@ -167,7 +138,7 @@ private Q_SLOTS:
         const int conversation = m_service->conversationBetween(m_service->demoUserId(), peer);
         QVERIFY(conversation > 0);
         QCOMPARE(s.matchPeek()->sid, conversation);
-        QCOMPARE(targets(*m_service), (QStringList{QStringLiteral("POST /api/discover/%1/like").arg(peer),
+        QCOMPARE(serviceTargets(), (QStringList{QStringLiteral("POST /api/discover/%1/like").arg(peer),
                                                    QStringLiteral("GET /api/likes")}));
         QVERIFY(hasPerson(s.likesMutual(), peer));
 
@@ -185,7 +156,7 @@ private Q_SLOTS:
         const DiscoverCard card = s.discover().first();
         run(s.passUser(card.user.id));
         QVERIFY(!hasPerson(s.discover(), card.user.id));
-        QCOMPARE(targets(*m_service), QStringList{QStringLiteral("POST /api/discover/%1/pass").arg(card.user.id)});
+        QCOMPARE(serviceTargets(), QStringList{QStringLiteral("POST /api/discover/%1/pass").arg(card.user.id)});
         run(s.loadDiscover());
         QVERIFY(!hasPerson(s.discover(), card.user.id));
     }
@@ -209,7 +180,7 @@ private Q_SLOTS:
         m_service->clearRequestLog();
         run(s.passLiker(second));
         QVERIFY(!hasPerson(s.likes(), second));
-        QCOMPARE(targets(*m_service), QStringList{QStringLiteral("POST /api/discover/%1/pass").arg(second)});
+        QCOMPARE(serviceTargets(), QStringList{QStringLiteral("POST /api/discover/%1/pass").arg(second)});
     }
 
     void blockRemovesThatPeersConversationsOnly()
@@ -288,7 +259,7 @@ private Q_SLOTS:
         QVERIFY(run(s.saveDestiny(QStringLiteral("1996-03-08"), QStringLiteral("08:30"), QStringLiteral("杭州"), false)));
         m_service->clearRequestLog();
         run(s.loadMatches());
-        QCOMPARE(targets(*m_service), QStringList{QStringLiteral("GET /api/me/bazi/matches")});
+        QCOMPARE(serviceTargets(), QStringList{QStringLiteral("GET /api/me/bazi/matches")});
         QCOMPARE(s.hasCompatProfile(), true);
         QVERIFY(!s.matches().isEmpty());
 
@@ -312,10 +283,6 @@ private Q_SLOTS:
         QCOMPARE(s.toast(), std::optional<QString>(QStringLiteral("之前的")));
     }
 
-private:
-    QTemporaryDir m_settingsDir;
-    std::unique_ptr<VornService> m_service;
-    std::unique_ptr<StoreRig> m_rig;
 };
 
 QTEST_MAIN(TestStoreDiscover)

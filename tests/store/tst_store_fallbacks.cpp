@@ -1,12 +1,9 @@
 // Answers the stand-in service never gives (missing keys, one failing route),
 // served by a small canned server: the store's defaults, fallbacks and silent
 // failures.
-#include "CannedServer.h"
-#include "StoreRig.h"
+#include "StoreTestCase.h"
 
 #include <QCoreApplication>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -29,29 +26,16 @@ QByteArray j(const char *text)
 
 }
 
-class TestStoreFallbacks : public QObject
+class TestStoreFallbacks : public StoreTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_settingsDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-    }
+    void initTestCase() { keepSettingsApart(); }
 
-    void init()
-    {
-        m_server = std::make_unique<CannedServer>();
-        QVERIFY(m_server->listen());
-        m_rig = std::make_unique<StoreRig>(m_server->baseUrl());
-    }
+    void init() { startCanned(); }
 
-    void cleanup()
-    {
-        m_rig.reset();
-        m_server.reset();
-    }
+    void cleanup() { stopAll(); }
 
     // Each follow-up load starts only after the one before has its answer.
     void followUpLoadsRunOneAfterAnother()
@@ -439,10 +423,6 @@ private Q_SLOTS:
         QCOMPARE(s.likesLeft(), 0);
     }
 
-private:
-    QTemporaryDir m_settingsDir;
-    std::unique_ptr<CannedServer> m_server;
-    std::unique_ptr<StoreRig> m_rig;
 };
 
 QTEST_MAIN(TestStoreFallbacks)

@@ -1,13 +1,10 @@
 // Conversations, moments, notices and check-in end to end: the real client and
 // store against the in-process stand-in service.
-#include "StoreRig.h"
-#include "VornService.h"
+#include "StoreTestCase.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -25,34 +22,22 @@ QByteArray smallJpeg()
 
 }
 
-class TestStoreFlows : public QObject
+class TestStoreFlows : public StoreTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_settingsDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-    }
+    void initTestCase() { keepSettingsApart(); }
 
     void init()
     {
-        m_service = std::make_unique<VornService>();
-        QVERIFY(m_service->listen(0));
-        m_rig = std::make_unique<StoreRig>(m_service->baseUrl());
-        run(m_rig->store->login(VornService::demoPhone(), VornService::demoCode(), QString()));
-        QCOMPARE(m_rig->store->boot(), AppState::Boot::Ready);
-        m_rig->clock.advance(std::chrono::seconds(3));
-        QVERIFY(!m_rig->store->toast());
+        startSignedIn();
+        if (QTest::currentTestFailed())
+            return;
         m_me = m_rig->store->me()->id;
     }
 
-    void cleanup()
-    {
-        m_rig.reset();
-        m_service.reset();
-    }
+    void cleanup() { stopAll(); }
 
     void conversationRoundTrip()
     {
@@ -228,9 +213,6 @@ private Q_SLOTS:
     }
 
 private:
-    QTemporaryDir m_settingsDir;
-    std::unique_ptr<VornService> m_service;
-    std::unique_ptr<StoreRig> m_rig;
     qint64 m_me = 0;
 };
 

@@ -1,14 +1,9 @@
 // Boot, sign-in and sign-out through the real client against the in-process
 // stand-in service.
-#include "StoreRig.h"
-#include "VornService.h"
+#include "StoreQml.h"
+#include "StoreTestCase.h"
 
 #include <QCoroQml>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QRegularExpression>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -22,41 +17,21 @@ const QStringList followUps{
     QStringLiteral("GET /api/checkin"),
 };
 
-QString targetOf(const LoggedRequest &r)
-{
-    return QString::fromLatin1(r.method) + QLatin1Char(' ') + r.path
-        + (r.query.isEmpty() ? QString() : QLatin1Char('?') + r.query);
 }
 
-QStringList targets(const VornService &service)
-{
-    QStringList out;
-    for (const LoggedRequest &r : service.requestLog())
-        out.append(targetOf(r));
-    return out;
-}
-
-}
-
-class TestStoreSession : public QObject
+class TestStoreSession : public StoreTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_settingsDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+        keepSettingsApart();
         QCoro::Qml::registerTypes();
     }
 
-    void init()
-    {
-        m_service = std::make_unique<VornService>();
-        QVERIFY(m_service->listen(0));
-    }
-
-    void cleanup() { m_service.reset(); }
+    void init() { startService(); }
+    void cleanup() { stopAll(); }
 
     void bootstrapWithoutSessionSignsOutSilently()
     {
@@ -64,7 +39,7 @@ private Q_SLOTS:
         run(rig.store->bootstrap());
         QCOMPARE(rig.store->boot(), AppState::Boot::LoggedOut);
         QVERIFY(!rig.store->toast());
-        QCOMPARE(targets(*m_service), QStringList{QStringLiteral("GET /api/me")});
+        QCOMPARE(serviceTargets(), QStringList{QStringLiteral("GET /api/me")});
     }
 
     // A kept session: a second client with the same keychain item boots
@@ -82,7 +57,7 @@ private Q_SLOTS:
 
         StoreRig rig(m_service->baseUrl(), keychain);
         run(rig.store->bootstrap());
-        QCOMPARE(targets(*m_service), QStringList{QStringLiteral("GET /api/me")} + followUps);
+        QCOMPARE(serviceTargets(), QStringList{QStringLiteral("GET /api/me")} + followUps);
         QCOMPARE(rig.store->boot(), AppState::Boot::Ready);
         QVERIFY(rig.store->me());
         QCOMPARE(rig.store->me()->id, m_service->demoUserId());
@@ -95,12 +70,8 @@ private Q_SLOTS:
         QVERIFY(!rig.store->toast());
 
         // The same data as QML reads it.
-        AppState::setCurrent(rig.store.get());
-        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral(VORN_QML_DIR));
-        QQmlComponent component(&engine);
-        component.setData(R"(
+        StoreQml qml(rig.store.get());
+        std::unique_ptr<QObject> root = qml.create(R"(
             import QtQml
             import Vorn.Core
             QtObject {
@@ -113,8 +84,7 @@ private Q_SLOTS:
                 property string todayAccent: AppState.today.accent
             }
         )", QUrl(QStringLiteral("qrc:/store-session.qml")));
-        std::unique_ptr<QObject> root(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
+        QVERIFY2(root, qPrintable(qml.errorString()));
         QCOMPARE(root->property("ready").toBool(), true);
         QCOMPARE(root->property("nickname").toString(), rig.store->me()->nickname);
         QCOMPARE(root->property("threadCount").toInt(), rig.store->threads().size());
@@ -122,7 +92,6 @@ private Q_SLOTS:
         QCOMPARE(root->property("postCount").toInt(), rig.store->posts().size());
         QCOMPARE(root->property("firstSceneKey").toString(), rig.store->scenes().first().key);
         QCOMPARE(root->property("todayAccent").toString(), rig.store->today()->accent);
-        AppState::setCurrent(nullptr);
     }
 
     // Pages that need a result await the operation from QML.
@@ -131,12 +100,8 @@ private Q_SLOTS:
         StoreRig rig(m_service->baseUrl());
         run(rig.store->login(VornService::demoPhone(), VornService::demoCode(), QString()));
         const ChatThread thread = rig.store->threads().first();
-        AppState::setCurrent(rig.store.get());
-        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral(VORN_QML_DIR));
-        QQmlComponent component(&engine);
-        component.setData(R"(
+        StoreQml qml(rig.store.get());
+        std::unique_ptr<QObject> root = qml.create(R"(
             import QtQml
             import Vorn.Core
             QtObject {
@@ -150,8 +115,7 @@ private Q_SLOTS:
                 }
             }
         )", QUrl(QStringLiteral("qrc:/store-tasks.qml")));
-        std::unique_ptr<QObject> root(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
+        QVERIFY2(root, qPrintable(qml.errorString()));
         QVERIFY(QMetaObject::invokeMethod(root.get(), "go", Q_ARG(QVariant, VornService::demoPhone()),
                                           Q_ARG(QVariant, thread.id), Q_ARG(QVariant, rig.store->me()->id)));
         QTRY_COMPARE(root->property("code").toString(), VornService::demoCode());
@@ -161,7 +125,6 @@ private Q_SLOTS:
         QVERIFY(!load.value(QStringLiteral("messages")).toList().isEmpty());
         QTRY_COMPARE(root->property("saved").toString(), QStringLiteral("true"));
         QCOMPARE(rig.store->prefs().ageMin, 25);
-        AppState::setCurrent(nullptr);
     }
 
     void loginLoadsThenToastsThenClearsBusy()
@@ -181,7 +144,7 @@ private Q_SLOTS:
 
         run(rig.store->login(VornService::demoPhone(), VornService::demoCode(), QString()));
 
-        QCOMPARE(targets(*m_service),
+        QCOMPARE(serviceTargets(),
                  (QStringList{QStringLiteral("POST /api/auth/login"), QStringLiteral("GET /api/me")} + followUps));
         const QString allRequests = QString::number(2 + followUps.size());
         QCOMPARE(events, (QStringList{
@@ -238,7 +201,7 @@ private Q_SLOTS:
         QCOMPARE(rig.store->busy(), false);
         QVERIFY(rig.store->toast());
         QVERIFY2(!rig.store->toast()->startsWith(QStringLiteral("请求失败")), "the service's detail is shown");
-        QCOMPARE(targets(*m_service), QStringList{QStringLiteral("POST /api/auth/login")});
+        QCOMPARE(serviceTargets(), QStringList{QStringLiteral("POST /api/auth/login")});
 
         run(rig.store->login(VornService::demoPhone(), VornService::demoCode(), QString()));
         QCOMPARE(rig.store->boot(), AppState::Boot::Ready);
@@ -369,9 +332,6 @@ private Q_SLOTS:
         QCOMPARE(rig.store->toast(), std::optional<QString>(QStringLiteral("网络连接失败，请检查网络")));
     }
 
-private:
-    QTemporaryDir m_settingsDir;
-    std::unique_ptr<VornService> m_service;
 };
 
 QTEST_MAIN(TestStoreSession)

@@ -4,29 +4,26 @@
 #include "ManualClock.h"
 #include "MatchPeek.h"
 #include "PrivacyPrefs.h"
+#include "StoreQml.h"
+#include "StoreTestCase.h"
 #include "Tab.h"
 
 #include <QCoroQml>
 #include <QJsonDocument>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace std::chrono_literals;
 
-class TestStoreState : public QObject
+class TestStoreState : public StoreTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_settingsDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+        keepSettingsApart();
         QCoro::Qml::registerTypes();
     }
 
@@ -228,11 +225,8 @@ private Q_SLOTS:
         ManualClock clock;
         s.setClock(&clock);
         s.setSkinFont(QStringLiteral("font_hand"));
-        AppState::setCurrent(&s);
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral(VORN_QML_DIR));
-        QQmlComponent component(&engine);
-        component.setData(R"(
+        StoreQml qml(&s);
+        std::unique_ptr<QObject> root = qml.create(R"(
             import QtQml
             import Vorn.Core
             QtObject {
@@ -258,8 +252,7 @@ private Q_SLOTS:
                 }
             }
         )", QUrl(QStringLiteral("qrc:/store-test.qml")));
-        std::unique_ptr<QObject> root(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
+        QVERIFY2(root, qPrintable(qml.errorString()));
         QCOMPARE(root->property("skinFont").toString(), QStringLiteral("font_hand"));
         QCOMPARE(root->property("unknown").toBool(), true);
         QCOMPARE(root->property("readyDiffers").toBool(), true);
@@ -280,11 +273,7 @@ private Q_SLOTS:
         // An id below 1 gives no result without asking the service.
         QTRY_VERIFY(root->property("taskResult").toString() != QLatin1String("pending"));
         QVERIFY(root->property("taskResult").isNull() || !root->property("taskResult").isValid());
-        AppState::setCurrent(nullptr);
     }
-
-private:
-    QTemporaryDir m_settingsDir;
 };
 
 QTEST_MAIN(TestStoreState)

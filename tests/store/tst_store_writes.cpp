@@ -1,10 +1,8 @@
 // The bodies the store's writes send and what it does with the answers, served
 // by a small canned server so every answer shape and failure can be chosen.
-#include "CannedServer.h"
-#include "StoreRig.h"
+#include "JsonFixture.h"
+#include "StoreTestCase.h"
 
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -16,38 +14,20 @@ QByteArray j(const char *text)
     return QByteArray(text);
 }
 
-QJsonObject obj(const char *text)
-{
-    return QJsonDocument::fromJson(text).object();
-}
-
 const QString feedTarget = QStringLiteral("GET /api/daily?limit=30");
 
 }
 
-class TestStoreWrites : public QObject
+class TestStoreWrites : public StoreTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_settingsDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-    }
+    void initTestCase() { keepSettingsApart(); }
 
-    void init()
-    {
-        m_server = std::make_unique<CannedServer>();
-        QVERIFY(m_server->listen());
-        m_rig = std::make_unique<StoreRig>(m_server->baseUrl());
-    }
+    void init() { startCanned(); }
 
-    void cleanup()
-    {
-        m_rig.reset();
-        m_server.reset();
-    }
+    void cleanup() { stopAll(); }
 
     void destinyBody_data()
     {
@@ -416,10 +396,6 @@ private Q_SLOTS:
         QCOMPARE(s.toast(), std::optional<QString>(QStringLiteral("今日主题不可用")));
     }
 
-private:
-    QTemporaryDir m_settingsDir;
-    std::unique_ptr<CannedServer> m_server;
-    std::unique_ptr<StoreRig> m_rig;
 };
 
 QTEST_MAIN(TestStoreWrites)
