@@ -7,6 +7,7 @@
 #include <AppState.h>
 #include <UpdateService.h>
 
+#include <QCoroQml>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -19,6 +20,8 @@ VornApp::VornApp(API *api, QObject *parent)
     , m_updater(&UpdateService::shared())
 {
     AppState::setCurrent(m_store.get());
+    // Lets pages await the store's operations with `.then(...)`.
+    QCoro::Qml::registerTypes();
 }
 
 VornApp::~VornApp()

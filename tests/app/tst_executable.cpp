@@ -78,6 +78,51 @@ private slots:
         QVERIFY(!seen.contains("vorn-screen onboarding"));
     }
 
+    // Signing in and stopping the app at once (as a logout's SIGTERM does)
+    // still leaves the session for the next start, which skips the sign-in page.
+    void keptSessionOpensTheMainShellOnNextStart()
+    {
+        QProcess service;
+        service.setProgram(QStringLiteral(VORN_SERVICE_BINARY));
+        service.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
+        service.start();
+        QString port;
+        QByteArray seen;
+        QVERIFY2(waitForLine(service, QRegularExpression(QStringLiteral("listening on http://127.0.0.1:(\\d+)")), &port, &seen),
+                 seen.constData());
+
+        auto runApp = [&](bool debugSignIn, QByteArray *out) {
+            QProcess app;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("VORN_API_HOST"), QStringLiteral("http://127.0.0.1:") + port);
+            if (debugSignIn) {
+                env.insert(QStringLiteral("VORN_PHONE"), QStringLiteral(VORN_DEMO_PHONE));
+                env.insert(QStringLiteral("VORN_CODE"), QStringLiteral(VORN_DEMO_CODE));
+            }
+            env.insert(QStringLiteral("VORN_BENCH_REPORT"), QStringLiteral("1"));
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            app.setProcessEnvironment(env);
+            app.setProgram(QStringLiteral(VORN_APP_BINARY));
+            app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            app.start();
+            QString screen;
+            const bool reached = waitForLine(app, QRegularExpression(QStringLiteral("^vorn-screen (main) \\d+$")), &screen, out);
+            app.terminate();
+            const bool ended = app.waitForFinished(10000);
+            stop(app);
+            return reached && ended && app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0;
+        };
+
+        QByteArray first;
+        const bool firstOk = runApp(true, &first);
+        QByteArray second;
+        const bool secondOk = runApp(false, &second);
+        stop(service);
+        QVERIFY2(firstOk, first.constData());
+        QVERIFY2(secondOk, second.constData());
+        QVERIFY2(!second.contains("vorn-screen signin"), second.constData());
+    }
+
     void refusedServiceAddressExitsWithTwo_data()
     {
         QTest::addColumn<QString>("host");
