@@ -11,9 +11,10 @@ using Status = QHttpServerResponse::StatusCode;
 // A code stops working after this many wrong tries, so it cannot be guessed.
 constexpr int kMaxWrongCodes = 5;
 
+// Mainland mobile numbers: eleven ASCII digits starting with 1.
 bool isPhone(const QString &phone)
 {
-    static const QRegularExpression rx(QStringLiteral("^[0-9]{11}$"));
+    static const QRegularExpression rx(QStringLiteral("^1[0-9]{10}$"));
     return rx.match(phone).hasMatch();
 }
 

@@ -88,8 +88,7 @@ private slots:
     void newPhoneSignsUpWithEchoedCode()
     {
         ServiceClient c = client();
-        // Any eleven digits, as the client checks.
-        const QString phone = QStringLiteral("03800138000");
+        const QString phone = QStringLiteral("13800138000");
         const auto code = c.post("/api/auth/send_code", {{"phone", phone}});
         QCOMPARE(code.status, 200);
         const QString echoed = code.json.value("demo_code").toString();
@@ -135,6 +134,7 @@ private slots:
         QTest::newRow("letters") << QJsonValue("1596728394a");
         QTest::newRow("full-width digits") << QJsonValue(QStringLiteral("１５９６７２８３９４１"));
         QTest::newRow("spaces inside") << QJsonValue("159 6728 3941");
+        QTest::newRow("not a mobile number") << QJsonValue("00000000000");
         QTest::newRow("empty") << QJsonValue("");
         QTest::newRow("number") << QJsonValue(15967283941.0);
         QTest::newRow("missing") << QJsonValue();
