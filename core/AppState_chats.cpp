@@ -24,10 +24,7 @@ QCoro::Task<> AppState::refreshThreads()
     // Silent: the list refreshes on a timer, a failure just waits for the next round.
     if (!self || !chats.ok())
         co_return;
-    QList<ChatThread> threads;
-    for (const QJsonObject &o : dArr(chats.value, u"threads"_s))
-        threads.append(toThread(o));
-    setThreads(std::move(threads));
+    setThreads(dList(chats.value, u"threads"_s, toThread));
     setRemainingNew(dInt(chats.value, u"remaining_new"_s,
                          dInt(chats.value, u"chats_left"_s)));
     setNewLimit(dInt(chats.value, u"new_limit"_s));
@@ -55,8 +52,7 @@ QCoro::Task<AppState::ThreadLoad> AppState::threadMessages(qint64 tid, qint64 my
     load.ok = true;
     if (const auto user = dObj(r.value, u"user"_s))
         load.peer = toProfile(*user);
-    for (const QJsonObject &o : dArr(r.value, u"messages"_s))
-        load.messages.append(toMsg(o, myUid));
+    load.messages = dList(r.value, u"messages"_s, [myUid](const QJsonObject &o) { return toMsg(o, myUid); });
     // The read mark's outcome changes nothing the caller shows.
     co_await api->post(chatPath(tid, u"/read"_s), QJsonObject{});
     co_return load;

@@ -70,15 +70,9 @@ QCoro::Task<> AppState::loadLikes()
     const Answer r = co_await awaitAnswer(m_api->getObject(u"/api/likes"_s));
     if (!r.usable)
         co_return;
-    auto read = [&r](const QString &key) {
-        QList<DiscoverCard> cards;
-        for (const QJsonObject &o : dArr(r.value, key))
-            cards.append(toLiker(o));
-        return cards;
-    };
-    setLikes(read(u"incoming"_s));
-    setLikesMutual(read(u"mutual"_s));
-    setLikesOut(read(u"outgoing"_s));
+    setLikes(dList(r.value, u"incoming"_s, toLiker));
+    setLikesMutual(dList(r.value, u"mutual"_s, toLiker));
+    setLikesOut(dList(r.value, u"outgoing"_s, toLiker));
 }
 
 QCoro::Task<> AppState::likeBack(qint64 userId)
@@ -110,10 +104,7 @@ QCoro::Task<> AppState::loadMatches()
         co_return;
     }
     setHasCompatProfile(dBool(r.value, u"has_bazi"_s));
-    QList<MatchItem> items;
-    for (const QJsonObject &o : dArr(r.value, u"items"_s))
-        items.append(toMatchItem(o));
-    setMatches(std::move(items));
+    setMatches(dList(r.value, u"items"_s, toMatchItem));
 }
 
 QCoro::Task<std::optional<QJsonObject>> AppState::compatibility(qint64 userId)

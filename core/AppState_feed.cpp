@@ -51,10 +51,7 @@ QCoro::Task<> AppState::loadFeed()
     const Answer r = co_await awaitAnswer(m_api->getObject(u"/api/daily?limit=30"_s));
     if (!r.usable)
         co_return;
-    QList<Post> posts;
-    for (const QJsonObject &o : dArr(r.value, u"posts"_s))
-        posts.append(toPost(o));
-    setPosts(std::move(posts));
+    setPosts(dList(r.value, u"posts"_s, toPost));
 }
 
 QCoro::Task<> AppState::loadScenes()
@@ -68,11 +65,8 @@ QCoro::Task<> AppState::loadScenes()
             setScenes(builtInScenes());
         co_return;
     }
-    QList<SceneItem> scenes;
-    for (const QJsonObject &o : dArr(r.value, u"scenes"_s))
-        scenes.append(toScene(o));
     // The service's list wins completely, also when empty.
-    setScenes(std::move(scenes));
+    setScenes(dList(r.value, u"scenes"_s, toScene));
 }
 
 QCoro::Task<> AppState::toggleLike(Post post)

@@ -23,9 +23,7 @@ QCoro::Task<> AppState::loadNotices()
     const Answer r = co_await awaitAnswer(m_api->getObject(u"/api/notices"_s));
     if (!r.usable)
         co_return;
-    QList<Notice> notices;
-    for (const QJsonObject &o : dArr(r.value, u"notices"_s))
-        notices.append(toNotice(o));
+    QList<Notice> notices = dList(r.value, u"notices"_s, toNotice);
     const qint64 unread = dInt(r.value, u"unread"_s, unreadCount(notices));
     setNotices(std::move(notices));
     setNoticeUnread(unread);
@@ -71,10 +69,7 @@ QCoro::Task<> AppState::loadCheckin()
         setCheckinDays({});
         co_return;
     }
-    QList<CheckinDay> days;
-    for (const QJsonObject &o : dArr(r.value, u"days"_s))
-        days.append(toCheckinDay(o));
-    setCheckinDays(std::move(days));
+    setCheckinDays(dList(r.value, u"days"_s, toCheckinDay));
     setTodayPoints(dInt(r.value, u"today_points"_s));
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <type_traits>
 
 // Lenient readers: the service's answers are loose about types (numbers sent as
 // text, text sent as numbers, null for "nothing"), so every value is read with a
@@ -18,6 +19,15 @@ double dDouble(const QJsonObject &object, const QString &key, double fallback = 
 std::optional<QJsonObject> dObj(const QJsonObject &object, const QString &key);
 // Only the elements that are objects, in order.
 QList<QJsonObject> dArr(const QJsonObject &object, const QString &key);
+// The elements that are objects, each made into a record by convert, in order.
+template<typename Convert>
+auto dList(const QJsonObject &object, const QString &key, Convert convert)
+{
+    QList<std::invoke_result_t<Convert, const QJsonObject &>> out;
+    for (const QJsonObject &element : dArr(object, key))
+        out.append(convert(element));
+    return out;
+}
 
 // Avatar key or complete URL -> URL on the service's host.
 QString avatarFull(const QString &key);

@@ -71,8 +71,6 @@ Post toPost(const QJsonObject &o)
             p.compatLabel = dStr(*compat, QStringLiteral("label"));
         }
     }
-    const QList<QJsonObject> comments = dArr(o, QStringLiteral("comments"));
-    for (const QJsonObject &c : comments)
-        p.comments.append(toComment(c));
+    p.comments = dList(o, QStringLiteral("comments"), toComment);
     return p;
 }
