@@ -18,19 +18,14 @@ QCoro::Task<> AppState::applySignedIn(QJsonObject answer)
     setBoot(Boot::Ready);
 
     // One after another: each reports its own failures and none stops the rest.
-    co_await refreshThreads();
-    if (!self)
-        co_return;
-    co_await loadToday();
-    if (!self)
-        co_return;
-    co_await loadFeed();
-    if (!self)
-        co_return;
-    co_await loadScenes();
-    if (!self)
-        co_return;
-    co_await loadCheckin();
+    using Load = QCoro::Task<> (AppState::*)();
+    static constexpr Load followUps[] = {&AppState::refreshThreads, &AppState::loadToday, &AppState::loadFeed,
+                                         &AppState::loadScenes, &AppState::loadCheckin};
+    for (const Load load : followUps) {
+        co_await (this->*load)();
+        if (!self)
+            co_return;
+    }
 }
 
 QCoro::Task<> AppState::bootstrap()

@@ -23,16 +23,25 @@ QCoro::Task<> runJob(QKeychain::Job *job)
     }
 }
 
+// A job on one item of the service, owned by the caller; never written to a
+// plain-text file when the keychain is unavailable.
+template<typename Job>
+std::unique_ptr<Job> makeJob(const QString &service, const QString &key)
+{
+    auto job = std::make_unique<Job>(service);
+    job->setAutoDelete(false);
+    job->setInsecureFallback(false);
+    job->setKey(key);
+    return job;
+}
+
 } // namespace
 
 KeychainStore::KeychainStore(QString service) : m_service(std::move(service)) {}
 
 QCoro::Task<SecretStore::ReadResult> KeychainStore::read(QString key)
 {
-    auto job = std::make_unique<QKeychain::ReadPasswordJob>(m_service);
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);
-    job->setKey(key);
+    auto job = makeJob<QKeychain::ReadPasswordJob>(m_service, key);
     QCoro::Task<> running = runJob(job.get());
     co_await running;
     switch (job->error()) {
@@ -47,10 +56,7 @@ QCoro::Task<SecretStore::ReadResult> KeychainStore::read(QString key)
 
 QCoro::Task<bool> KeychainStore::write(QString key, QByteArray data)
 {
-    auto job = std::make_unique<QKeychain::WritePasswordJob>(m_service);
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);
-    job->setKey(key);
+    auto job = makeJob<QKeychain::WritePasswordJob>(m_service, key);
     job->setBinaryData(data);
     QCoro::Task<> running = runJob(job.get());
     co_await running;
@@ -59,10 +65,7 @@ QCoro::Task<bool> KeychainStore::write(QString key, QByteArray data)
 
 QCoro::Task<bool> KeychainStore::remove(QString key)
 {
-    auto job = std::make_unique<QKeychain::DeletePasswordJob>(m_service);
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);
-    job->setKey(key);
+    auto job = makeJob<QKeychain::DeletePasswordJob>(m_service, key);
     QCoro::Task<> running = runJob(job.get());
     co_await running;
     co_return job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound;
