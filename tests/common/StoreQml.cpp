@@ -2,12 +2,18 @@
 
 #include "AppState.h"
 
+#include <QCoroQml>
 #include <QRegularExpression>
 #include <QTest>
 
 StoreQml::StoreQml(AppState *store)
     : m_component(&m_engine)
 {
+    static const bool taskTypes = [] {
+        QCoro::Qml::registerTypes();
+        return true;
+    }();
+    Q_UNUSED(taskTypes);
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     AppState::setCurrent(store);
     m_engine.addImportPath(QStringLiteral(VORN_QML_DIR));

@@ -8,8 +8,9 @@
 
 class AppState;
 
-// QML that reads the given store as its `AppState` singleton. Any warning fails
-// the running test; the store stops being the current one with this object.
+// QML that reads the given store as its `AppState` singleton and awaits its
+// operations. Any warning fails the running test; the store stops being the
+// current one with this object.
 class StoreQml
 {
 public:

@@ -30,7 +30,7 @@ void StoreTestCase::startSignedIn()
 
 void StoreTestCase::startCanned()
 {
-    m_server = std::make_unique<CannedServer>();
+    m_server = std::make_unique<RouteServer>();
     QVERIFY(m_server->listen());
     m_rig = std::make_unique<StoreRig>(m_server->baseUrl());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CannedServer.h"
+#include "RouteServer.h"
 #include "StoreRig.h"
 #include "VornService.h"
 
@@ -11,7 +11,7 @@
 #include <memory>
 
 // The ground of the store tests: settings kept apart from the user's, and a
-// store talking to the in-process stand-in service or to a canned server.
+// store talking to the in-process stand-in service or to canned answers.
 // The steps report through QVERIFY; a step that may fail is the last of its
 // slot, or the slot checks QTest::currentTestFailed() before going on.
 class StoreTestCase : public QObject
@@ -24,7 +24,7 @@ protected:
     // For init(): the stand-in service and a store signed in to it with the demo
     // account, the sign-in toast run out so every toast a test sees is its own.
     void startSignedIn();
-    // For init(): a canned server and a store talking to it.
+    // For init(): a server with canned answers per route and a store talking to it.
     void startCanned();
     // For cleanup(): the store first, then what it talked to.
     void stopAll();
@@ -35,6 +35,6 @@ protected:
 
     QTemporaryDir m_settingsDir;
     std::unique_ptr<VornService> m_service;
-    std::unique_ptr<CannedServer> m_server;
+    std::unique_ptr<RouteServer> m_server;
     std::unique_ptr<StoreRig> m_rig;
 };

@@ -1,10 +1,9 @@
 #include "API.h"
 #include "CannedServer.h"
 #include "MemoryStore.h"
+#include "SampleJpeg.h"
 #include "VornService.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
@@ -14,13 +13,7 @@ namespace {
 
 QByteArray jpegBytes()
 {
-    QImage image(32, 24, QImage::Format_RGB32);
-    image.fill(QColor(200, 120, 80));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 85);
-    return bytes;
+    return sampleJpeg(QSize(32, 24), QColor(200, 120, 80));
 }
 
 std::unique_ptr<API> makeApi()

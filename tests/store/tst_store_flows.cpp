@@ -1,9 +1,8 @@
 // Conversations, moments, notices and check-in end to end: the real client and
 // store against the in-process stand-in service.
+#include "SampleJpeg.h"
 #include "StoreTestCase.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QJsonArray>
 #include <QTest>
 
@@ -11,13 +10,7 @@ namespace {
 
 QByteArray smallJpeg()
 {
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 85);
-    return bytes;
+    return sampleJpeg(QSize(8, 8), Qt::darkCyan);
 }
 
 }

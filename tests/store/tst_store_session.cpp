@@ -3,7 +3,6 @@
 #include "StoreQml.h"
 #include "StoreTestCase.h"
 
-#include <QCoroQml>
 #include <QTest>
 
 namespace {
@@ -24,11 +23,7 @@ class TestStoreSession : public StoreTestCase
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        keepSettingsApart();
-        QCoro::Qml::registerTypes();
-    }
+    void initTestCase() { keepSettingsApart(); }
 
     void init() { startService(); }
     void cleanup() { stopAll(); }

@@ -8,7 +8,6 @@
 #include "StoreTestCase.h"
 #include "Tab.h"
 
-#include <QCoroQml>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSettings>
@@ -21,11 +20,7 @@ class TestStoreState : public StoreTestCase
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        keepSettingsApart();
-        QCoro::Qml::registerTypes();
-    }
+    void initTestCase() { keepSettingsApart(); }
 
     void init() { QSettings().remove(QStringLiteral("vorn.seekFilter")); }
 

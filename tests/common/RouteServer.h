@@ -12,10 +12,10 @@
 class QTcpServer;
 class QTcpSocket;
 
-// A tiny HTTP server with fixed answers, for shapes of answer the stand-in
+// A tiny HTTP server with a fixed answer per route, for shapes of answer the stand-in
 // service never gives (missing keys, fallbacks, failures on one route only).
 // One request per connection; the answer closes it.
-class CannedServer : public QObject
+class RouteServer : public QObject
 {
     Q_OBJECT
 public:
@@ -27,7 +27,7 @@ public:
         QJsonObject json() const;
     };
 
-    explicit CannedServer(QObject *parent = nullptr);
+    explicit RouteServer(QObject *parent = nullptr);
     bool listen();
     QString baseUrl() const;
 

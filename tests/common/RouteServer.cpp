@@ -1,15 +1,15 @@
-#include "CannedServer.h"
+#include "RouteServer.h"
 
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <QTcpSocket>
 
-QJsonObject CannedServer::Seen::json() const
+QJsonObject RouteServer::Seen::json() const
 {
     return QJsonDocument::fromJson(body).object();
 }
 
-CannedServer::CannedServer(QObject *parent)
+RouteServer::RouteServer(QObject *parent)
     : QObject(parent)
     , m_server(new QTcpServer(this))
 {
@@ -21,27 +21,27 @@ CannedServer::CannedServer(QObject *parent)
     });
 }
 
-bool CannedServer::listen()
+bool RouteServer::listen()
 {
     return m_server->listen(QHostAddress::LocalHost, 0);
 }
 
-QString CannedServer::baseUrl() const
+QString RouteServer::baseUrl() const
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(m_server->serverPort());
 }
 
-void CannedServer::answer(const QString &target, int status, const QByteArray &body)
+void RouteServer::answer(const QString &target, int status, const QByteArray &body)
 {
     m_answers.insert(target, {status, body});
 }
 
-void CannedServer::hold(const QString &target)
+void RouteServer::hold(const QString &target)
 {
     m_held.insert(target);
 }
 
-void CannedServer::release()
+void RouteServer::release()
 {
     m_held.clear();
     const auto waiting = std::exchange(m_waiting, {});
@@ -49,7 +49,7 @@ void CannedServer::release()
         respond(socket, target);
 }
 
-QStringList CannedServer::targets() const
+QStringList RouteServer::targets() const
 {
     QStringList out;
     for (const Seen &s : m_seen)
@@ -57,12 +57,12 @@ QStringList CannedServer::targets() const
     return out;
 }
 
-QByteArray CannedServer::toJson(const QJsonObject &body)
+QByteArray RouteServer::toJson(const QJsonObject &body)
 {
     return QJsonDocument(body).toJson(QJsonDocument::Compact);
 }
 
-void CannedServer::onReadyRead(QTcpSocket *socket)
+void RouteServer::onReadyRead(QTcpSocket *socket)
 {
     QByteArray &buffer = m_buffers[socket];
     buffer += socket->readAll();
@@ -90,7 +90,7 @@ void CannedServer::onReadyRead(QTcpSocket *socket)
         respond(socket, target);
 }
 
-void CannedServer::respond(QTcpSocket *socket, const QString &target)
+void RouteServer::respond(QTcpSocket *socket, const QString &target)
 {
     const auto canned = m_answers.value(target, {404, QByteArray(R"({"detail":"没有这个接口"})")});
     QByteArray out = "HTTP/1.1 " + QByteArray::number(canned.first) + " Canned\r\n"
