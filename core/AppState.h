@@ -367,7 +367,8 @@ private:
 
     // A request of an operation, awaited. `usable` is false when the operation
     // must leave the store alone: the request failed (its message is then the
-    // toast) or the store was destroyed while it waited.
+    // toast) or the store was destroyed while it waited; ok() still tells
+    // whether the service took a write.
     struct Answer : JsonResult
     {
         bool usable = false;
