@@ -46,11 +46,19 @@ Rectangle {
         Behavior on opacity { NumberAnimation { duration: 180 } }
 
         ToastView {
+            id: toast
             objectName: "toast"
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 26
-            message: AppState.toastText
+        }
+        // The capsule keeps its last text while it fades out.
+        Binding {
+            target: toast
+            property: "message"
+            value: AppState.toastText
+            when: AppState.hasToast
+            restoreMode: Binding.RestoreNone
         }
     }
 }

@@ -42,6 +42,8 @@ bool VornApp::start(const QString &qmlImportPath)
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
     if (!m_window)
         return false;
+    // Launch brings the app to the front with its one window centred.
+    m_window->requestActivate();
     centre();
     if (ScreenReport::wanted())
         new ScreenReport(m_store.get(), m_window, this);

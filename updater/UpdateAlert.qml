@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -12,7 +13,9 @@ Dialog {
 
     objectName: "updateAlert"
     modal: true
-    closePolicy: Popup.NoAutoClose
+    // Escape is the cancel button's key; a forced offer has none.
+    closePolicy: alert.offered && !alert.service.prompt.force ? Popup.CloseOnEscape : Popup.NoAutoClose
+    onClosed: if (alert.service) alert.service.cancelAlert()
     anchors.centerIn: parent
     width: 380
     visible: offered

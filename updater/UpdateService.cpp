@@ -59,6 +59,12 @@ void UpdateService::answerAlert(const QString &button)
         download(offer);
 }
 
+void UpdateService::cancelAlert()
+{
+    if (m_prompt && !m_prompt->force)
+        answerAlert(QStringLiteral("稍后再说"));
+}
+
 int UpdateService::skippedVersionCode()
 {
     return QSettings().value(QString::fromLatin1(kSkipKey), 0).toInt();

@@ -34,6 +34,9 @@ public:
     // A button of the alert was pressed: the offer is cleared, then the
     // button's own action runs on that offer.
     Q_INVOKABLE void answerAlert(const QString &button);
+    // The alert was closed without a button (Escape): that is its cancel
+    // button, so an offer that may wait is skipped; a forced one stays.
+    Q_INVOKABLE void cancelAlert();
 
     static int skippedVersionCode();
 

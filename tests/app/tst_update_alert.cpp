@@ -89,6 +89,35 @@ private slots:
         QCOMPARE(UpdateService::skippedVersionCode(), skipped);
     }
 
+    // Escape closes the alert like its cancel button; a forced offer has no
+    // cancel button, so it stays.
+    void closingWithoutAButton_data()
+    {
+        QTest::addColumn<bool>("force");
+        QTest::addColumn<bool>("stays");
+        QTest::addColumn<int>("skipped");
+        QTest::newRow("may wait") << false << false << 120;
+        QTest::newRow("forced") << true << true << 0;
+    }
+    void closingWithoutAButton()
+    {
+        QFETCH(bool, force);
+        QFETCH(bool, stays);
+        QFETCH(int, skipped);
+        QSettings().clear();
+        UpdateService service;
+        QSignalSpy download(&service, &UpdateService::downloadRequested);
+        service.setPrompt(offer(force));
+        service.cancelAlert();
+        QCOMPARE(service.hasPrompt(), stays);
+        QCOMPARE(UpdateService::skippedVersionCode(), skipped);
+        QCOMPARE(download.count(), 0);
+        // With no offer left, a late close changes nothing.
+        service.setPrompt(std::nullopt);
+        service.cancelAlert();
+        QCOMPARE(UpdateService::skippedVersionCode(), skipped);
+    }
+
     void invalidUrlDownloadsNothing()
     {
         UpdateService service;
