@@ -78,6 +78,24 @@ private slots:
             QCOMPARE(f.store->toastText(), QStringLiteral("验证码错误"));
     }
 
+    // Present counts as set, whatever the value: empty ones still wait and sign in.
+    void emptyValuesCountAsSet()
+    {
+        StoreFixture f;
+        QCoro::waitFor(f.store->bootstrap());
+        f.service.clearRequestLog();
+        auto task = DebugBoot::run(f.store.get(), {{kPhone, QString()}, {kCode, QString()}, {kTab, QStringLiteral("动态")}},
+                                   &f.clock);
+        QVERIFY(!task.isReady());
+        QCOMPARE(f.store->tab(), Tab::Discover);
+        f.clock.advance(700ms);
+        QCoro::waitFor(std::move(task));
+        const auto login = f.requests("POST", QStringLiteral("/api/auth/login"));
+        QCOMPARE(login.size(), 1);
+        QCOMPARE(StoreFixture::body(login.first()), (QJsonObject{{"phone", QString()}, {"code", QString()}}));
+        QCOMPARE(f.store->tab(), Tab::Feed);
+    }
+
     void keptSessionSendsNoSignIn()
     {
         StoreFixture f;

@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 
 #include <MatchDialogState.h>
+#include <ServiceStore.h>
 #include <ShellState.h>
 
 class TestShellState : public QObject
@@ -83,6 +84,40 @@ private slots:
         QVERIFY(f.signIn(QStringLiteral(VORN_DEMO_PHONE)));
         const qint64 unread = f.store->noticeUnread();
         QCOMPARE(shell.badgeText(), unread >= 1 ? QString::number(unread) : QString());
+    }
+
+    // The full number, no cap; nothing at all while every notice is read.
+    void badgeShowsTheUnreadCount_data()
+    {
+        QTest::addColumn<int>("unread");
+        QTest::addColumn<QString>("badge");
+        QTest::newRow("none") << 0 << QString();
+        QTest::newRow("one") << 1 << QStringLiteral("1");
+        QTest::newRow("twelve") << 12 << QStringLiteral("12");
+        QTest::newRow("hundred and fifty") << 150 << QStringLiteral("150");
+    }
+    void badgeShowsTheUnreadCount()
+    {
+        QFETCH(int, unread);
+        QFETCH(QString, badge);
+        StoreFixture f;
+        ShellState shell;
+        const QString phone = QStringLiteral("13612345678");
+        QVERIFY(f.signIn(phone));
+        ServiceStore &server = f.service.store();
+        const int uid = server.userIdForPhone(phone);
+        server.notices.clear();
+        for (int i = 0; i < unread; ++i) {
+            ServiceNotice n;
+            n.id = server.nextNoticeId++;
+            n.userId = uid;
+            n.title = QStringLiteral("通知");
+            n.at = QDateTime::currentDateTime();
+            server.notices.insert(n.id, n);
+        }
+        QCoro::waitFor(f.store->loadNotices());
+        QCOMPARE(f.store->noticeUnread(), unread);
+        QCOMPARE(shell.badgeText(), badge);
     }
 
     void matchDialogButtons_data()
