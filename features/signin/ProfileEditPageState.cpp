@@ -88,8 +88,15 @@ QCoro::Task<> ProfileEditPageState::saveNow()
         co_return;
     setSaving(true);
     QPointer<ProfileEditPageState> self(this);
-    const QString birthDate = m_birthDate, birthTime = m_birthTime, birthCity = m_birthCity;
+    QString birthDate = m_birthDate, birthTime = m_birthTime, birthCity = m_birthCity;
     const bool ok = co_await app->saveSocial(m_nickname, m_gender, m_seekGender, m_city, m_bio);
+    // The birth fields are read once the profile is saved, so a "不透露" pressed
+    // meanwhile still keeps them from being sent.
+    if (self) {
+        birthDate = m_birthDate;
+        birthTime = m_birthTime;
+        birthCity = m_birthCity;
+    }
     if (ok && !birthDate.isEmpty())
         co_await app->saveDestiny(birthDate, birthTime, birthCity, false);
     co_await app->loadMe();

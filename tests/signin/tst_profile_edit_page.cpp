@@ -48,20 +48,25 @@ private slots:
         QTest::addColumn<QString>("nickname");
         QTest::addColumn<QString>("birthDate");
         QTest::addColumn<bool>("clearBirth");
+        QTest::addColumn<bool>("clearWhileSaving");
         QTest::addColumn<QStringList>("trail");
         const QString social = QStringLiteral("PUT /api/me/social");
         const QString destiny = QStringLiteral("PUT /api/me/destiny");
         const QString me = QStringLiteral("GET /api/me");
-        QTest::newRow("no birth date") << "雨" << "" << false << QStringList{social, me};
-        QTest::newRow("with a birth date") << "雨" << "1996-08-12" << false << QStringList{social, destiny, me};
-        QTest::newRow("after 不透露") << "雨" << "1996-08-12" << true << QStringList{social, me};
-        QTest::newRow("social refused") << "" << "1996-08-12" << false << QStringList{social, me};
+        QTest::newRow("no birth date") << "雨" << "" << false << false << QStringList{social, me};
+        QTest::newRow("with a birth date") << "雨" << "1996-08-12" << false << false
+                                           << QStringList{social, destiny, me};
+        QTest::newRow("after 不透露") << "雨" << "1996-08-12" << true << false << QStringList{social, me};
+        QTest::newRow("不透露 while the profile is saving") << "雨" << "1996-08-12" << false << true
+                                                            << QStringList{social, me};
+        QTest::newRow("social refused") << "" << "1996-08-12" << false << false << QStringList{social, me};
     }
     void saveSequence()
     {
         QFETCH(QString, nickname);
         QFETCH(QString, birthDate);
         QFETCH(bool, clearBirth);
+        QFETCH(bool, clearWhileSaving);
         QFETCH(QStringList, trail);
         StoreFixture f;
         QVERIFY(f.signIn(kPhone));
@@ -74,11 +79,15 @@ private slots:
         if (clearBirth)
             st.clearBirth();
         f.service.clearRequestLog();
-        save(st);
+        st.save();
+        QVERIFY(st.saving());
+        if (clearWhileSaving)
+            st.clearBirth();
+        QTRY_VERIFY(!st.saving());
         QCOMPARE(f.trail(), trail);
         // The page keeps what the user entered.
         QCOMPARE(st.nickname(), nickname);
-        QCOMPARE(st.birthDate(), clearBirth ? QString() : birthDate);
+        QCOMPARE(st.birthDate(), clearBirth || clearWhileSaving ? QString() : birthDate);
         const auto destiny = f.requests("PUT", QStringLiteral("/api/me/destiny"));
         if (!destiny.isEmpty()) {
             QCOMPARE(StoreFixture::body(destiny.first()),
