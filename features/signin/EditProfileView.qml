@@ -37,7 +37,6 @@ SubPage {
                 required property string modelData
                 text: chip.modelData
                 on: chips.current === chip.modelData
-                enabled: st.loaded
                 onClicked: chips.tapped(chip.modelData)
             }
         }
@@ -73,15 +72,30 @@ SubPage {
                     Layout.fillWidth: true
                     spacing: 9
                     FieldLabel { text: "昵称" }
-                    EditField { objectName: "nicknameInput"; text: st.nickname; placeholder: "昵称"; onEdited: text => st.nickname = text }
+                    EditField { objectName: "nicknameInput"; limit: st.limits.nickname; text: st.nickname; placeholder: "昵称"; onEdited: text => st.nickname = text }
                     FieldLabel { text: "性别" }
                     Chips { current: st.gender; onTapped: chip => st.tapGender(chip) }
                     FieldLabel { text: "想认识" }
                     Chips { current: st.seekGender; onTapped: chip => st.tapSeekGender(chip) }
                     FieldLabel { text: "城市" }
-                    EditField { objectName: "cityInput"; text: st.city; placeholder: "城市"; onEdited: text => st.city = text }
+                    EditField { objectName: "cityInput"; limit: st.limits.city; text: st.city; placeholder: "城市"; onEdited: text => st.city = text }
                     FieldLabel { text: "自我介绍（200 字内）" }
-                    EditField { objectName: "bioInput"; tall: true; text: st.bio; placeholder: "一句话介绍自己"; onEdited: text => st.bio = text }
+                    EditField {
+                        objectName: "bioInput"
+                        limit: st.limits.bio
+                        tall: true
+                        text: st.bio
+                        onEdited: text => st.bio = text
+                        // The kit's tall editor draws no placeholder of its own.
+                        Text {
+                            x: 10
+                            y: 7
+                            visible: st.bio === ""
+                            text: "一句话介绍自己"
+                            font: AppFont.body(13)
+                            color: C.sub
+                        }
+                    }
                     BrandButton {
                         objectName: "saveSocialButton"
                         Layout.topMargin: 4
@@ -104,7 +118,7 @@ SubPage {
                     FieldLabel { text: "出生时间 HH:MM（可不填）" }
                     EditField { objectName: "birthTimeInput"; text: st.birthTime; placeholder: "08:30"; onEdited: text => st.birthTime = text }
                     FieldLabel { text: "出生地（可选）" }
-                    EditField { objectName: "birthCityInput"; text: st.birthCity; placeholder: "城市"; onEdited: text => st.birthCity = text }
+                    EditField { objectName: "birthCityInput"; limit: st.limits.birthCity; text: st.birthCity; placeholder: "城市"; onEdited: text => st.birthCity = text }
                     BrandButton {
                         objectName: "saveBirthButton"
                         Layout.topMargin: 4

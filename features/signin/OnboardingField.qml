@@ -8,6 +8,8 @@ Column {
     property string caption
     property string placeholder
     property string value
+    // User-perceived characters an edit keeps; -1 for no limit.
+    property int limit: -1
     signal edited(string text)
 
     spacing: 6
@@ -18,6 +20,7 @@ Column {
         color: C.sub
     }
     TextField {
+        id: input
         objectName: row.objectName + "Input"
         width: row.width
         text: row.value
@@ -37,5 +40,10 @@ Column {
             border.width: 0.8
         }
         onTextEdited: row.edited(text)
+    }
+    // The field shows the cut text too, not only the state that stores it.
+    TextLimiter {
+        target: input
+        limit: row.limit
     }
 }

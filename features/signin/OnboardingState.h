@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 // State of the three-step onboarding wizard: the form, its limits and the
@@ -43,6 +44,7 @@ class OnboardingState : public QObject
     Q_PROPERTY(QString useCompatDesc READ useCompatDesc NOTIFY useCompatChanged)
     Q_PROPERTY(QVariantList genderOptions READ genderOptions CONSTANT)
     Q_PROPERTY(QVariantList seekOptions READ seekOptions CONSTANT)
+    Q_PROPERTY(QVariantMap limits READ limits CONSTANT)
 public:
     static constexpr int kNicknameLimit = 20;
     static constexpr int kCityLimit = 20;
@@ -99,6 +101,9 @@ public:
     // [{value, label}] in ascending order of the values.
     QVariantList genderOptions() const;
     QVariantList seekOptions() const;
+
+    // Each text field's limit by field name, for the view's own cut of what is typed.
+    QVariantMap limits() const;
 
     static QStringList stepTitles();
     static QStringList stepHints();

@@ -106,6 +106,7 @@ Rectangle {
                     OnboardingField {
                         objectName: "nickname"
                         width: parent.width
+                        limit: st.limits.nickname
                         caption: "昵称"
                         placeholder: "给自己起个名字"
                         value: st.nickname
@@ -137,6 +138,7 @@ Rectangle {
                     OnboardingField {
                         objectName: "city"
                         width: parent.width
+                        limit: st.limits.city
                         caption: "城市"
                         placeholder: "例如：杭州"
                         value: st.city
@@ -145,6 +147,7 @@ Rectangle {
                     OnboardingField {
                         objectName: "bio"
                         width: parent.width
+                        limit: st.limits.bio
                         caption: "一句话介绍"
                         placeholder: "说说你的日常或期待"
                         value: st.bio
@@ -161,6 +164,7 @@ Rectangle {
                     OnboardingField {
                         objectName: "birthDate"
                         width: parent.width
+                        limit: st.limits.birthDate
                         caption: "出生日期"
                         placeholder: "格式 1995-06-18，可留空"
                         value: st.birthDate
@@ -169,6 +173,7 @@ Rectangle {
                     OnboardingField {
                         objectName: "birthTime"
                         width: parent.width
+                        limit: st.limits.birthTime
                         caption: "出生时间"
                         placeholder: "格式 08:30，可留空"
                         value: st.birthTime
@@ -177,6 +182,7 @@ Rectangle {
                     OnboardingField {
                         objectName: "birthCity"
                         width: parent.width
+                        limit: st.limits.birthCity
                         caption: "出生城市"
                         placeholder: "例如：杭州"
                         value: st.birthCity
@@ -246,32 +252,37 @@ Rectangle {
                     }
                 }
 
-                Item { width: 1; height: 6 }
-
-                RowLayout {
+                // The bottom bar, 6 further down than the stack's spacing.
+                Item {
                     width: parent.width
-                    spacing: 8
-                    GhostButton {
-                        objectName: "backButton"
-                        visible: st.backVisible
-                        title: "上一步"
-                        onClicked: st.back()
-                    }
-                    GhostButton {
-                        objectName: "skipButton"
-                        visible: st.skipVisible
-                        title: "暂时跳过"
-                        onClicked: st.skip()
-                    }
-                    Item { Layout.fillWidth: true }
-                    BrandButton {
-                        objectName: "nextButton"
-                        Layout.fillWidth: false
-                        Layout.preferredWidth: 150
-                        title: st.primaryTitle
-                        enabled: st.canNext
-                        loading: st.submitting
-                        onClicked: st.next()
+                    height: bar.implicitHeight + 6
+                    RowLayout {
+                        id: bar
+                        y: 6
+                        width: parent.width
+                        spacing: 8
+                        GhostButton {
+                            objectName: "backButton"
+                            visible: st.backVisible
+                            title: "上一步"
+                            onClicked: st.back()
+                        }
+                        GhostButton {
+                            objectName: "skipButton"
+                            visible: st.skipVisible
+                            title: "暂时跳过"
+                            onClicked: st.skip()
+                        }
+                        Item { Layout.fillWidth: true }
+                        BrandButton {
+                            objectName: "nextButton"
+                            Layout.fillWidth: false
+                            Layout.preferredWidth: 150
+                            title: st.primaryTitle
+                            enabled: st.canNext
+                            loading: st.submitting
+                            onClicked: st.next()
+                        }
                     }
                 }
 

@@ -30,6 +30,9 @@ SubPage {
         Text { text: field.label; font: AppFont.small(11); color: C.sub }
         EditField {
             objectName: field.objectName + "Input"
+            radius: 9
+            // 7 above and below the line of text.
+            implicitHeight: editor.implicitHeight + 10
             text: field.value
             placeholder: field.placeholder
             onEdited: text => field.edited(text)
@@ -107,14 +110,36 @@ SubPage {
                         Layout.fillWidth: true
                         spacing: 4
                         Text { text: "一句话介绍"; font: AppFont.small(11); color: C.sub }
-                        EditField {
+                        Rectangle {
                             objectName: "bioInput"
-                            tall: true
-                            text: st.bio
-                            onEdited: text => st.bio = text
+                            readonly property Item editor: bioArea
+                            Layout.fillWidth: true
+                            implicitHeight: 76
+                            color: C.bg
+                            radius: 9
+                            border.color: C.line
+                            border.width: 0.8
+                            Flickable {
+                                anchors.fill: parent
+                                anchors.margins: 6
+                                clip: true
+                                TextArea.flickable: TextArea {
+                                    id: bioArea
+                                    padding: 0
+                                    background: null
+                                    font: AppFont.body(13)
+                                    color: C.ink
+                                    wrapMode: TextEdit.Wrap
+                                    selectByMouse: true
+                                    textFormat: TextEdit.PlainText
+                                    onTextChanged: if (text !== st.bio) st.bio = text
+                                }
+                            }
+                            Binding { target: bioArea; property: "text"; value: st.bio }
+                            TextLimiter { target: bioArea; limit: st.bioLimit }
                             Text {
-                                x: 10
-                                y: 7
+                                x: 6
+                                y: 6
                                 visible: st.bio === ""
                                 text: "慢热，做饭还行，周末会去走路"
                                 font: AppFont.body(13)

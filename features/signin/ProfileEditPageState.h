@@ -23,6 +23,7 @@ class ProfileEditPageState : public QObject
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
     Q_PROPERTY(QVariantList genderOptions READ genderOptions CONSTANT)
     Q_PROPERTY(QVariantList seekOptions READ seekOptions CONSTANT)
+    Q_PROPERTY(int bioLimit READ bioLimit CONSTANT)
 public:
     static constexpr int kBioLimit = 200;
 
@@ -46,6 +47,7 @@ public:
     QString birthCity() const { return m_birthCity; }
     void setBirthCity(const QString &v) { assign(m_birthCity, v); }
     bool saving() const { return m_saving; }
+    int bioLimit() const { return kBioLimit; }
 
     // [{value, label}] in the order shown.
     QVariantList genderOptions() const;

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 class API;
@@ -37,6 +38,7 @@ class ProfileEditState : public QObject
     Q_PROPERTY(bool birthButtonEnabled READ birthButtonEnabled NOTIFY changed)
     Q_PROPERTY(QString socialButtonTitle READ socialButtonTitle NOTIFY changed)
     Q_PROPERTY(QString birthButtonTitle READ birthButtonTitle NOTIFY changed)
+    Q_PROPERTY(QVariantMap limits READ limits CONSTANT)
 public:
     explicit ProfileEditState(QObject *parent = nullptr);
 
@@ -68,6 +70,8 @@ public:
     bool birthButtonEnabled() const { return m_loaded && !m_savingBirth; }
     QString socialButtonTitle() const;
     QString birthButtonTitle() const;
+    // Each capped text field's limit by field name, for the view's own cut of what is typed.
+    QVariantMap limits() const;
 
     // The chip rows: "男" and "女".
     Q_INVOKABLE void tapGender(const QString &chip);

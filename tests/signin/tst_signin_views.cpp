@@ -1,0 +1,173 @@
+#include "StoreFixture.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <memory>
+
+namespace {
+const QString kPhone = QStringLiteral("13512345678");
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// A kit field keeps its real editor inside.
+QQuickItem *editorOf(QQuickItem *field)
+{
+    if (!field)
+        return nullptr;
+    if (auto *inner = field->property("editor").value<QQuickItem *>())
+        return inner;
+    return field;
+}
+} // namespace
+
+// The pages as the user sees them: what a field shows after an edit beyond
+// its limit must be what the page keeps.
+class TestSignInViews : public QObject
+{
+    Q_OBJECT
+
+    struct View
+    {
+        QQmlEngine engine;
+        QQuickWindow window;
+        std::unique_ptr<QQuickItem> root;
+
+        bool load(const QString &type)
+        {
+            engine.addImportPath(QStringLiteral(VORN_QML_DIR));
+            window.resize(1000, 800);
+            QQmlComponent component(&engine);
+            component.setData(QStringLiteral("import QtQuick\nimport Vorn.SignIn\n%1 {}\n").arg(type).toUtf8(), QUrl());
+            auto *item = qobject_cast<QQuickItem *>(component.beginCreate(engine.rootContext()));
+            if (!item) {
+                qWarning() << component.errorString();
+                return false;
+            }
+            item->setParentItem(window.contentItem());
+            component.completeCreate();
+            root.reset(item);
+            window.show();
+            return QTest::qWaitForWindowExposed(&window);
+        }
+
+        QObject *state(const QString &name) const { return root->findChild<QObject *>(name); }
+    };
+
+private slots:
+    void singleLineFieldShowsTheCut_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("stateName");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("step");
+        const QString wizard = QStringLiteral("OnboardingView");
+        const QString wizardState = QStringLiteral("onboardingState");
+        QTest::newRow("wizard nickname") << wizard << wizardState << "nicknameInput" << QByteArray("nickname") << 20 << 0;
+        QTest::newRow("wizard city") << wizard << wizardState << "cityInput" << QByteArray("city") << 20 << 0;
+        QTest::newRow("wizard bio") << wizard << wizardState << "bioInput" << QByteArray("bio") << 80 << 0;
+        QTest::newRow("wizard birth date") << wizard << wizardState << "birthDateInput" << QByteArray("birthDate") << 10
+                                           << 1;
+        QTest::newRow("wizard birth time") << wizard << wizardState << "birthTimeInput" << QByteArray("birthTime") << 5
+                                           << 1;
+        QTest::newRow("wizard birth city") << wizard << wizardState << "birthCityInput" << QByteArray("birthCity") << 20
+                                           << 1;
+        const QString editor = QStringLiteral("EditProfileView");
+        const QString editorState = QStringLiteral("profileEditState");
+        QTest::newRow("editor nickname") << editor << editorState << "nicknameInput" << QByteArray("nickname") << 20 << 0;
+        QTest::newRow("editor city") << editor << editorState << "cityInput" << QByteArray("city") << 20 << 0;
+        QTest::newRow("editor birth place") << editor << editorState << "birthCityInput" << QByteArray("birthCity") << 20
+                                            << 0;
+    }
+    void singleLineFieldShowsTheCut()
+    {
+        QFETCH(QString, view);
+        QFETCH(QString, stateName);
+        QFETCH(QString, field);
+        QFETCH(QByteArray, property);
+        QFETCH(int, limit);
+        QFETCH(int, step);
+        StoreFixture f;
+        QVERIFY(f.signIn(kPhone));
+        View v;
+        QVERIFY(v.load(view));
+        QObject *st = v.state(stateName);
+        QVERIFY(st);
+        if (st->metaObject()->indexOfProperty("loaded") >= 0)
+            QTRY_VERIFY(st->property("loaded").toBool());
+        if (step == 1) {
+            QVERIFY(st->setProperty("nickname", QStringLiteral("雨")));
+            QVERIFY(QMetaObject::invokeMethod(st, "next"));
+            QTRY_COMPARE(st->property("step").toInt(), 1);
+        }
+        QQuickItem *input = editorOf(findItem(v.root.get(), field));
+        QVERIFY2(input, qPrintable(field));
+        QTRY_VERIFY(input->isVisible());
+        // The field already full, then one more key.
+        const QString typed(limit + 1, QChar(0x96E8));
+        QVERIFY(st->setProperty(property, typed.left(limit)));
+        QTRY_COMPARE(input->property("text").toString(), typed.left(limit));
+        v.window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&v.window));
+        input->forceActiveFocus();
+        QVERIFY(input->hasActiveFocus());
+        input->setProperty("cursorPosition", limit);
+        QTest::keyClick(&v.window, Qt::Key_X);
+        QCoreApplication::processEvents();
+        QCOMPARE(st->property(property).toString(), typed.left(limit));
+        QCOMPARE(input->property("text").toString(), typed.left(limit));
+    }
+
+    void introductionEditorShowsTheCut_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("stateName");
+        QTest::newRow("profile editing page") << "ProfileEditPage" << "profileEditPageState";
+        QTest::newRow("full profile editor") << "EditProfileView" << "profileEditState";
+    }
+    void introductionEditorShowsTheCut()
+    {
+        QFETCH(QString, view);
+        QFETCH(QString, stateName);
+        StoreFixture f;
+        QVERIFY(f.signIn(kPhone));
+        View v;
+        QVERIFY(v.load(view));
+        QObject *st = v.state(stateName);
+        QVERIFY(st);
+        if (st->metaObject()->indexOfProperty("loaded") >= 0)
+            QTRY_VERIFY(st->property("loaded").toBool());
+        const QString full(200, QChar(0x96E8));
+        QVERIFY(st->setProperty("bio", full));
+        QQuickItem *area = editorOf(findItem(v.root.get(), QStringLiteral("bioInput")));
+        QVERIFY(area);
+        QTRY_COMPARE(area->property("text").toString(), full);
+        v.window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&v.window));
+        area->forceActiveFocus();
+        QVERIFY(area->hasActiveFocus());
+        area->setProperty("cursorPosition", full.size());
+        QTest::keyClick(&v.window, Qt::Key_X);
+        QCoreApplication::processEvents();
+        QCOMPARE(st->property("bio").toString(), full);
+        QCOMPARE(area->property("text").toString(), full);
+    }
+};
+
+QTEST_MAIN(TestSignInViews)
+#include "tst_signin_views.moc"
