@@ -156,6 +156,14 @@ QString OnboardingState::counterText() const
     return QStringLiteral("第 %1 / 3 步").arg(m_step + 1);
 }
 
+QVariantList OnboardingState::progress() const
+{
+    QVariantList filled;
+    for (int i = 0; i < stepTitles().size(); ++i)
+        filled.append(i <= m_step);
+    return filled;
+}
+
 QString OnboardingState::stepTitle() const
 {
     return stepTitles().value(std::clamp(m_step, 0, 2));

@@ -31,6 +31,7 @@ class OnboardingState : public QObject
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
     Q_PROPERTY(bool canNext READ canNext NOTIFY canNextChanged)
     Q_PROPERTY(QString counterText READ counterText NOTIFY stepChanged)
+    Q_PROPERTY(QVariantList progress READ progress NOTIFY stepChanged)
     Q_PROPERTY(QString stepTitle READ stepTitle NOTIFY stepChanged)
     Q_PROPERTY(QString stepHint READ stepHint NOTIFY stepChanged)
     Q_PROPERTY(QString primaryTitle READ primaryTitle NOTIFY stepChanged)
@@ -87,6 +88,8 @@ public:
 
     bool canNext() const;
     QString counterText() const;
+    // One flag per step's capsule: filled up to and including the current step.
+    QVariantList progress() const;
     QString stepTitle() const;
     QString stepHint() const;
     QString primaryTitle() const;

@@ -60,15 +60,16 @@ Rectangle {
             width: parent.width - 44
             spacing: 6
             Repeater {
-                model: 3
+                model: st.progress
                 delegate: Rectangle {
                     id: bar
                     required property int index
+                    required property bool modelData
                     objectName: "progress" + bar.index
                     Layout.fillWidth: true
                     height: 4
                     radius: 2
-                    color: bar.index <= st.step ? C.brand : C.line
+                    color: bar.modelData ? C.brand : C.line
                 }
             }
         }

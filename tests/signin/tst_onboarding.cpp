@@ -48,6 +48,7 @@ private slots:
         QVERIFY(st.useCompat());
         QVERIFY(!st.canNext());
         QCOMPARE(st.counterText(), QStringLiteral("第 1 / 3 步"));
+        QCOMPARE(st.progress(), (QVariantList{true, false, false}));
         QCOMPARE(st.stepTitle(), QStringLiteral("先认识一下你"));
         QVERIFY(st.noteVisible());
         QVERIFY(!st.backVisible());
@@ -187,6 +188,7 @@ private slots:
                  (QJsonObject{{"nickname", QStringLiteral("小雨")}, {"gender", "f"}, {"seek_gender", "all"},
                               {"city", QStringLiteral("杭州")}, {"bio", QStringLiteral("爱走路")}}));
         QCOMPARE(st.counterText(), QStringLiteral("第 2 / 3 步"));
+        QCOMPARE(st.progress(), (QVariantList{true, true, false}));
         QVERIFY(st.backVisible());
         QVERIFY(st.skipVisible());
         QVERIFY(!st.noteVisible());
@@ -202,6 +204,8 @@ private slots:
                  (QJsonObject{{"skip", false}, {"birth_date", "1995-06-18"}, {"birth_time", "08:30"},
                               {"birth_city", QStringLiteral("宁波")}}));
         QCOMPARE(st.primaryTitle(), QStringLiteral("完成，开始遇见"));
+        QCOMPARE(st.counterText(), QStringLiteral("第 3 / 3 步"));
+        QCOMPARE(st.progress(), (QVariantList{true, true, true}));
         QVERIFY(!st.skipVisible());
 
         // Back and on again saves the birth data a second time.
