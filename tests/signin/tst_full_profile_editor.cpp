@@ -139,6 +139,55 @@ private slots:
                  (QJsonObject{{"notify_message", true}}));
     }
 
+    void cardWhileSaving_data()
+    {
+        QTest::addColumn<bool>("birthCard");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("doneTitle");
+        QTest::newRow("basic card") << false << "/api/me/social" << QStringLiteral("保存基本资料");
+        QTest::newRow("birth card") << true << "/api/me/destiny" << QStringLiteral("保存出生信息");
+    }
+    void cardWhileSaving()
+    {
+        QFETCH(bool, birthCard);
+        QFETCH(QString, path);
+        QFETCH(QString, doneTitle);
+        StoreFixture f;
+        QVERIFY(f.signIn(kPhone));
+        ProfileEditState st;
+        load(st);
+        st.setNickname(QStringLiteral("雨"));
+        f.service.clearRequestLog();
+        auto save = [&] { birthCard ? st.saveBirth() : st.saveSocial(); };
+        auto title = [&] { return birthCard ? st.birthButtonTitle() : st.socialButtonTitle(); };
+        auto enabled = [&] { return birthCard ? st.birthButtonEnabled() : st.socialButtonEnabled(); };
+        save();
+        QCOMPARE(title(), QStringLiteral("保存中…"));
+        QVERIFY(!enabled());
+        save();
+        QTRY_VERIFY(enabled());
+        QCOMPARE(title(), doneTitle);
+        QCOMPARE(f.requests("PUT", path).size(), 1);
+        // One reload of the store's user follows the save.
+        QCOMPARE(f.requests("GET", QStringLiteral("/api/me")).size(), 1);
+    }
+
+    // A switch save that fails after a card save has succeeded shows both lines.
+    void failedSwitchKeepsTheSuccessLine()
+    {
+        StoreFixture f;
+        QVERIFY(f.signIn(kPhone));
+        ProfileEditState st;
+        load(st);
+        st.setNickname(QStringLiteral("雨"));
+        QCoro::waitFor(st.saveSocialNow());
+        QCOMPARE(st.ok(), QStringLiteral("已保存"));
+        API::setHost(StoreFixture::deadHost());
+        QCoro::waitFor(st.savePrivacyNow(QJsonObject{{"notify_match", true}}));
+        QCOMPARE(st.err(), QStringLiteral("网络连接失败，请检查网络"));
+        QCOMPARE(st.ok(), QStringLiteral("已保存"));
+    }
+
     void answerWithoutUserEmptiesTheForm()
     {
         StoreFixture f;
