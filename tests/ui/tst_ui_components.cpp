@@ -236,7 +236,14 @@ private slots:
         const QFont glyph = item("avatarGlyph")->property("font").value<QFont>();
         QCOMPARE(glyph.pixelSize(), 21); // 42 % of 50
         QCOMPARE(item("avatarGlyph")->property("text").toString(), QStringLiteral("契"));
-        QCOMPARE(item("avatarRing")->property("border").value<QObject *>() ? 0 : 0, 0);
+        // Without the ring nothing is drawn around the circle.
+        QObject *noRing = qvariant_cast<QObject *>(item("avatarRing")->property("border"));
+        QVERIFY(noRing);
+        QCOMPARE(noRing->property("width").toReal(), 0.0);
+        QCOMPARE(noRing->property("color").value<QColor>().alpha(), 0);
+        QCOMPARE(item("a")->width(), 50.0);
+        QCOMPARE(item("avatarPlaceholder")->property("radius").toReal(), 25.0);
+        QCOMPARE(item("avatarPlaceholder")->property("color").value<QColor>().rgb(), Palette::brandSoft().rgb());
 
         QVERIFY(show("Avatar { objectName: \"a\"; url: \"https://example.invalid/p.png\"; size: 64; ring: true }"));
         QQuickItem *image = item("avatarImage");

@@ -63,28 +63,40 @@ private slots:
 
     void sizes_data()
     {
+        QTest::addColumn<QByteArray>("format");
         QTest::addColumn<QSize>("source");
         QTest::addColumn<QSize>("expected");
-        QTest::newRow("landscape 4000x3000") << QSize(4000, 3000) << QSize(1600, 1200);
-        QTest::newRow("portrait 3000x5000") << QSize(3000, 5000) << QSize(960, 1600);
-        QTest::newRow("sliver 1x5000") << QSize(1, 5000) << QSize(1, 1600);
-        QTest::newRow("longest side 1600 kept") << QSize(1600, 900) << QSize(1600, 900);
-        QTest::newRow("small 800x600 kept") << QSize(800, 600) << QSize(800, 600);
-        QTest::newRow("whole part 1601x1001") << QSize(1601, 1001) << QSize(1600, 1000);
+        // JPEG sources take the decoder's own shrinking path, the others a plain scale:
+        // both must land on the same whole-pixel sizes.
+        for (const QByteArray format : {QByteArray("png"), QByteArray("jpeg")}) {
+            const auto row = [&](const char *name) {
+                return &QTest::newRow(QByteArray(name + QByteArray(" ") + format).constData());
+            };
+            *row("landscape 4000x3000") << format << QSize(4000, 3000) << QSize(1600, 1200);
+            *row("portrait 3000x5000") << format << QSize(3000, 5000) << QSize(960, 1600);
+            *row("sliver 1x5000") << format << QSize(1, 5000) << QSize(1, 1600);
+            *row("longest side 1600 kept") << format << QSize(1600, 900) << QSize(1600, 900);
+            *row("small 800x600 kept") << format << QSize(800, 600) << QSize(800, 600);
+            *row("whole part 1601x1001") << format << QSize(1601, 1001) << QSize(1600, 1000);
+            *row("whole part 4799x3203") << format << QSize(4799, 3203) << QSize(1600, 1067);
+        }
     }
     void sizes()
     {
+        QFETCH(QByteArray, format);
         QFETCH(QSize, source);
         QFETCH(QSize, expected);
         QImage image(source, QImage::Format_RGB32);
         image.fill(QColor(30, 120, 200));
-        const QUrl url = writePicture(QStringLiteral("pic_%1x%2.png").arg(source.width()).arg(source.height()), image);
+        const QUrl url = writePicture(QStringLiteral("pic_%1x%2.%3").arg(source.width()).arg(source.height())
+                                          .arg(QString::fromLatin1(format)),
+                                      image, format.constData());
         QVERIFY(url.isValid());
         const auto bytes = ImageUtil::loadJPEG(url);
         QVERIFY(bytes.has_value());
-        QByteArray format;
-        const QImage out = decode(*bytes, &format);
-        QCOMPARE(format, QByteArray("jpeg"));
+        QByteArray outFormat;
+        const QImage out = decode(*bytes, &outFormat);
+        QCOMPARE(outFormat, QByteArray("jpeg"));
         QCOMPARE(out.size(), expected);
         QCOMPARE(ImageUtil::targetSize(source, 1600), expected);
     }
