@@ -13,6 +13,7 @@ Dialog {
 
     objectName: "updateAlert"
     modal: true
+    focus: true
     // Escape is the cancel button's key; a forced offer has none.
     closePolicy: alert.offered && !alert.service.prompt.force ? Popup.CloseOnEscape : Popup.NoAutoClose
     onClosed: if (alert.service) alert.service.cancelAlert()

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSettings>
 #include <QUuid>
 #include <QtTest>
 
@@ -118,6 +119,10 @@ private slots:
         shoot(app, QStringLiteral("1-signin"));
 
         type(app, "phoneField", kNewPhone);
+        // The invite field shows what the page keeps: the first 16 characters.
+        type(app, "inviteField", QStringLiteral("ABCDEFGHIJKLMNOPQ"));
+        QCOMPARE(item(app, "inviteField")->property("text").toString(), QStringLiteral("ABCDEFGHIJKLMNOP"));
+        type(app, "inviteField", QString());
         click(app, item(app, "codeButton"));
         // The service's demo code lands in the code field.
         QTRY_VERIFY(!item(app, "codeField")->property("text").toString().isEmpty());
@@ -191,6 +196,8 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::newRow("立即更新") << QStringLiteral("立即更新");
         QTest::newRow("稍后再说") << QStringLiteral("稍后再说");
+        // Escape is the cancel button's key.
+        QTest::newRow("Escape") << QString();
     }
     void updateAlertOverTheScreen()
     {
@@ -202,18 +209,24 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(app.window()));
         QTRY_VERIFY(showing(app, "mainShell"));
         QVERIFY(!showing(app, "updateAlert"));
+        QSettings().remove(QStringLiteral("vorn.mac.skipVersionCode"));
         AvailableUpdate offer;
         offer.versionName = QStringLiteral("1.1.0");
         offer.versionCode = 110;
         offer.url = QStringLiteral("https://example.com/vorn-1.1.0.dmg");
         app.updater()->setPrompt(offer);
         QQuickItem *press = nullptr;
-        const QByteArray name = (QStringLiteral("updateAlertButton_") + button).toUtf8();
+        const QByteArray name = (QStringLiteral("updateAlertButton_") + (button.isEmpty() ? QStringLiteral("稍后再说") : button)).toUtf8();
         QTRY_VERIFY((press = item(app, name.constData())) && press->isVisible());
         shoot(app, QStringLiteral("10-update-alert"));
-        click(app, press);
+        if (button.isEmpty())
+            QTest::keyClick(app.window(), Qt::Key_Escape);
+        else
+            click(app, press);
         QTRY_VERIFY(!app.updater()->hasPrompt());
         QTRY_VERIFY(!item(app, name.constData()) || !item(app, name.constData())->isVisible());
+        if (button != QStringLiteral("立即更新"))
+            QCOMPARE(UpdateService::skippedVersionCode(), 110);
     }
 
     // A restart with the kept session goes straight to the main shell.
