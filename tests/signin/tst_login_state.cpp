@@ -36,6 +36,11 @@ private slots:
         QTest::newRow("a letter among eleven") << "1380013a800" << false;
         QTest::newRow("full-width digits") << QStringLiteral("１３８００１３８０００") << true;
         QTest::newRow("Arabic-Indic digits") << QStringLiteral("١٢٣٤٥٦٧٨٩٠١") << true;
+        // Any character with a Unicode numeric type passes the local check.
+        QTest::newRow("Han numerals") << QStringLiteral("一三八零零一三八零零零") << true;
+        QTest::newRow("superscript digits") << QStringLiteral("¹³⁸⁰⁰¹³⁸⁰⁰⁰") << true;
+        QTest::newRow("a Han letter among Han numerals") << QStringLiteral("一三八零零一三八零零甲") << false;
+        QTest::newRow("a keycap digit counts once") << QStringLiteral("1") + QChar(0x20E3) + QStringLiteral("3800138000") << true;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("eleven with a trailing blank") << "13800138000 " << false;
     }
