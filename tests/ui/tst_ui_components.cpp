@@ -10,6 +10,7 @@
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -595,6 +596,19 @@ private slots:
         QMetaObject::invokeMethod(dialog, "reject");
         QTRY_COMPARE(picked.count(), 1);
         QCOMPARE(picked.takeFirst().first().toList().size(), 0);
+
+        // Confirming hands the chosen file on.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.png"));
+        QImage(4, 4, QImage::Format_RGB32).save(path);
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(dir.path()));
+        dialog->setProperty("selectedFile", QUrl::fromLocalFile(path));
+        QMetaObject::invokeMethod(picker, "open");
+        QMetaObject::invokeMethod(dialog, "accept");
+        QTRY_COMPARE(picked.count(), 1);
+        const QVariantList urls = picked.takeFirst().first().toList();
+        QCOMPARE(urls.size(), 1);
+        QCOMPARE(urls.first().toUrl(), QUrl::fromLocalFile(path));
     }
 
     // The window really draws Chinese text and an icon with the intended fonts.
