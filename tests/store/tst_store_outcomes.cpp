@@ -68,6 +68,18 @@ class TestStoreOutcomes : public StoreTestCase
         connect(&s, &AppState::likesChanged, this, note("likes"));
         connect(&s, &AppState::prefsChanged, this, note("prefs"));
         connect(&s, &AppState::onboardingChanged, this, note("onboarding"));
+        connect(&s, &AppState::matchPeekChanged, this, note("matchPeek"));
+        connect(&s, &AppState::likesMutualChanged, this, note("likesMutual"));
+        connect(&s, &AppState::likesOutChanged, this, note("likesOut"));
+        connect(&s, &AppState::remainingNewChanged, this, note("remainingNew"));
+        connect(&s, &AppState::newLimitChanged, this, note("newLimit"));
+        connect(&s, &AppState::hasCompatProfileChanged, this, note("hasCompatProfile"));
+        connect(&s, &AppState::matchesChanged, this, note("matches"));
+        connect(&s, &AppState::checkinDaysChanged, this, note("checkinDays"));
+        connect(&s, &AppState::todayPointsChanged, this, note("todayPoints"));
+        connect(&s, &AppState::skinBubbleChanged, this, note("skinBubble"));
+        connect(&s, &AppState::skinFontChanged, this, note("skinFont"));
+        connect(&s, &AppState::skinBoardChanged, this, note("skinBoard"));
         connect(&s, &AppState::toastChanged, this, [log, &s] {
             if (s.toast())
                 log->append(QStringLiteral("toast=") + *s.toast());
@@ -362,6 +374,83 @@ private Q_SLOTS:
         QCOMPARE(s.onboarding(), QStringLiteral("done"));
         QCOMPARE(s.prefs().ageMin, 24);
         QCOMPARE(s.toast(), std::optional<QString>(QStringLiteral("已保存遇见筛选")));
+    }
+
+    // The order in which an operation's requests go out and its fields change;
+    // screens that watch one field may rely on the ones before it being set.
+    // answers: "TARGET => json" for each route the operation asks.
+    void changeOrder_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("changes");
+        QTest::newRow("likeUser, mutual")
+            << "likeUser"
+            << QStringList{R"(POST /api/discover/1/like => {"mutual":true,"session_id":44})",
+                           R"(GET /api/likes => {"incoming":[{"id":3}],"mutual":[{"id":1}],"outgoing":[{"id":6}]})"}
+            << QStringList{"POST /api/discover/1/like", "discover", "likesLeft", "matchPeek", "GET /api/likes", "likes",
+                           "likesMutual", "likesOut"};
+        QTest::newRow("likeUser, one-sided")
+            << "likeUser" << QStringList{R"(POST /api/discover/1/like => {"mutual":false,"session_id":44})"}
+            << QStringList{"POST /api/discover/1/like", "discover", "likesLeft"};
+        QTest::newRow("saveSocial")
+            << "saveSocial" << QStringList{R"(PUT /api/me/social => {"user":{"id":9,"nickname":"新","onboarding":"destiny"}})"}
+            << QStringList{"PUT /api/me/social", "me", "onboarding"};
+        QTest::newRow("refreshThreads")
+            << "refreshThreads"
+            << QStringList{R"(GET /api/chats => {"threads":[{"id":4}],"remaining_new":2,"new_limit":5})",
+                           R"(GET /api/unread => {"total":6,"notices":1})"}
+            << QStringList{"GET /api/chats", "threads", "remainingNew", "newLimit", "GET /api/unread", "unread",
+                           "noticeUnread"};
+        QTest::newRow("loadNotices")
+            << "loadNotices" << QStringList{R"(GET /api/notices => {"notices":[{"id":7,"read":false}]})"}
+            << QStringList{"GET /api/notices", "notices", "noticeUnread"};
+        QTest::newRow("loadMatches")
+            << "loadMatches" << QStringList{R"(GET /api/me/bazi/matches => {"has_bazi":true,"items":[{"user":{"id":2}}]})"}
+            << QStringList{"GET /api/me/bazi/matches", "hasCompatProfile", "matches"};
+        QTest::newRow("loadCheckin")
+            << "loadCheckin" << QStringList{R"(GET /api/checkin => {"days":[{"label":"一"}],"today_points":5})"}
+            << QStringList{"GET /api/checkin", "checkinDays", "todayPoints"};
+        QTest::newRow("loadSkinApplied")
+            << "loadSkinApplied"
+            << QStringList{R"(GET /api/skins => {"applied":{"board":"board_night","font":"font_hand","bubble":"bubble_star"}})"}
+            << QStringList{"GET /api/skins", "skinBubble", "skinFont", "skinBoard"};
+    }
+
+    void changeOrder()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, changes);
+        AppState &s = *m_rig->store;
+        m_server->answer(deckTarget, 200, j(R"({"cards":[{"user":{"id":1}},{"user":{"id":2}}],"likes_left":5})"));
+        run(s.loadDiscover());
+        m_server->clear();
+        for (const QString &a : answers) {
+            const qsizetype arrow = a.indexOf(QStringLiteral(" => "));
+            m_server->answer(a.left(arrow), 200, a.mid(arrow + 4).toUtf8());
+        }
+        recordChanges(s);
+        connect(m_server.get(), &RouteServer::received, this, [this](const QString &t) { m_changes.append(t); });
+
+        if (operation == QLatin1String("likeUser"))
+            run(s.likeUser(1, QStringLiteral("一")));
+        else if (operation == QLatin1String("saveSocial"))
+            QVERIFY(run(s.saveSocial("新", "f", "m", "杭州", "")));
+        else if (operation == QLatin1String("refreshThreads"))
+            run(s.refreshThreads());
+        else if (operation == QLatin1String("loadNotices"))
+            run(s.loadNotices());
+        else if (operation == QLatin1String("loadMatches"))
+            run(s.loadMatches());
+        else if (operation == QLatin1String("loadCheckin"))
+            run(s.loadCheckin());
+        else if (operation == QLatin1String("loadSkinApplied"))
+            run(s.loadSkinApplied());
+        else
+            QFAIL("unknown operation");
+        QCOMPARE(m_changes, changes);
+        QVERIFY(!s.toast());
     }
 
     // Marking all notices read: every flag, then the count, then the toast.
