@@ -248,6 +248,23 @@ QCoro::Task<Result<QJsonValue>> API::exec(Prepared p)
         if (length.isValid())
             refuseIfTooBig(length.toLongLong());
     });
+    // Cookies of a redirect's hop go into the jar as soon as its header has
+    // arrived, before the next hop is asked for, so that hop carries them; the
+    // final answer's wait until it has fully arrived.
+    auto takeCookies = [this, raw, generation] {
+        if (generation != m_generation)
+            return;
+        const auto cookies = raw->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>();
+        if (!cookies.isEmpty())
+            m_jar->setCookiesFromUrl(cookies, raw->url());
+    };
+    connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, takeCookies] {
+        // The statuses the network stack follows by itself.
+        static const QList<int> hops{301, 302, 303, 305, 307, 308};
+        const int code = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (hops.contains(code) && raw->hasRawHeader("Location"))
+            takeCookies();
+    });
     connect(raw, &QNetworkReply::readyRead, raw, [raw, refuseIfTooBig] { refuseIfTooBig(raw->bytesAvailable()); });
 
     auto *whole = new QTimer(raw);
@@ -270,9 +287,7 @@ QCoro::Task<Result<QJsonValue>> API::exec(Prepared p)
         co_return R::failure(raw->error() == QNetworkReply::NoError ? kNotHttp : kNetworkFailed);
 
     if (generation == m_generation) {
-        const auto cookies = raw->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>();
-        if (!cookies.isEmpty())
-            m_jar->setCookiesFromUrl(cookies, raw->url());
+        takeCookies();
         persistCookies();
     }
 

@@ -72,6 +72,8 @@ private slots:
     void callsRunSideBySide();
     void cookiesFollowEveryHttpAnswer();
     void answerToEarlierRequestCannotReviveSession();
+    void redirectAnswersSetCookiesToo_data();
+    void redirectAnswersSetCookiesToo();
     void onlyTheBaseUrlsCookiesAreHandled();
     void restoresSavedRecords_data();
     void restoresSavedRecords();
@@ -343,6 +345,50 @@ void TestApi::answerToEarlierRequestCannotReviveSession()
     m_canned.answer(200, "{}", "application/json", {{"Set-Cookie", "sid=new; Path=/"}});
     QVERIFY(QCoro::waitFor(api->post(QStringLiteral("/api/auth/login"))).ok());
     QCOMPARE(api->cookieHeaderValue(), QStringLiteral("sid=new"));
+}
+
+void TestApi::redirectAnswersSetCookiesToo_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("signOutFirst");   // clearSession() while the request is on the wire
+    QTest::addColumn<QString>("header");
+    QTest::newRow("302") << 302 << false << "hop=1; fin=2";
+    QTest::newRow("307") << 307 << false << "hop=1; fin=2";
+    QTest::newRow("signed out meanwhile") << 302 << true << "";
+}
+
+void TestApi::redirectAnswersSetCookiesToo()
+{
+    QFETCH(int, status);
+    QFETCH(bool, signOutFirst);
+    QFETCH(QString, header);
+    CannedServer landing;
+    QVERIFY(landing.listen());
+    landing.answer(200, R"({"landed":true})", "application/json", {{"Set-Cookie", "fin=2; Path=/"}});
+    m_canned.answer(status, "", "text/plain",
+                    {{"Location", (landing.baseUrl() + "/api/landed").toUtf8()}, {"Set-Cookie", "hop=1; Path=/"}});
+    auto api = makeApi(m_shared);
+
+    auto pending = api->post(QStringLiteral("/api/start"));
+    if (signOutFirst)
+        api->clearSession();
+    const JsonResult r = QCoro::waitFor(pending);
+    QVERIFY2(r.ok(), qPrintable(r.message()));
+    QCOMPARE(r.value.value("landed").toBool(), true);
+    QCOMPARE(landing.received().size(), 1);
+    // The stop on the way sets its cookie before the next hop is asked for.
+    QCOMPARE(landing.received().first().header("Cookie"), signOutFirst ? QByteArray() : QByteArray("hop=1"));
+
+    QCOMPARE(api->cookieHeaderValue(), header);
+    settle(*api);
+    if (signOutFirst) {
+        QVERIFY(!m_shared->item.has_value());
+    } else {
+        QStringList names;
+        for (const QJsonValue &v : savedRecords(*m_shared))
+            names.append(v.toObject().value("n").toString());
+        QCOMPARE(names, QStringList({"hop", "fin"}));
+    }
 }
 
 void TestApi::onlyTheBaseUrlsCookiesAreHandled()
