@@ -23,6 +23,33 @@ namespace {
 
 const QString kHost = QStringLiteral("https://api.example.com");
 
+template<typename Record>
+QVariant field(const Record &record, const QByteArray &name)
+{
+    const QMetaObject &mo = Record::staticMetaObject;
+    const int index = mo.indexOfProperty(name.constData());
+    return index < 0 ? QVariant() : mo.property(index).readOnGadget(&record);
+}
+
+// One field of the record that the named converter makes of json.
+QVariant convertedField(const QString &converter, const QByteArray &json, const QByteArray &name)
+{
+    const QJsonObject o = QJsonDocument::fromJson(json).object();
+    if (converter == QLatin1String("match"))
+        return field(toMatchItem(o), name);
+    if (converter == QLatin1String("scene"))
+        return field(toScene(o), name);
+    if (converter == QLatin1String("today"))
+        return field(toToday(o), name);
+    if (converter == QLatin1String("notice"))
+        return field(toNotice(o), name);
+    if (converter == QLatin1String("msg"))
+        return field(toMsg(o, 1), name);
+    if (converter == QLatin1String("post"))
+        return field(toPost(o), name);
+    return QVariant();
+}
+
 } // namespace
 
 class TestRecords : public QObject
@@ -33,6 +60,8 @@ private slots:
 
     void profileReadsEveryKey();
     void emptyAnswersGiveEmptyRecords();
+    void convertersReadTheirKeys_data();
+    void convertersReadTheirKeys();
     void commentFallbacks_data();
     void commentFallbacks();
     void postMediaRule();
@@ -104,6 +133,61 @@ void TestRecords::emptyAnswersGiveEmptyRecords()
     // Wrongly typed keys degrade to the same defaults.
     QCOMPARE(toPost(obj(R"({"id":[1],"media":"x","gifts":[1],"author":"x","comments":{"a":1}})")), Post());
     QCOMPARE(toThread(obj(R"({"user":"x"})")).user.nickname, QStringLiteral("陌生人"));
+}
+
+void TestRecords::convertersReadTheirKeys_data()
+{
+    QTest::addColumn<QString>("converter");
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QVariant>("expected");
+
+    const QByteArray match = R"({"id":"11","nickname":"阿梅","avatar":"m1","age":29,"city":"苏州","score":"93","label":"良缘","liked":"true","verified":1})";
+    QTest::newRow("match id") << "match" << match << QByteArray("id") << QVariant(qint64(11));
+    QTest::newRow("match nickname") << "match" << match << QByteArray("nickname") << QVariant(QStringLiteral("阿梅"));
+    QTest::newRow("match age") << "match" << match << QByteArray("age") << QVariant(qint64(29));
+    QTest::newRow("match city") << "match" << match << QByteArray("city") << QVariant(QStringLiteral("苏州"));
+    QTest::newRow("match score") << "match" << match << QByteArray("score") << QVariant(qint64(93));
+    QTest::newRow("match label") << "match" << match << QByteArray("label") << QVariant(QStringLiteral("良缘"));
+    QTest::newRow("match liked") << "match" << match << QByteArray("liked") << QVariant(true);
+    QTest::newRow("match verified") << "match" << match << QByteArray("verified") << QVariant(true);
+    QTest::newRow("match avatar url") << "match" << match << QByteArray("avatarURL") << QVariant(kHost + "/static/v3/avatars/m1.png");
+    QTest::newRow("scene key") << "scene" << QByteArray(R"({"key":7,"name":"旅行"})") << QByteArray("key") << QVariant(QStringLiteral("7"));
+    QTest::newRow("scene name") << "scene" << QByteArray(R"({"key":7,"name":"旅行"})") << QByteArray("name") << QVariant(QStringLiteral("旅行"));
+
+    const QByteArray today = R"({"date":"2024-05-01","tone":"木","title":"宜出行","note":"慢慢来","name":"x","accent":"#000000"})";
+    QTest::newRow("today date") << "today" << today << QByteArray("date") << QVariant(QStringLiteral("2024-05-01"));
+    QTest::newRow("today tone") << "today" << today << QByteArray("tone") << QVariant(QStringLiteral("木"));
+    QTest::newRow("today title") << "today" << today << QByteArray("title") << QVariant(QStringLiteral("宜出行"));
+    QTest::newRow("today note") << "today" << today << QByteArray("note") << QVariant(QStringLiteral("慢慢来"));
+    QTest::newRow("today name only inside theme") << "today" << today << QByteArray("name") << QVariant(QString());
+    QTest::newRow("today accent only inside theme") << "today" << today << QByteArray("accent") << QVariant(QStringLiteral("#A9694A"));
+    QTest::newRow("today empty accent kept") << "today" << QByteArray(R"({"theme":{"accent":""}})") << QByteArray("accent") << QVariant(QString());
+
+    QTest::newRow("notice body") << "notice" << QByteArray(R"({"body":"B","title":"T"})") << QByteArray("body") << QVariant(QStringLiteral("B"));
+    QTest::newRow("notice read as text") << "notice" << QByteArray(R"({"read":"yes"})") << QByteArray("read") << QVariant(false);
+    QTest::newRow("msg body") << "msg" << QByteArray(R"({"body":"在吗","text":"x"})") << QByteArray("body") << QVariant(QStringLiteral("在吗"));
+    QTest::newRow("msg id") << "msg" << QByteArray(R"({"id":"8"})") << QByteArray("id") << QVariant(qint64(8));
+    QTest::newRow("msg time without T unchanged") << "msg" << QByteArray(R"({"created_at":"昨天 08:09"})") << QByteArray("whenText") << QVariant(QStringLiteral("昨天 08:09"));
+
+    const QByteArray post = R"({"id":3,"text":"","body":"b","scene":"旅行","likes":"4","liked":true,"comment_count":2})";
+    QTest::newRow("post text has no fallback") << "post" << post << QByteArray("text") << QVariant(QString());
+    QTest::newRow("post scene") << "post" << post << QByteArray("scene") << QVariant(QStringLiteral("旅行"));
+    QTest::newRow("post likes") << "post" << post << QByteArray("likes") << QVariant(qint64(4));
+    QTest::newRow("post liked") << "post" << post << QByteArray("liked") << QVariant(true);
+    QTest::newRow("post comment count") << "post" << post << QByteArray("commentCount") << QVariant(qint64(2));
+    QTest::newRow("post gifts not an object") << "post" << QByteArray(R"({"gifts":5,"count":5})") << QByteArray("giftCount") << QVariant(qint64(0));
+}
+
+void TestRecords::convertersReadTheirKeys()
+{
+    QFETCH(QString, converter);
+    QFETCH(QByteArray, json);
+    QFETCH(QByteArray, field);
+    QFETCH(QVariant, expected);
+    const QVariant got = convertedField(converter, json, field);
+    QVERIFY2(got.isValid(), field.constData());
+    QCOMPARE(got, expected);
 }
 
 void TestRecords::commentFallbacks_data()
