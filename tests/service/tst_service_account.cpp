@@ -1,28 +1,22 @@
-#include "ServiceClient.h"
+#include "DemoServiceTest.h"
 #include "ServiceStore.h"
-#include "VornService.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
 #include <QtTest>
 
-class TestServiceAccount : public QObject
+class TestServiceAccount : public DemoServiceTest
 {
     Q_OBJECT
 private:
-    std::unique_ptr<VornService> service;
-    std::unique_ptr<ServiceClient> demo;
 
     int peerId() { return demo->get("/api/likes").json.value("mutual").toArray().first().toObject().value("id").toInt(); }
 
 private slots:
     void init()
     {
-        service = std::make_unique<VornService>();
-        QVERIFY(service->listen(0));
-        demo = std::make_unique<ServiceClient>(service->baseUrl());
-        QVERIFY(demo->signIn(VornService::demoPhone()));
+        startDemo();
     }
 
     void membershipStatus()

@@ -1,32 +1,14 @@
-#include "ServiceClient.h"
-#include "VornService.h"
+#include "DemoServiceTest.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QWebSocket>
 #include <QtTest>
 
-namespace {
-QList<int> ids(const QJsonArray &list, const char *inner = nullptr)
-{
-    QList<int> out;
-    for (const QJsonValue &v : list) {
-        const QJsonObject o = inner ? v.toObject().value(inner).toObject() : v.toObject();
-        out << o.value("id").toInt();
-    }
-    return out;
-}
-}
-
-class TestServiceChats : public QObject
+class TestServiceChats : public DemoServiceTest
 {
     Q_OBJECT
 private:
-    std::unique_ptr<VornService> service;
-    std::unique_ptr<ServiceClient> demo;
-    // Later than the seeded data, whole seconds.
-    QDateTime now;
-    QString nowText() const { return now.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'")); }
 
     int firstChat()
     {
@@ -37,12 +19,7 @@ private:
 private slots:
     void init()
     {
-        now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + 3600, Qt::UTC);
-        service = std::make_unique<VornService>();
-        service->setClock([this] { return now; });
-        QVERIFY(service->listen(0));
-        demo = std::make_unique<ServiceClient>(service->baseUrl());
-        QVERIFY(demo->signIn(VornService::demoPhone()));
+        startClockedDemo();
     }
 
     void onlyMembersTouchAConversation_data()

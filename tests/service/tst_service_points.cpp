@@ -1,16 +1,13 @@
-#include "ServiceClient.h"
+#include "DemoServiceTest.h"
 #include "ServiceStore.h"
-#include "VornService.h"
 
 #include <QJsonArray>
 #include <QtTest>
 
-class TestServicePoints : public QObject
+class TestServicePoints : public DemoServiceTest
 {
     Q_OBJECT
 private:
-    std::unique_ptr<VornService> service;
-    std::unique_ptr<ServiceClient> demo;
 
     ServiceUser &me() { return *service->store().user(service->demoUserId()); }
     QJsonObject skinState() { return demo->get("/api/skins").json; }
@@ -26,10 +23,7 @@ private:
 private slots:
     void init()
     {
-        service = std::make_unique<VornService>();
-        QVERIFY(service->listen(0));
-        demo = std::make_unique<ServiceClient>(service->baseUrl());
-        QVERIFY(demo->signIn(VornService::demoPhone()));
+        startDemo();
     }
 
     void giftShopListsKeysPricesAndBalance()
