@@ -1,8 +1,7 @@
 #include "DemoServiceTest.h"
+#include "SampleJpeg.h"
 #include "ServiceStore.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QJsonArray>
 #include <QtTest>
 
@@ -187,12 +186,7 @@ private slots:
     {
         QCOMPARE(demo->post("/api/avatar/apply", {{"image_url", "https://elsewhere.example/a.jpg"}, {"agree", true}}).status, 400);
 
-        QImage image(40, 40, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        QByteArray jpeg;
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPEG");
+        const QByteArray jpeg = sampleJpeg({40, 40}, Qt::darkCyan);
         const QByteArray body = "--b\r\nContent-Disposition: form-data; name=\"file\"; filename=\"vorn_1.jpg\"\r\n"
                                 "Content-Type: image/jpeg\r\n\r\n" + jpeg + "\r\n--b--\r\n";
         const QString url = demo->send("POST", "/api/upload", body, "multipart/form-data; boundary=b").json.value("url").toString();

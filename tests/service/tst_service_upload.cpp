@@ -1,24 +1,12 @@
-#include "ServiceClient.h"
+#include "DemoServiceTest.h"
+#include "SampleJpeg.h"
 #include "ServiceStore.h"
-#include "VornService.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
 #include <QtTest>
 
 namespace {
-QByteArray jpeg(QColor colour)
-{
-    QImage image(32, 24, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 85);
-    return bytes;
-}
-
 // The body the client builds: one part "file" with a JPEG and a CRLF framing.
 QByteArray multipart(const QByteArray &boundary, const QByteArray &name, const QByteArray &data,
                      const QByteArray &fileName = "vorn_1700000000.jpg")
@@ -33,31 +21,26 @@ QByteArray multipart(const QByteArray &boundary, const QByteArray &name, const Q
 }
 }
 
-class TestServiceUpload : public QObject
+class TestServiceUpload : public DemoServiceTest
 {
     Q_OBJECT
 private:
-    std::unique_ptr<VornService> service;
-    std::unique_ptr<ServiceClient> c;
 
     ServiceClient::Answer upload(const QByteArray &body, const QByteArray &boundary = "----VornBoundary1700000000123")
     {
-        return c->send("POST", "/api/upload", body, "multipart/form-data; boundary=" + boundary);
+        return demo->send("POST", "/api/upload", body, "multipart/form-data; boundary=" + boundary);
     }
 
 private slots:
     void init()
     {
-        service = std::make_unique<VornService>();
-        QVERIFY(service->listen(0));
-        c = std::make_unique<ServiceClient>(service->baseUrl());
-        QVERIFY(c->signIn(VornService::demoPhone()));
+        startDemo();
     }
 
     void uploadRoundTrip()
     {
         const QByteArray boundary = "----VornBoundary1700000000123";
-        const QByteArray red = jpeg(Qt::red), blue = jpeg(Qt::blue);
+        const QByteArray red = sampleJpeg({32, 24}, Qt::red), blue = sampleJpeg({32, 24}, Qt::blue);
         const auto first = upload(multipart(boundary, "file", red));
         const auto second = upload(multipart(boundary, "file", blue));
         QCOMPARE(first.status, 200);
@@ -86,10 +69,10 @@ private slots:
         QTest::addColumn<int>("status");
         const QByteArray b = "XyZboundary";
         const QByteArray type = "multipart/form-data; boundary=" + b;
-        const QByteArray good = multipart(b, "file", jpeg(Qt::green));
+        const QByteArray good = multipart(b, "file", sampleJpeg({32, 24}, Qt::green));
         QTest::newRow("not a jpeg") << multipart(b, "file", QByteArray("\x89PNG\r\n\x1a\n....", 12)) << type << 415;
         QTest::newRow("jpeg magic only") << multipart(b, "file", QByteArray("\xFF\xD8\xFF\xE0garbage", 11)) << type << 415;
-        QTest::newRow("no file part") << multipart(b, "photo", jpeg(Qt::green)) << type << 400;
+        QTest::newRow("no file part") << multipart(b, "photo", sampleJpeg({32, 24}, Qt::green)) << type << 400;
         QTest::newRow("empty file") << multipart(b, "file", QByteArray()) << type << 400;
         QTest::newRow("truncated") << good.left(good.size() - 20) << type << 400;
         QTest::newRow("no boundary") << good << QByteArray("multipart/form-data") << 400;
@@ -102,7 +85,7 @@ private slots:
         QFETCH(QByteArray, contentType);
         QFETCH(int, status);
         service->store().media.clear();
-        const auto a = c->send("POST", "/api/upload", body, contentType);
+        const auto a = demo->send("POST", "/api/upload", body, contentType);
         QCOMPARE(a.status, status);
         QVERIFY(!a.detail().isEmpty());
         QVERIFY(service->store().media.isEmpty());
@@ -110,7 +93,7 @@ private slots:
 
     void oversizedUploadIsRefused()
     {
-        QByteArray big = jpeg(Qt::red);
+        QByteArray big = sampleJpeg({32, 24}, Qt::red);
         big.append(QByteArray(10 * 1024 * 1024 + 1, 'x'));
         const auto a = upload(multipart("----VornBoundary1700000000123", "file", big));
         QCOMPARE(a.status, 413);
@@ -141,7 +124,7 @@ private slots:
 
     void seededPostPicturesAreServed()
     {
-        const auto feed = c->get("/api/daily?limit=30");
+        const auto feed = demo->get("/api/daily?limit=30");
         QCOMPARE(feed.status, 200);
         int pictures = 0;
         ServiceClient anonymous(service->baseUrl());
