@@ -17,6 +17,15 @@ private:
         QVERIFY(!st.loading());
     }
 
+    // Signs in and loads the editor; false if either fails.
+    static bool signInAndLoad(StoreFixture &f, ProfileEditState &st)
+    {
+        if (!f.signIn(kPhone))
+            return false;
+        QCoro::waitFor(st.load());
+        return !st.loading();
+    }
+
 private slots:
     void loadFillsTheCards()
     {
@@ -99,9 +108,8 @@ private slots:
     void saveBodies()
     {
         StoreFixture f;
-        QVERIFY(f.signIn(kPhone));
         ProfileEditState st;
-        load(st);
+        QVERIFY(signInAndLoad(f, st));
         st.setNickname(QStringLiteral("  雨 "));
         st.setCity(QStringLiteral("\t杭州 "));
         st.setBio(QStringLiteral(" 慢热 "));
@@ -128,9 +136,8 @@ private slots:
     void switchSendsOnlyItsKey()
     {
         StoreFixture f;
-        QVERIFY(f.signIn(kPhone));
         ProfileEditState st;
-        load(st);
+        QVERIFY(signInAndLoad(f, st));
         f.service.clearRequestLog();
         st.flipSwitch(QStringLiteral("notify_message"), true);
         QVERIFY(st.notifyMessage());
@@ -153,9 +160,8 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, doneTitle);
         StoreFixture f;
-        QVERIFY(f.signIn(kPhone));
         ProfileEditState st;
-        load(st);
+        QVERIFY(signInAndLoad(f, st));
         st.setNickname(QStringLiteral("雨"));
         f.service.clearRequestLog();
         auto save = [&] { birthCard ? st.saveBirth() : st.saveSocial(); };
@@ -176,9 +182,8 @@ private slots:
     void failedSwitchKeepsTheSuccessLine()
     {
         StoreFixture f;
-        QVERIFY(f.signIn(kPhone));
         ProfileEditState st;
-        load(st);
+        QVERIFY(signInAndLoad(f, st));
         st.setNickname(QStringLiteral("雨"));
         QCoro::waitFor(st.saveSocialNow());
         QCOMPARE(st.ok(), QStringLiteral("已保存"));

@@ -30,6 +30,22 @@ private:
         QTRY_VERIFY(!st.submitting());
     }
 
+    // Signs a new user in and fills the wizard from the store.
+    static bool startNewUser(StoreFixture &f, OnboardingState &st)
+    {
+        if (!f.signIn(kNewPhone))
+            return false;
+        st.fill();
+        return true;
+    }
+
+    // Names the user and moves on to the birth step.
+    static void passFirstStep(OnboardingState &st)
+    {
+        st.setNickname(QStringLiteral("雨"));
+        pressNext(st);
+    }
+
 private slots:
     void firstFillFromStore()
     {
@@ -171,9 +187,8 @@ private slots:
     void stepsSendTheirBodies()
     {
         StoreFixture f;
-        QVERIFY(f.signIn(kNewPhone));
         OnboardingState st;
-        st.fill();
+        QVERIFY(startNewUser(f, st));
         st.setNickname(QStringLiteral("  小雨 "));
         st.setCity(QStringLiteral(" 杭州\n"));
         st.setBio(QStringLiteral(" 爱走路 "));
@@ -238,11 +253,9 @@ private slots:
         QFETCH(QString, date);
         QFETCH(bool, useSkipButton);
         StoreFixture f;
-        QVERIFY(f.signIn(kNewPhone));
         OnboardingState st;
-        st.fill();
-        st.setNickname(QStringLiteral("雨"));
-        pressNext(st);
+        QVERIFY(startNewUser(f, st));
+        passFirstStep(st);
         QCOMPARE(st.step(), 1);
         st.setBirthDate(date);
         st.setBirthTime(QStringLiteral("08:30"));
@@ -264,9 +277,8 @@ private slots:
     void failedProfileSaveStaysOnFirstStep()
     {
         StoreFixture f;
-        QVERIFY(f.signIn(kNewPhone));
         OnboardingState st;
-        st.fill();
+        QVERIFY(startNewUser(f, st));
         st.setNickname(QStringLiteral("雨"));
         st.setSeekGender(QStringLiteral("x"));   // the service refuses it
         pressNext(st);
@@ -278,11 +290,9 @@ private slots:
     void failedBirthSaveStillMovesOn()
     {
         StoreFixture f;
-        QVERIFY(f.signIn(kNewPhone));
         OnboardingState st;
-        st.fill();
-        st.setNickname(QStringLiteral("雨"));
-        pressNext(st);
+        QVERIFY(startNewUser(f, st));
+        passFirstStep(st);
         st.setBirthDate(QStringLiteral("1995/06/18"));
         pressNext(st);
         QCOMPARE(st.step(), 2);
@@ -292,11 +302,9 @@ private slots:
     void failedFinishShowsItsOwnToast()
     {
         StoreFixture f;
-        QVERIFY(f.signIn(kNewPhone));
         OnboardingState st;
-        st.fill();
-        st.setNickname(QStringLiteral("雨"));
-        pressNext(st);
+        QVERIFY(startNewUser(f, st));
+        passFirstStep(st);
         pressNext(st);
         QCOMPARE(st.step(), 2);
         // The service can no longer be reached for the last step.

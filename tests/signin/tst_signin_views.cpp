@@ -64,7 +64,32 @@ class TestSignInViews : public QObject
             return QTest::qWaitForWindowExposed(&window);
         }
 
-        QObject *state(const QString &name) const { return root->findChild<QObject *>(name); }
+        // The page's state once it has what it shows: a state with a "loaded"
+        // property has finished its load. Null if missing or never loaded.
+        QObject *readyState(const QString &name) const
+        {
+            QObject *st = root->findChild<QObject *>(name);
+            if (st && st->metaObject()->indexOfProperty("loaded") >= 0
+                && !QTest::qWaitFor([st] { return st->property("loaded").toBool(); }))
+                return nullptr;
+            return st;
+        }
+
+        // One more key (X) typed into `input` with the cursor at `position`,
+        // the way a user would: the window active and the field focused.
+        bool typeX(QQuickItem *input, int position)
+        {
+            window.requestActivate();
+            if (!QTest::qWaitForWindowActive(&window))
+                return false;
+            input->forceActiveFocus();
+            if (!input->hasActiveFocus())
+                return false;
+            input->setProperty("cursorPosition", position);
+            QTest::keyClick(&window, Qt::Key_X);
+            QCoreApplication::processEvents();
+            return true;
+        }
     };
 
 private slots:
@@ -106,10 +131,8 @@ private slots:
         QVERIFY(f.signIn(kPhone));
         View v;
         QVERIFY(v.load(view));
-        QObject *st = v.state(stateName);
+        QObject *st = v.readyState(stateName);
         QVERIFY(st);
-        if (st->metaObject()->indexOfProperty("loaded") >= 0)
-            QTRY_VERIFY(st->property("loaded").toBool());
         if (step == 1) {
             QVERIFY(st->setProperty("nickname", QStringLiteral("雨")));
             QVERIFY(QMetaObject::invokeMethod(st, "next"));
@@ -122,13 +145,7 @@ private slots:
         const QString typed(limit + 1, QChar(0x96E8));
         QVERIFY(st->setProperty(property, typed.left(limit)));
         QTRY_COMPARE(input->property("text").toString(), typed.left(limit));
-        v.window.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&v.window));
-        input->forceActiveFocus();
-        QVERIFY(input->hasActiveFocus());
-        input->setProperty("cursorPosition", limit);
-        QTest::keyClick(&v.window, Qt::Key_X);
-        QCoreApplication::processEvents();
+        QVERIFY(v.typeX(input, limit));
         QCOMPARE(st->property(property).toString(), typed.left(limit));
         QCOMPARE(input->property("text").toString(), typed.left(limit));
     }
@@ -148,22 +165,14 @@ private slots:
         QVERIFY(f.signIn(kPhone));
         View v;
         QVERIFY(v.load(view));
-        QObject *st = v.state(stateName);
+        QObject *st = v.readyState(stateName);
         QVERIFY(st);
-        if (st->metaObject()->indexOfProperty("loaded") >= 0)
-            QTRY_VERIFY(st->property("loaded").toBool());
         const QString full(200, QChar(0x96E8));
         QVERIFY(st->setProperty("bio", full));
         QQuickItem *area = editorOf(findItem(v.root.get(), QStringLiteral("bioInput")));
         QVERIFY(area);
         QTRY_COMPARE(area->property("text").toString(), full);
-        v.window.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&v.window));
-        area->forceActiveFocus();
-        QVERIFY(area->hasActiveFocus());
-        area->setProperty("cursorPosition", full.size());
-        QTest::keyClick(&v.window, Qt::Key_X);
-        QCoreApplication::processEvents();
+        QVERIFY(v.typeX(area, full.size()));
         QCOMPARE(st->property("bio").toString(), full);
         QCOMPARE(area->property("text").toString(), full);
     }
