@@ -148,42 +148,19 @@ QCoro::Task<> ProfileEditState::saveSocialNow()
 {
     if (m_savingSocial || !m_loaded)
         co_return;
-    m_savingSocial = true;
-    m_err.clear();
-    m_ok.clear();
-    emit changed();
     const QJsonObject body{{QStringLiteral("nickname"), FormText::trimHorizontal(m_nickname)},
                            {QStringLiteral("gender"), m_gender},
                            {QStringLiteral("seek_gender"), m_seekGender},
                            {QStringLiteral("city"), FormText::trimHorizontal(m_city)},
                            {QStringLiteral("bio"), m_bio}};
-    QPointer<ProfileEditState> self(this);
-    const JsonResult r = co_await api().put(QStringLiteral("/api/me/social"), body);
-    if (!self)
-        co_return;
-    if (r.ok()) {
-        apply(userOf(r.value));
-        m_ok = QStringLiteral("已保存");
-        emit changed();
-        if (AppState *app = AppState::current())
-            co_await app->loadMe();
-        if (!self)
-            co_return;
-    } else {
-        m_err = r.message();
-    }
-    m_savingSocial = false;
-    emit changed();
+    co_await saveCard(m_savingSocial, QStringLiteral("/api/me/social"), body,
+                      QStringLiteral("已保存"));
 }
 
 QCoro::Task<> ProfileEditState::saveBirthNow()
 {
     if (m_savingBirth || !m_loaded)
         co_return;
-    m_savingBirth = true;
-    m_err.clear();
-    m_ok.clear();
-    emit changed();
     QJsonObject body;
     const QString date = FormText::trimHorizontal(m_birthDate);
     const QString time = FormText::trimHorizontal(m_birthTime);
@@ -194,13 +171,26 @@ QCoro::Task<> ProfileEditState::saveBirthNow()
     else
         body.insert(QStringLiteral("clear_time"), true);
     body.insert(QStringLiteral("birth_city"), FormText::trimHorizontal(m_birthCity));
+    co_await saveCard(m_savingBirth, QStringLiteral("/api/me/destiny"), body,
+                      QStringLiteral("出生信息已保存"));
+}
+
+// `saving` is the card's own busy flag; the whole app reloads the user after a
+// save so every other view shows the new profile too.
+QCoro::Task<> ProfileEditState::saveCard(bool &saving, QString path, QJsonObject body,
+                                         QString okText)
+{
+    saving = true;
+    m_err.clear();
+    m_ok.clear();
+    emit changed();
     QPointer<ProfileEditState> self(this);
-    const JsonResult r = co_await api().put(QStringLiteral("/api/me/destiny"), body);
+    const JsonResult r = co_await api().put(path, body);
     if (!self)
         co_return;
     if (r.ok()) {
         apply(userOf(r.value));
-        m_ok = QStringLiteral("出生信息已保存");
+        m_ok = okText;
         emit changed();
         if (AppState *app = AppState::current())
             co_await app->loadMe();
@@ -209,7 +199,7 @@ QCoro::Task<> ProfileEditState::saveBirthNow()
     } else {
         m_err = r.message();
     }
-    m_savingBirth = false;
+    saving = false;
     emit changed();
 }
 

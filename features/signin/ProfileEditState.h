@@ -101,6 +101,7 @@ signals:
 private:
     API &api() const;
     void setText(QString &field, const QString &v, int limit);
+    QCoro::Task<> saveCard(bool &saving, QString path, QJsonObject body, QString okText);
 
     bool m_loading = true;
     QString m_err;
