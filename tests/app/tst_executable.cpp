@@ -27,6 +27,42 @@ bool waitForLine(QProcess &process, const QRegularExpression &pattern, QString *
     return false;
 }
 
+// Starts vorn-service on a free port and reads that port from its first line.
+bool startService(QProcess &service, QString *port, QByteArray *seen)
+{
+    service.setProgram(QStringLiteral(VORN_SERVICE_BINARY));
+    service.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
+    service.start();
+    return waitForLine(service, QRegularExpression(QStringLiteral("listening on http://127.0.0.1:(\\d+)")), port, seen);
+}
+
+// The app's environment: the given service address, screen reports on, no display.
+QProcessEnvironment appEnvironment(const QString &host)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VORN_API_HOST"), host);
+    env.insert(QStringLiteral("VORN_BENCH_REPORT"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
+void addDemoSignIn(QProcessEnvironment &env)
+{
+    env.insert(QStringLiteral("VORN_PHONE"), QStringLiteral(VORN_DEMO_PHONE));
+    env.insert(QStringLiteral("VORN_CODE"), QStringLiteral(VORN_DEMO_CODE));
+}
+
+// Starts the app and waits until it reports the main shell.
+bool startAppUntilMain(QProcess &app, const QProcessEnvironment &env, QByteArray *seen)
+{
+    app.setProcessEnvironment(env);
+    app.setProgram(QStringLiteral(VORN_APP_BINARY));
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.start();
+    QString screen;
+    return waitForLine(app, QRegularExpression(QStringLiteral("^vorn-screen (main) \\d+$")), &screen, seen);
+}
+
 void stop(QProcess &process)
 {
     if (process.state() != QProcess::NotRunning) {
@@ -49,29 +85,16 @@ private slots:
     void debugBootReachesTheMainShell()
     {
         QProcess service;
-        service.setProgram(QStringLiteral(VORN_SERVICE_BINARY));
-        service.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
-        service.start();
         QString port;
         QByteArray seen;
-        QVERIFY2(waitForLine(service, QRegularExpression(QStringLiteral("listening on http://127.0.0.1:(\\d+)")), &port, &seen),
-                 seen.constData());
+        QVERIFY2(startService(service, &port, &seen), seen.constData());
 
         QProcess app;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VORN_API_HOST"), QStringLiteral("http://127.0.0.1:") + port);
-        env.insert(QStringLiteral("VORN_PHONE"), QStringLiteral(VORN_DEMO_PHONE));
-        env.insert(QStringLiteral("VORN_CODE"), QStringLiteral(VORN_DEMO_CODE));
+        QProcessEnvironment env = appEnvironment(QStringLiteral("http://127.0.0.1:") + port);
+        addDemoSignIn(env);
         env.insert(QStringLiteral("VORN_TAB"), QStringLiteral("消息"));
-        env.insert(QStringLiteral("VORN_BENCH_REPORT"), QStringLiteral("1"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        app.setProcessEnvironment(env);
-        app.setProgram(QStringLiteral(VORN_APP_BINARY));
-        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        app.start();
-        QString screen;
         seen.clear();
-        const bool reached = waitForLine(app, QRegularExpression(QStringLiteral("^vorn-screen (main) \\d+$")), &screen, &seen);
+        const bool reached = startAppUntilMain(app, env, &seen);
         stop(app);
         stop(service);
         QVERIFY2(reached, seen.constData());
@@ -83,30 +106,16 @@ private slots:
     void keptSessionOpensTheMainShellOnNextStart()
     {
         QProcess service;
-        service.setProgram(QStringLiteral(VORN_SERVICE_BINARY));
-        service.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
-        service.start();
         QString port;
         QByteArray seen;
-        QVERIFY2(waitForLine(service, QRegularExpression(QStringLiteral("listening on http://127.0.0.1:(\\d+)")), &port, &seen),
-                 seen.constData());
+        QVERIFY2(startService(service, &port, &seen), seen.constData());
 
         auto runApp = [&](bool debugSignIn, QByteArray *out) {
             QProcess app;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("VORN_API_HOST"), QStringLiteral("http://127.0.0.1:") + port);
-            if (debugSignIn) {
-                env.insert(QStringLiteral("VORN_PHONE"), QStringLiteral(VORN_DEMO_PHONE));
-                env.insert(QStringLiteral("VORN_CODE"), QStringLiteral(VORN_DEMO_CODE));
-            }
-            env.insert(QStringLiteral("VORN_BENCH_REPORT"), QStringLiteral("1"));
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-            app.setProcessEnvironment(env);
-            app.setProgram(QStringLiteral(VORN_APP_BINARY));
-            app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            app.start();
-            QString screen;
-            const bool reached = waitForLine(app, QRegularExpression(QStringLiteral("^vorn-screen (main) \\d+$")), &screen, out);
+            QProcessEnvironment env = appEnvironment(QStringLiteral("http://127.0.0.1:") + port);
+            if (debugSignIn)
+                addDemoSignIn(env);
+            const bool reached = startAppUntilMain(app, env, out);
             app.terminate();
             const bool ended = app.waitForFinished(10000);
             stop(app);
@@ -135,11 +144,7 @@ private slots:
     {
         QFETCH(QString, host);
         QProcess app;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VORN_API_HOST"), host);
-        env.insert(QStringLiteral("VORN_BENCH_REPORT"), QStringLiteral("1"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        app.setProcessEnvironment(env);
+        app.setProcessEnvironment(appEnvironment(host));
         app.start(QStringLiteral(VORN_APP_BINARY), {});
         QVERIFY(app.waitForFinished(kStartMs));
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
