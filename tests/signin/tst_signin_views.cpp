@@ -64,11 +64,14 @@ class TestSignInViews : public QObject
             return QTest::qWaitForWindowExposed(&window);
         }
 
-        // The page's state once it has what it shows: a state with a "loaded"
-        // property has finished its load. Null if missing or never loaded.
-        QObject *readyState(const QString &name) const
+        // Loads the page and returns its state once the page has what it shows:
+        // a state with a "loaded" property has finished its load. Null if the
+        // page does not load, has no such state or never finishes loading.
+        QObject *open(const QString &type, const QString &stateName)
         {
-            QObject *st = root->findChild<QObject *>(name);
+            if (!load(type))
+                return nullptr;
+            QObject *st = root->findChild<QObject *>(stateName);
             if (st && st->metaObject()->indexOfProperty("loaded") >= 0
                 && !QTest::qWaitFor([st] { return st->property("loaded").toBool(); }))
                 return nullptr;
@@ -130,8 +133,7 @@ private slots:
         StoreFixture f;
         QVERIFY(f.signIn(kPhone));
         View v;
-        QVERIFY(v.load(view));
-        QObject *st = v.readyState(stateName);
+        QObject *st = v.open(view, stateName);
         QVERIFY(st);
         if (step == 1) {
             QVERIFY(st->setProperty("nickname", QStringLiteral("雨")));
@@ -164,8 +166,7 @@ private slots:
         StoreFixture f;
         QVERIFY(f.signIn(kPhone));
         View v;
-        QVERIFY(v.load(view));
-        QObject *st = v.readyState(stateName);
+        QObject *st = v.open(view, stateName);
         QVERIFY(st);
         const QString full(200, QChar(0x96E8));
         QVERIFY(st->setProperty("bio", full));
