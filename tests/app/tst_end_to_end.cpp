@@ -1,3 +1,5 @@
+#include "AppDriver.h"
+
 #include <API.h>
 #include <AppState.h>
 #include <UpdateService.h>
@@ -36,61 +38,11 @@ private:
         return api;
     }
 
-    // Searches the visual tree (popups included), where Repeater rows live.
-    static QQuickItem *find(QQuickItem *from, const QString &name)
-    {
-        if (from->objectName() == name)
-            return from;
-        for (QQuickItem *child : from->childItems()) {
-            if (QQuickItem *found = find(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-
-    static QQuickItem *item(VornApp &app, const char *name)
-    {
-        QQuickItem *root = app.window()->contentItem();
-        while (root->parentItem())
-            root = root->parentItem();
-        return find(root, QString::fromUtf8(name));
-    }
-
-    static bool showing(VornApp &app, const char *name)
-    {
-        QQuickItem *found = item(app, name);
-        return found && found->isVisible();
-    }
-
-    static void click(VornApp &app, QQuickItem *target)
-    {
-        QVERIFY(target);
-        QVERIFY(target->isVisible());
-        // BrandButton keeps its real button inside.
-        if (auto *inner = target->findChild<QQuickItem *>(QStringLiteral("brandButtonControl")))
-            target = inner;
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(app.window(), Qt::LeftButton, {}, centre.toPoint());
-    }
-
-    // Types into a field the way the page sees an edit.
-    static void type(VornApp &app, const char *field, const QString &text)
-    {
-        QQuickItem *input = item(app, field);
-        QVERIFY2(input, field);
-        input->setProperty("text", text);
-        QVERIFY(QMetaObject::invokeMethod(input, "textEdited"));
-    }
-
-    void shoot(VornApp &app, const QString &name)
-    {
-        // Let the screen settle into a drawn frame first.
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        const QImage image = app.window()->grabWindow();
-        QVERIFY(!image.isNull());
-        QVERIFY(image.save(m_shots.filePath(name + QStringLiteral(".png"))));
-    }
+    static QQuickItem *item(VornApp &app, const char *name) { return AppDriver::item(app.window(), name); }
+    static bool showing(VornApp &app, const char *name) { return AppDriver::showing(app.window(), name); }
+    static void click(VornApp &app, QQuickItem *target) { AppDriver::click(app.window(), target); }
+    static void type(VornApp &app, const char *field, const QString &text) { AppDriver::type(app.window(), field, text); }
+    void shoot(VornApp &app, const QString &name) { AppDriver::shoot(app.window(), m_shots, name); }
 
 private slots:
     void initTestCase()
@@ -98,9 +50,7 @@ private slots:
         QVERIFY(m_service.listen(0));
         API::setHost(m_service.baseUrl());
         m_keychain = QStringLiteral("vorn-e2e-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        m_shots = QDir(QCoreApplication::applicationDirPath());
-        m_shots.mkpath(QStringLiteral("tst_end_to_end-screens"));
-        m_shots.cd(QStringLiteral("tst_end_to_end-screens"));
+        m_shots = AppDriver::screensDir(QStringLiteral("tst_end_to_end"));
     }
 
     void newUserFromSignInToMainShell()

@@ -1,0 +1,154 @@
+#pragma once
+
+// Drives the real application window the way a person would: finds items by
+// objectName anywhere in the scene (popups and sheets included), clicks their
+// centre, types into fields as an edit, and keeps screenshots. Every
+// end-to-end test of an area builds on this, so they all press the same way.
+
+#include <API.h>
+#include <AppState.h>
+#include <VornApp.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+namespace AppDriver {
+
+inline QQuickItem *find(QQuickItem *from, const QString &name)
+{
+    if (!from)
+        return nullptr;
+    if (from->objectName() == name)
+        return from;
+    for (QQuickItem *child : from->childItems()) {
+        if (QQuickItem *found = find(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Every visible match, in tree order (rows of a list share one name).
+inline void findAll(QQuickItem *from, const QString &name, QList<QQuickItem *> &out)
+{
+    if (!from)
+        return;
+    if (from->objectName() == name && from->isVisible())
+        out.append(from);
+    for (QQuickItem *child : from->childItems())
+        findAll(child, name, out);
+}
+
+inline QQuickItem *sceneRoot(QQuickWindow *window)
+{
+    QQuickItem *root = window->contentItem();
+    while (root->parentItem())
+        root = root->parentItem();
+    return root;
+}
+
+inline QQuickItem *item(QQuickWindow *window, const char *name)
+{
+    return find(sceneRoot(window), QString::fromUtf8(name));
+}
+
+inline QList<QQuickItem *> items(QQuickWindow *window, const char *name)
+{
+    QList<QQuickItem *> out;
+    findAll(sceneRoot(window), QString::fromUtf8(name), out);
+    return out;
+}
+
+inline bool showing(QQuickWindow *window, const char *name)
+{
+    QQuickItem *found = item(window, name);
+    return found && found->isVisible();
+}
+
+inline void click(QQuickWindow *window, QQuickItem *target)
+{
+    QVERIFY(target);
+    QVERIFY(target->isVisible());
+    // BrandButton keeps its real button inside.
+    if (auto *inner = target->findChild<QQuickItem *>(QStringLiteral("brandButtonControl")))
+        target = inner;
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+// Types into a field the way the page sees an edit.
+inline void type(QQuickWindow *window, const char *field, const QString &text)
+{
+    QQuickItem *input = item(window, field);
+    QVERIFY2(input, field);
+    input->setProperty("text", text);
+    QVERIFY(QMetaObject::invokeMethod(input, "textEdited"));
+}
+
+// The folder <test binary dir>/<test name>-screens (the platform is part of
+// the name, so the offscreen and the X11 runs keep their own pictures).
+inline QDir screensDir(const QString &testName)
+{
+    QDir dir(QCoreApplication::applicationDirPath());
+    const QString folder = testName + QLatin1Char('-') + QGuiApplication::platformName() + QStringLiteral("-screens");
+    dir.mkpath(folder);
+    dir.cd(folder);
+    return dir;
+}
+
+inline void shoot(QQuickWindow *window, const QDir &dir, const QString &name)
+{
+    // Let the screen settle into a drawn frame first.
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    const QImage image = window->grabWindow();
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(dir.filePath(name + QStringLiteral(".png"))));
+}
+
+} // namespace AppDriver
+
+#include <VornService.h>
+#include <QUuid>
+#include <memory>
+
+namespace AppDriver {
+
+// One running app against an in-process stand-in, signed in as the demo
+// account and showing the main shell. Area tests start from here and reach
+// their screens through the UI.
+class SignedInApp
+{
+public:
+    // `service` must already listen; API::setHost() is set from it.
+    explicit SignedInApp(VornService &service, const QString &phone = QStringLiteral(VORN_DEMO_PHONE),
+                         const QString &code = QStringLiteral(VORN_DEMO_CODE))
+    {
+        API::setHost(service.baseUrl());
+        keychain = QStringLiteral("vorn-e2e-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        api = std::make_unique<API>(keychain);
+        QCoro::waitFor(api->restoreCookies());
+        app = std::make_unique<VornApp>(api.get());
+        app->setDebugBootEnabled(false);
+        started = app->start(QStringLiteral(VORN_QML_DIR));
+        if (!started)
+            return;
+        QTest::qWaitForWindowExposed(app->window());
+        QTRY_VERIFY_WITH_TIMEOUT(app->store()->boot() != AppState::Boot::Unknown, 10000);
+        if (!showing(app->window(), "mainShell"))
+            QCoro::waitFor(app->store()->login(phone, code, QString()));
+        QTRY_VERIFY_WITH_TIMEOUT(showing(app->window(), "mainShell"), 10000);
+    }
+
+    QQuickWindow *window() const { return app->window(); }
+    AppState *store() const { return app->store(); }
+
+    QString keychain;
+    std::unique_ptr<API> api;
+    std::unique_ptr<VornApp> app;
+    bool started = false;
+};
+
+} // namespace AppDriver
