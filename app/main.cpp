@@ -1,3 +1,4 @@
+#include "SceneGraphChoice.h"
 #include "VornApp.h"
 
 #include <API.h>
@@ -74,6 +75,8 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    // Before the first window: no GPU means Qt Quick's software renderer.
+    SceneGraphChoice::apply();
     QGuiApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Vorn"));
     QCoreApplication::setApplicationName(QStringLiteral("Vorn"));

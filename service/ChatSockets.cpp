@@ -31,6 +31,9 @@ void ChatSockets::accept()
 void ChatSockets::admit(QWebSocket *socket)
 {
     socket->setParent(this);
+    // Chat frames are short texts; anything far larger is refused (close 1009).
+    socket->setMaxAllowedIncomingMessageSize(kMaxIncomingBytes);
+    socket->setMaxAllowedIncomingFrameSize(kMaxIncomingBytes);
     connect(socket, &QWebSocket::disconnected, this, [this, socket] {
         for (int i = m_listeners.size() - 1; i >= 0; --i) {
             if (m_listeners[i].socket == socket)

@@ -14,6 +14,7 @@ class ChatSockets : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr qint64 kMaxIncomingBytes = 64 * 1024;
     ChatSockets(QAbstractHttpServer *server, ServiceStore *store, QObject *parent = nullptr);
 
     void push(int conversationId, const QJsonObject &message);

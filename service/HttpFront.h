@@ -14,6 +14,9 @@ public:
     explicit HttpFront(Handler handler, QObject *parent = nullptr);
 
     static QHttpServerResponder responderFor(const QHttpServerRequest &request, QTcpSocket *socket);
+    // A connection with no request for this long is closed (default 30 s), so
+    // idle keep-alive connections do not pile up.
+    void setIdleLimit(int ms) { m_idleMs = ms; }
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
@@ -21,4 +24,5 @@ protected:
 
 private:
     Handler m_handler;
+    int m_idleMs = 30'000;
 };

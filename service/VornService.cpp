@@ -244,6 +244,8 @@ void VornService::pushChatFrame(int conversationId, const QByteArray &frame, boo
 
 void VornService::closeChatSockets(quint16 code) { m_sockets->closeAll(code); }
 
+void VornService::setIdleLimit(int ms) { m_front->setIdleLimit(ms); }
+
 ServiceStore &VornService::store() { return *m_store; }
 
 void VornService::handle(const QHttpServerRequest &request, QTcpSocket *socket)
@@ -256,8 +258,11 @@ void VornService::handle(const QHttpServerRequest &request, QTcpSocket *socket)
     req.body = request.body();
     // Identity numbers are never kept, not even in the log.
     const bool secretBody = req.path == QLatin1String("/api/realname/apply");
+    // Only the start of a body is kept, and nothing of one refused as too big:
+    // a few large posts would otherwise hold hundreds of MiB.
+    const bool keepBody = !secretBody && req.body.size() <= kMaxBody;
     m_log.append({req.method, req.path, request.url().query(QUrl::FullyEncoded), req.headers,
-                  secretBody ? QByteArray() : req.body});
+                  keepBody ? req.body.left(LoggedRequest::kLoggedBodyBytes) : QByteArray(), req.body.size()});
     // A long-running service would otherwise keep every upload in memory.
     if (m_log.size() > kMaxLogged)
         m_log.remove(0, m_log.size() - kMaxLogged);
@@ -277,8 +282,14 @@ void VornService::handle(const QHttpServerRequest &request, QTcpSocket *socket)
     };
     using Status = QHttpServerResponse::StatusCode;
 
-    if (req.body.size() > kMaxBody)
-        return answer(ServiceRequest::refuse(Status::PayloadTooLarge, QStringLiteral("图片过大，请选择 10MB 以内的图片")));
+    if (req.body.size() > kMaxBody) {
+        // Only an upload carries a picture; anything else is simply too long.
+        const bool upload = request.value("Content-Type").startsWith("multipart/form-data");
+        req.body.clear();
+        return answer(ServiceRequest::refuse(Status::PayloadTooLarge,
+                                             upload ? QStringLiteral("图片过大，请选择 10MB 以内的图片")
+                                                    : QStringLiteral("请求内容过大")));
+    }
 
     const Router::Match match = m_router->match(req.method, req.path);
     if (!match.handler) {

@@ -24,7 +24,10 @@ struct LoggedRequest
     QString path;
     QString query;
     QList<QPair<QByteArray, QByteArray>> headers;
+    // The first kLoggedBodyBytes of the body only; bodySize is its whole size.
     QByteArray body;
+    qsizetype bodySize = 0;
+    static constexpr qsizetype kLoggedBodyBytes = 64 * 1024;
 
     QByteArray header(const QByteArray &name) const;
     bool hasHeader(const QByteArray &name) const;
@@ -79,6 +82,8 @@ public:
     void pushChatFrame(int conversationId, const QByteArray &frame, bool binary = false);
     void closeChatSockets(quint16 code = 1001);
     ServiceStore &store();
+    // A keep-alive connection without a request for this long is closed.
+    void setIdleLimit(int ms);
 
 private:
     void handle(const QHttpServerRequest &request, QTcpSocket *socket);

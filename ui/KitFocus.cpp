@@ -64,3 +64,19 @@ void KitFocus::reveal(QQuickItem *item)
             p->setProperty("contentY", next);
     }
 }
+
+void KitFocus::revealCaret(QQuickItem *editor)
+{
+    if (!editor)
+        return;
+    QQuickItem *flickable = editor->parentItem() ? editor->parentItem()->parentItem() : nullptr;
+    if (!flickable || !flickable->inherits("QQuickFlickable"))
+        return;
+    const QRectF caret = editor->property("cursorRectangle").toRectF();
+    const QRectF inContent = editor->mapRectToItem(editor->parentItem(), caret);
+    const qreal now = flickable->property("contentY").toReal();
+    const qreal contentHeight = qMax(flickable->property("contentHeight").toReal(), editor->height());
+    const qreal next = scrolledTo(now, flickable->height(), contentHeight, inContent.top(), inContent.bottom(), 0);
+    if (!qFuzzyCompare(now + 1, next + 1))
+        flickable->setProperty("contentY", next);
+}

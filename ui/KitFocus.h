@@ -20,6 +20,9 @@ public:
     Q_INVOKABLE static bool focusFirstField(QQuickItem *root);
     // Scrolls every Flickable that holds `item` just far enough to show it whole.
     Q_INVOKABLE static void reveal(QQuickItem *item);
+    // Scrolls the Flickable holding a multi-line editor so its caret shows,
+    // e.g. after a cut to a limit moved it.
+    Q_INVOKABLE static void revealCaret(QQuickItem *editor);
     // The content offset that shows [top, bottom] inside a view of `viewHeight`
     // scrolled to `contentY`, with `margin` to spare, moving as little as
     // possible; never past the content's ends.

@@ -1,6 +1,9 @@
 // Measures the app as a user meets it: one process start after another, each
 // timed from the start of the process to the line the app prints (with
 // VORN_BENCH_REPORT set) when the first frame of a screen has been drawn.
+// Every measure is taken twice: with Qt Quick's software renderer (what the
+// app picks on a machine without a GPU render node) and with the default
+// hardware path (OpenGL, on Mesa's llvmpipe where there is no GPU).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,6 +16,9 @@
 #include <optional>
 
 namespace {
+
+// QT_QUICK_BACKEND of the app runs: "software" or "rhi" (the default path).
+QString g_backend;
 
 struct Service
 {
@@ -65,6 +71,7 @@ QProcessEnvironment appEnv(const Service &s, bool debugSignIn)
     env.insert(QStringLiteral("VORN_BENCH_REPORT"), QStringLiteral("1"));
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QUICK_BACKEND"), g_backend);
     env.remove(QStringLiteral("VORN_PHONE"));
     env.remove(QStringLiteral("VORN_CODE"));
     env.remove(QStringLiteral("VORN_TAB"));
@@ -108,12 +115,19 @@ void report(const char *what, QList<qint64> ms)
 {
     ms.removeAll(-1);
     if (ms.isEmpty()) {
-        std::printf("%-38s no run reached the screen\n", what);
+        std::printf("%-46s no run reached the screen\n", what);
         return;
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("%-38s runs %lld  min %lld ms  median %lld ms  max %lld ms\n", what, qint64(ms.size()), ms.first(),
+    std::printf("%-46s runs %lld  min %lld ms  median %lld ms  max %lld ms\n", what, qint64(ms.size()), ms.first(),
                 ms.at(ms.size() / 2), ms.last());
+}
+
+const QStringList kBackends{QStringLiteral("software"), QStringLiteral("rhi")};
+
+QString label(const char *what)
+{
+    return QStringLiteral("%1 [%2]").arg(QString::fromUtf8(what), g_backend);
 }
 
 } // namespace
@@ -140,13 +154,17 @@ int main(int argc, char *argv[])
                 qPrintable(qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen"))), runs);
 
     // Without a kept session (run in a fresh keyring: bench/startup/run.sh).
-    QList<qint64> signIn;
-    for (int i = 0; i < runs; ++i)
-        signIn.append(timeTo(service, QStringLiteral("signin"), false));
-    report("start -> first frame of sign-in page", signIn);
+    for (const QString &backend : kBackends) {
+        g_backend = backend;
+        QList<qint64> signIn;
+        for (int i = 0; i < runs; ++i)
+            signIn.append(timeTo(service, QStringLiteral("signin"), false));
+        report(qPrintable(label("start -> sign-in page")), signIn);
+    }
 
     // One debug sign-in keeps a session for the runs that follow; the app
     // gets a moment to finish writing it to the keyring.
+    g_backend = kBackends.first();
     QProcess first;
     if (timeTo(service, QStringLiteral("main"), true, &first) < 0) {
         std::fprintf(stderr, "bench_startup: the debug sign-in did not reach the main shell\n");
@@ -156,18 +174,22 @@ int main(int argc, char *argv[])
     }
     QThread::sleep(2);
     stop(first);
-    QList<qint64> shell;
-    for (int i = 0; i < runs; ++i)
-        shell.append(timeTo(service, QStringLiteral("main"), false));
-    report("start -> main shell (kept session)", shell);
+    for (const QString &backend : kBackends) {
+        g_backend = backend;
+        QList<qint64> shell;
+        for (int i = 0; i < runs; ++i)
+            shell.append(timeTo(service, QStringLiteral("main"), false));
+        report(qPrintable(label("start -> main shell (kept session)")), shell);
 
-    QProcess idle;
-    if (timeTo(service, QStringLiteral("main"), false, &idle) >= 0) {
-        QThread::sleep(idleSeconds);
-        const qint64 kib = residentKiB(idle.processId());
-        std::printf("%-38s %.1f MiB after %d s idle on the main shell\n", "resident memory", kib / 1024.0, idleSeconds);
+        QProcess idle;
+        if (timeTo(service, QStringLiteral("main"), false, &idle) >= 0) {
+            QThread::sleep(idleSeconds);
+            const qint64 kib = residentKiB(idle.processId());
+            std::printf("%-46s %.1f MiB after %d s idle on the main shell\n", qPrintable(label("resident memory")),
+                        kib / 1024.0, idleSeconds);
+        }
+        stop(idle);
     }
-    stop(idle);
     stop(service.process);
     return 0;
 }

@@ -86,15 +86,6 @@ SubPage {
                         tall: true
                         text: st.bio
                         onEdited: text => st.bio = text
-                        // The kit's tall editor draws no placeholder of its own.
-                        Text {
-                            x: 10
-                            y: 7
-                            visible: st.bio === ""
-                            text: "一句话介绍自己"
-                            font: AppFont.body(13)
-                            color: C.sub
-                        }
                     }
                     BrandButton {
                         objectName: "saveSocialButton"

@@ -4,7 +4,9 @@ namespace FormText {
 
 QString trimHorizontal(const QString &text)
 {
-    auto horizontal = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    // Every space separator (the full-width U+3000 typed by Chinese input
+    // methods included) and the tab; line breaks stay.
+    auto horizontal = [](QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; };
     qsizetype start = 0;
     qsizetype end = text.size();
     while (start < end && horizontal(text.at(start)))

@@ -133,6 +133,7 @@ SubPage {
                                     selectByMouse: true
                                     textFormat: TextEdit.PlainText
                                     onTextChanged: if (text !== st.bio) st.bio = text
+                                    onCursorRectangleChanged: KitFocus.revealCaret(bioArea)
                                 }
                             }
                             Binding { target: bioArea; property: "text"; value: st.bio }

@@ -2,6 +2,7 @@
 #include "VornService.h"
 
 #include <QJsonArray>
+#include <QTcpSocket>
 #include <QtTest>
 
 class TestServiceSession : public QObject
@@ -205,6 +206,54 @@ private slots:
         QVERIFY(log[1].hasHeader("CONTENT-TYPE"));
         QVERIFY(!log[1].hasHeader("X-Absent"));
         QVERIFY(log[1].header("X-Absent").isEmpty());
+    }
+
+    // Big bodies leave only their size and first bytes in the log; one refused
+    // as too big leaves nothing, and is refused with a message fitting its kind.
+    void bigBodiesStayOutOfTheLog_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<int>("logged");
+        QTest::newRow("large json") << QByteArray("application/json") << 200 * 1024 << 400 << QStringLiteral("请求格式错误")
+                                    << int(LoggedRequest::kLoggedBodyBytes);
+        QTest::newRow("oversize json") << QByteArray("application/json") << 11 * 1024 * 1024 << 413
+                                       << QStringLiteral("请求内容过大") << 0;
+        QTest::newRow("oversize upload") << QByteArray("multipart/form-data; boundary=x") << 11 * 1024 * 1024 << 413
+                                         << QStringLiteral("图片过大，请选择 10MB 以内的图片") << 0;
+    }
+    void bigBodiesStayOutOfTheLog()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(int, size);
+        QFETCH(int, status);
+        QFETCH(QString, detail);
+        QFETCH(int, logged);
+        ServiceClient c = client();
+        service->clearRequestLog();
+        const QString path = contentType.startsWith("multipart") ? QStringLiteral("/api/upload") : QStringLiteral("/api/auth/login");
+        const auto a = c.send("POST", path, QByteArray(size, '['), contentType);
+        QCOMPARE(a.status, status);
+        QCOMPARE(a.detail(), detail);
+        const QList<LoggedRequest> log = service->requestLog();
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].bodySize, qsizetype(size));
+        QCOMPARE(log[0].body.size(), qsizetype(logged));
+    }
+
+    // A kept-alive connection with nothing more to ask is closed after a while.
+    void idleConnectionsClose()
+    {
+        service->setIdleLimit(200);
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, service->port());
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write("GET /api/nothing-here HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n\r\n");
+        QVERIFY(socket.waitForReadyRead(5000));
+        QVERIFY(socket.readAll().startsWith("HTTP/1.1 404"));
+        QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 5000);
     }
 
     void unknownRoutesAnswerWithDetail()

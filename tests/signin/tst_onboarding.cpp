@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 
+#include <FormText.h>
 #include <OnboardingState.h>
 
 #include <QVariantMap>
@@ -47,6 +48,24 @@ private:
     }
 
 private slots:
+    // "Spaces and tabs" are every space separator and the tab; line breaks stay.
+    void trimsEverySpace_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("ascii") << QStringLiteral("  杭州\t") << QStringLiteral("杭州");
+        QTest::newRow("full-width") << QStringLiteral("\u3000杭州\u3000") << QStringLiteral("杭州");
+        QTest::newRow("no-break and thin") << QStringLiteral("\u00a0杭 州\u2009") << QStringLiteral("杭 州");
+        QTest::newRow("line break stays") << QStringLiteral("\n杭州\n") << QStringLiteral("\n杭州\n");
+        QTest::newRow("only spaces") << QStringLiteral("\u3000 \t") << QString();
+    }
+    void trimsEverySpace()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QCOMPARE(FormText::trimHorizontal(text), kept);
+    }
+
     void firstFillFromStore()
     {
         StoreFixture f;

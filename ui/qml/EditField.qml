@@ -68,6 +68,8 @@ Rectangle {
             selectByMouse: true
             textFormat: TextEdit.PlainText
             onTextChanged: if (text !== root.text) root.edited(text)
+            // Also when a cut to the limit moves it: the caret stays in view.
+            onCursorRectangleChanged: KitFocus.revealCaret(area)
         }
     }
     Binding { target: single; property: "text"; value: root.text }

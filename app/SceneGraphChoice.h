@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// Which Qt Quick renderer the app asks for. Without a GPU render node OpenGL
+// would run on Mesa's software rasteriser, which costs about 70 MiB and a
+// slower first frame for nothing: Qt Quick's own software renderer draws the
+// same screens. With a GPU the default stays. QT_QUICK_BACKEND set by the
+// user always wins.
+class SceneGraphChoice
+{
+public:
+    enum class Renderer { Default, Software };
+
+    // The choice for a machine; `userBackend` is QT_QUICK_BACKEND's value.
+    static Renderer choose(bool userSetBackend, bool hasRenderNode);
+    // Whether `driDir` holds a render node (renderD128, ...).
+    static bool hasRenderNode(const QString &driDir = QStringLiteral("/dev/dri"));
+    // Applies the choice for this machine; call before the first window.
+    static Renderer apply();
+    // "software" or "default", for reports.
+    static QString name(Renderer renderer);
+};
