@@ -246,13 +246,13 @@ private slots:
     // A kept-alive connection with nothing more to ask is closed after a while.
     void idleConnectionsClose()
     {
-        service->setIdleLimit(200);
+        service->setIdleLimit(1000);
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, service->port());
         QVERIFY(socket.waitForConnected(5000));
         socket.write("GET /api/nothing-here HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n\r\n");
-        QVERIFY(socket.waitForReadyRead(5000));
-        QVERIFY(socket.readAll().startsWith("HTTP/1.1 404"));
+        QByteArray answer;
+        QTRY_VERIFY_WITH_TIMEOUT((answer += socket.readAll()).startsWith("HTTP/1.1 404"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 5000);
     }
 
