@@ -78,7 +78,6 @@ SubPage {
                         rightPadding: 12
                         topPadding: 9
                         bottomPadding: 9
-                        focus: index === 0
                         Accessible.role: Accessible.RadioButton
                         Accessible.checkable: true
                         Accessible.checked: row.chosen
@@ -102,8 +101,9 @@ SubPage {
                         background: Rectangle {
                             radius: 10
                             color: C.card
-                            border.width: row.visualFocus ? 2 : 0.8
-                            border.color: row.chosen || row.visualFocus ? C.brand : C.line
+                            border.width: 0.8
+                            border.color: row.chosen ? C.brand : C.line
+                            FocusRing { shown: row.visualFocus }
                         }
                     }
                 }

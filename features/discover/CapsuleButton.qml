@@ -26,7 +26,8 @@ Button {
     background: Rectangle {
         radius: height / 2
         color: root.filled ? C.alpha(C.brand, root.enabled ? 1 : 0.4) : C.bg
-        border.width: root.visualFocus ? 2 : (root.filled ? 0 : 0.8)
-        border.color: root.visualFocus ? C.ink : C.line
+        border.width: root.filled ? 0 : 0.8
+        border.color: C.line
+        FocusRing { shown: root.visualFocus }
     }
 }

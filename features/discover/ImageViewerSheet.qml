@@ -63,8 +63,7 @@ Rectangle {
             background: Rectangle {
                 color: "transparent"
                 radius: 6
-                border.width: close.visualFocus ? 2 : 0
-                border.color: C.brand
+                FocusRing { shown: close.visualFocus }
             }
         }
     }

@@ -163,8 +163,7 @@ Rectangle {
                         background: Rectangle {
                             radius: 8
                             color: C.brand
-                            border.width: respond.visualFocus ? 2 : 0
-                            border.color: C.ink
+                            FocusRing { shown: respond.visualFocus }
                         }
                     }
                     Button {
@@ -185,8 +184,7 @@ Rectangle {
                         background: Rectangle {
                             radius: 8
                             color: C.bg
-                            border.width: ignore.visualFocus ? 2 : 0
-                            border.color: C.brand
+                            FocusRing { shown: ignore.visualFocus }
                         }
                     }
                 }

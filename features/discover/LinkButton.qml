@@ -25,7 +25,6 @@ Button {
     background: Rectangle {
         color: "transparent"
         radius: 6
-        border.width: root.visualFocus ? 2 : 0
-        border.color: C.brand
+        FocusRing { shown: root.visualFocus }
     }
 }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Vorn.UI
 import Vorn.Chat
 import Vorn.Discover
@@ -394,69 +393,19 @@ Rectangle {
         onDismissed: st.showCompatReport = false
     }
 
-    Popup {
+    AlertBox {
         id: blockAlert
-        parent: T.Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        dim: true
-        focus: true
-        padding: 22
-        width: 360
-        closePolicy: Popup.CloseOnEscape
+        objectName: "userBlockAlert"
+        title: st.blockTitle
+        message: st.blockMessage
+        buttons: ["拉黑", "取消"]
+        defaultButton: "拉黑"
+        cancelButton: "取消"
+        destructiveButton: "拉黑"
+        onAnswered: b => {
+            if (b === "拉黑")
+                st.confirmBlock()
+        }
         onClosed: st.showBlockConfirm = false
-        background: Rectangle { color: C.card; radius: 12 }
-
-        contentItem: ColumnLayout {
-            objectName: "userBlockAlert"
-            spacing: 12
-            Keys.onReturnPressed: st.confirmBlock()
-            Keys.onEnterPressed: st.confirmBlock()
-            Text {
-                objectName: "userBlockTitle"
-                text: st.blockTitle
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font: AppFont.title(15)
-                color: C.ink
-                Layout.fillWidth: true
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
-            }
-            Text {
-                text: st.blockMessage
-                wrapMode: Text.Wrap
-                font: AppFont.body(12.5)
-                color: C.sub
-                Layout.fillWidth: true
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
-            }
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 10
-                Item { Layout.fillWidth: true }
-                GhostButton {
-                    objectName: "userBlockCancel"
-                    title: "取消"
-                    tint: C.sub
-                    onClicked: blockAlert.close()
-                }
-                GhostButton {
-                    objectName: "userBlockConfirm"
-                    title: "拉黑"
-                    focus: true
-                    onClicked: { blockAlert.close(); st.confirmBlock() }
-                }
-            }
-        }
-    }
-    Connections {
-        target: st
-        // The alert's own "拉黑" closes it, through the state.
-        function onSheetsChanged() {
-            if (!st.showBlockConfirm && blockAlert.opened)
-                blockAlert.close()
-        }
     }
 }

@@ -330,11 +330,11 @@ private Q_SLOTS:
             QVERIFY(!st->showCompatReport());
 
             view.click(QStringLiteral("userBlockButton"));
-            QTRY_VERIFY(view.showing(QStringLiteral("userBlockAlert")));
-            QCOMPARE(view.item(QStringLiteral("userBlockTitle"))->property("text").toString(),
+            QTRY_VERIFY(view.showing(QStringLiteral("userBlockAlertButton_取消")));
+            QCOMPARE(view.item(QStringLiteral("alertTitle"))->property("text").toString(),
                      QStringLiteral("拉黑 ") + st->targetName());
-            view.click(QStringLiteral("userBlockCancel"));
-            QTRY_VERIFY(!view.showing(QStringLiteral("userBlockAlert")));
+            view.click(QStringLiteral("userBlockAlertButton_取消"));
+            QTRY_VERIFY(!view.showing(QStringLiteral("userBlockAlertButton_取消")));
             QVERIFY(!st->showBlockConfirm());
         }
 
