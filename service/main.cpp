@@ -19,8 +19,11 @@ int main(int argc, char **argv)
                                   QStringLiteral("Port on 127.0.0.1 (0 = any free port)."),
                                   QStringLiteral("N"), QStringLiteral("8787"));
     QCommandLineOption quietOption(QStringLiteral("quiet"), QStringLiteral("Do not print one line per request."));
+    QCommandLineOption memberOption(QStringLiteral("demo-member"),
+                                    QStringLiteral("Make the demo account a monthly member with days left."));
     parser.addOption(portOption);
     parser.addOption(quietOption);
+    parser.addOption(memberOption);
     parser.process(app);
 
     bool ok = false;
@@ -31,6 +34,8 @@ int main(int argc, char **argv)
     }
     VornService service;
     service.setEchoRequests(!parser.isSet(quietOption));
+    if (parser.isSet(memberOption))
+        service.setMembership(service.demoUserId(), 30, QStringLiteral("monthly"));
     if (!service.listen(quint16(port))) {
         QTextStream(stderr) << "vorn-service: cannot listen on 127.0.0.1:" << port << Qt::endl;
         return 1;
