@@ -219,15 +219,7 @@ Rectangle {
                 background: Rectangle {
                     color: C.brand
                     radius: 12
-                    Rectangle {
-                        anchors.fill: parent
-                        anchors.margins: -3
-                        visible: checkin.visualFocus
-                        color: "transparent"
-                        radius: 15
-                        border.width: 2
-                        border.color: C.brand
-                    }
+                    FocusRing { shown: checkin.visualFocus }
                 }
                 contentItem: RowLayout {
                     spacing: 10
@@ -306,8 +298,7 @@ Rectangle {
                             background: Rectangle {
                                 color: "transparent"
                                 radius: 4
-                                border.width: memberButton.visualFocus ? 2 : 0
-                                border.color: C.brand
+                                FocusRing { shown: memberButton.visualFocus }
                             }
                         }
                     }
@@ -436,13 +427,12 @@ Rectangle {
                         rightPadding: 14
                         topPadding: 13
                         bottomPadding: 13
-                        Keys.onReturnPressed: logoutAlert.open()
+                                                Keys.onReturnPressed: logoutRow.clicked()
                         onClicked: logoutAlert.open()
                         background: Rectangle {
                             color: logoutRow.down ? C.alpha(C.ink, 0.04) : "transparent"
                             radius: 8
-                            border.width: logoutRow.visualFocus ? 2 : 0
-                            border.color: C.brand
+                            FocusRing { shown: logoutRow.visualFocus }
                         }
                         contentItem: RowLayout {
                             spacing: 10
@@ -486,8 +476,18 @@ Rectangle {
         routeState: st
     }
 
-    LogoutAlert {
+    AlertBox {
         id: logoutAlert
-        onConfirmed: view.logout()
+        objectName: "logoutAlert"
+        title: "退出当前账号？"
+        message: "退出后需要重新用手机号登录。"
+        buttons: ["退出", "取消"]
+        defaultButton: "退出"
+        cancelButton: "取消"
+        destructiveButton: "退出"
+        onAnswered: button => {
+            if (button === "退出")
+                view.logout()
+        }
     }
 }

@@ -69,8 +69,7 @@ Rectangle {
                 background: Rectangle {
                     color: "transparent"
                     radius: 6
-                    border.width: closeButton.visualFocus ? 2 : 0
-                    border.color: C.brand
+                    FocusRing { shown: closeButton.visualFocus }
                 }
             }
         }
@@ -125,8 +124,9 @@ Rectangle {
                         background: Rectangle {
                             color: C.card
                             radius: 11
-                            border.width: row.visualFocus ? 2 : 0.8
-                            border.color: row.visualFocus ? C.brand : C.line
+                            border.width: 0.8
+                            border.color: C.line
+                            FocusRing { shown: row.visualFocus }
                         }
 
                         contentItem: RowLayout {

@@ -31,8 +31,7 @@ Button {
     background: Rectangle {
         color: row.down ? C.alpha(C.ink, 0.04) : "transparent"
         radius: 8
-        border.width: row.visualFocus ? 2 : 0
-        border.color: C.brand
+        FocusRing { shown: row.visualFocus }
     }
 
     contentItem: RowLayout {

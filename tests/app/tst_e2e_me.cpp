@@ -134,20 +134,20 @@ private slots:
         // Signing out: "取消" twice, then "退出".
         for (int round = 0; round < 2; ++round) {
             clickRevealed(window, "rowLogout");
-            QTRY_VERIFY(showing(window, "logoutAlertTitle"));
+            QTRY_VERIFY(showing(window, "logoutAlertButton_取消"));
             if (round == 0) {
                 AppDriver::shoot(window, m_shots, QStringLiteral("5-logout-alert"));
-                AppDriver::click(window, item(window, "logoutCancel"));
+                AppDriver::click(window, item(window, "logoutAlertButton_取消"));
             } else {
                 window->requestActivate();
                 QTest::keyClick(window, Qt::Key_Escape);
             }
-            QTRY_VERIFY(!showing(window, "logoutAlertTitle"));
+            QTRY_VERIFY(!showing(window, "logoutAlertButton_取消"));
             QCOMPARE(app.store()->boot(), AppState::Boot::Ready);
         }
         clickRevealed(window, "rowLogout");
-        QTRY_VERIFY(showing(window, "logoutConfirm"));
-        AppDriver::click(window, item(window, "logoutConfirm"));
+        QTRY_VERIFY(showing(window, "logoutAlertButton_退出"));
+        AppDriver::click(window, item(window, "logoutAlertButton_退出"));
         QTRY_VERIFY(showing(window, "LoginView"));
         QCOMPARE(app.store()->boot(), AppState::Boot::LoggedOut);
         AppDriver::shoot(window, m_shots, QStringLiteral("6-signed-out"));

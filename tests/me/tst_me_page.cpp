@@ -186,11 +186,11 @@ private slots:
         openPage();
         for (int round = 0; round < 2; ++round) {
             m_qml->click("rowLogout");
-            QTRY_VERIFY(m_qml->item("logoutAlertTitle"));
-            QCOMPARE(m_qml->text("logoutAlertTitle"), QStringLiteral("退出当前账号？"));
+            QTRY_VERIFY(m_qml->item("logoutAlertButton_取消"));
+            QCOMPARE(m_qml->text("alertTitle"), QStringLiteral("退出当前账号？"));
             m_service->clearRequestLog();
-            m_qml->click("logoutCancel");
-            QTRY_VERIFY(!m_qml->item("logoutAlertTitle"));
+            m_qml->click("logoutAlertButton_取消");
+            QTRY_VERIFY(!m_qml->item("logoutAlertButton_取消"));
         }
         QTest::qWait(50);
         QVERIFY(!serviceTargets().contains(QStringLiteral("POST /api/auth/logout")));
@@ -221,10 +221,10 @@ private slots:
 
         API::setHost(deadHost());
         m_qml->click("rowLogout");
-        QTRY_VERIFY(m_qml->item("logoutConfirm"));
-        m_qml->click("logoutConfirm");
+        QTRY_VERIFY(m_qml->item("logoutAlertButton_退出"));
+        m_qml->click("logoutAlertButton_退出");
         QTRY_COMPARE(store.boot(), AppState::Boot::LoggedOut);
-        QVERIFY(!m_qml->item("logoutAlertTitle"));
+        QVERIFY(!m_qml->item("logoutAlertButton_取消"));
         QVERIFY(!store.api()->sessionSaving() || QTest::qWaitFor([&] { return !store.api()->sessionSaving(); }));
         {
             API again(m_rig->keychain);
