@@ -1,6 +1,7 @@
 import QtQuick
 import Vorn.UI
 import Vorn.SignIn
+import Vorn.Verify
 import Vorn.Me
 
 // The page of every route, one line per route, each named exactly as its route
@@ -28,8 +29,8 @@ QtObject {
     readonly property Component skins: Component { PlaceholderPage { title: "装扮中心" } }
     readonly property Component birthday: Component { PlaceholderPage { title: "生日提醒" } }
     readonly property Component blocks: Component { PlaceholderPage { title: "黑名单" } }
-    readonly property Component realname: Component { PlaceholderPage { title: "实名认证" } }
-    readonly property Component avatarVerify: Component { PlaceholderPage { title: "头像认证" } }
+    readonly property Component realname: Component { RealnameView {} }
+    readonly property Component avatarVerify: Component { AvatarVerifyView {} }
     readonly property Component member: Component { PlaceholderPage { title: "会员权益"; height: 600 } }
     readonly property Component invite: Component { PlaceholderPage { title: "邀请好友" } }
     readonly property Component feedback: Component { PlaceholderPage { title: "客服与反馈" } }
