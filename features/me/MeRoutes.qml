@@ -1,6 +1,7 @@
 import QtQuick
 import Vorn.UI
 import Vorn.SignIn
+import Vorn.Account
 import Vorn.Verify
 import Vorn.Me
 
@@ -32,9 +33,9 @@ QtObject {
     readonly property Component realname: Component { RealnameView {} }
     readonly property Component avatarVerify: Component { AvatarVerifyView {} }
     readonly property Component member: Component { PlaceholderPage { title: "会员权益"; height: 600 } }
-    readonly property Component invite: Component { PlaceholderPage { title: "邀请好友" } }
+    readonly property Component invite: Component { InviteView {} }
     readonly property Component feedback: Component { PlaceholderPage { title: "客服与反馈" } }
-    readonly property Component legal: Component { PlaceholderPage { title: "用户协议与隐私" } }
-    readonly property Component deactivate: Component { PlaceholderPage { title: "注销账号" } }
+    readonly property Component legal: Component { LegalView {} }
+    readonly property Component deactivate: Component { DeactivateView {} }
     readonly property Component editProfile: Component { ProfileEditPage {} }
 }
