@@ -34,7 +34,7 @@ QtObject {
     readonly property Component avatarVerify: Component { AvatarVerifyView {} }
     readonly property Component member: Component { PlaceholderPage { title: "会员权益"; height: 600 } }
     readonly property Component invite: Component { InviteView {} }
-    readonly property Component feedback: Component { PlaceholderPage { title: "客服与反馈" } }
+    readonly property Component feedback: Component { FeedbackView {} }
     readonly property Component legal: Component { LegalView {} }
     readonly property Component deactivate: Component { DeactivateView {} }
     readonly property Component editProfile: Component { ProfileEditPage {} }
