@@ -112,5 +112,22 @@ QCoro::Task<> AppState::logout()
     setNotices({});
     setUnread(0);
     setNoticeUnread(0);
+    // Whatever else belongs to this account goes too, so the next one to sign
+    // in never sees it.
+    setPrefs(MatchPrefs());
+    setPrivacy(PrivacyPrefs());
+    setHasCompatProfile(false);
+    setLikesMutual({});
+    setLikesOut({});
+    setMatches({});
+    setMatchPeek(std::nullopt);
+    setLikesLeft(0);
+    setRemainingNew(0);
+    setNewLimit(0);
+    setCheckinDays({});
+    setTodayPoints(0);
+    setSkinBubble(QStringLiteral("bubble_default"));
+    setSkinFont(QStringLiteral("font_default"));
+    setSkinBoard(QStringLiteral("board_default"));
     setBoot(Boot::LoggedOut);
 }

@@ -7,7 +7,8 @@ build="${VORN_BUILD_DIR:-$root/build}"
 port="${VORN_SERVICE_PORT:-8787}"
 bash "$root/scripts/build.sh"
 
-"$build/service/vorn-service" --port "$port" &
+# VORN_SERVICE_ARGS: more options for the stand-in, e.g. "--demo-member".
+"$build/service/vorn-service" --port "$port" ${VORN_SERVICE_ARGS:-} &
 service=$!
 trap 'kill $service 2>/dev/null || true' EXIT
 for _ in $(seq 1 50); do

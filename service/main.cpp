@@ -19,11 +19,14 @@ int main(int argc, char **argv)
                                   QStringLiteral("Port on 127.0.0.1 (0 = any free port)."),
                                   QStringLiteral("N"), QStringLiteral("8787"));
     QCommandLineOption quietOption(QStringLiteral("quiet"), QStringLiteral("Do not print one line per request."));
+    QCommandLineOption memberOption(QStringLiteral("demo-member"),
+                                    QStringLiteral("Make the demo account a monthly member with days left."));
     parser.addOption(portOption);
     QCommandLineOption reviewOption(QStringLiteral("review-after"),
                                     QStringLiteral("Seconds until a verification submission is approved (-1: never)."),
                                     QStringLiteral("S"), QStringLiteral("10"));
     parser.addOption(quietOption);
+    parser.addOption(memberOption);
     parser.addOption(reviewOption);
     parser.process(app);
 
@@ -35,6 +38,8 @@ int main(int argc, char **argv)
     }
     VornService service;
     service.setEchoRequests(!parser.isSet(quietOption));
+    if (parser.isSet(memberOption))
+        service.setMembership(service.demoUserId(), 30, QStringLiteral("monthly"));
     const int reviewAfter = parser.value(reviewOption).toInt(&ok);
     service.setAutoReview(ok && reviewAfter >= 0 ? reviewAfter * 1000 : -1);
     if (!service.listen(quint16(port))) {

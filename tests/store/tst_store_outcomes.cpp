@@ -225,12 +225,13 @@ private Q_SLOTS:
         run(s.logout());
         QCOMPARE(m_server->targets(), QStringList{QStringLiteral("POST /api/auth/logout")});
         QCOMPARE(m_server->seen().first().body, QByteArray("{}"));
+        // The listed fields, then the rest of the account's, the boot state last.
         QCOMPARE(m_changes, (QStringList{"me", "today", "posts", "discover", "threads", "likes", "notices", "unread",
-                                         "noticeUnread", "boot"}));
+                                         "noticeUnread", "prefs", "likesMutual", "likesOut", "likesLeft", "boot"}));
         QCOMPARE(s.boot(), AppState::Boot::LoggedOut);
         QVERIFY(!s.toast());
-        QCOMPARE(s.likesMutual().size(), 1);
-        QCOMPARE(s.likesLeft(), 5);
+        QVERIFY(s.likesMutual().isEmpty());
+        QCOMPARE(s.likesLeft(), 0);
     }
 
     // A failed request of these operations shows the service's text and leaves

@@ -247,18 +247,12 @@ private Q_SLOTS:
         s.setOpenChatHook([](qint64, const QString &) {});
         QVERIFY(s.unread() > 0 || s.noticeUnread() > 0);
 
-        const auto peek = s.matchPeek();
-        const qint64 likesLeft = s.likesLeft();
-        const auto likesMutual = s.likesMutual();
-        const auto likesOut = s.likesOut();
         const auto scenes = s.scenes();
-        const auto days = s.checkinDays();
-        const auto matches = s.matches();
-        const bool hasCompat = s.hasCompatProfile();
-        const qint64 remainingNew = s.remainingNew(), newLimit = s.newLimit(), todayPoints = s.todayPoints();
-        const MatchPrefs prefs = s.prefs();
-        const PrivacyPrefs privacy = s.privacy();
-        QVERIFY(!likesMutual.isEmpty());
+        QVERIFY(!s.likesMutual().isEmpty());
+        QVERIFY(!s.checkinDays().isEmpty());
+        run(s.savePrivacy(QJsonObject{{QStringLiteral("hide_active"), true}}));
+        QVERIFY(s.privacy().hideActive);
+        run(s.savePrefs(30, 45, false, false, true));
         s.showToast(QStringLiteral("留着"));
 
         if (serviceDown)
@@ -276,26 +270,34 @@ private Q_SLOTS:
         QCOMPARE(s.noticeUnread(), 0);
         QCOMPARE(s.boot(), AppState::Boot::LoggedOut);
 
-        QCOMPARE(s.matchPeek(), peek);
+        // Everything else of this account goes back to a new store's value.
+        const AppState fresh(rig.api.get());
+        QCOMPARE(s.matchPeek(), fresh.matchPeek());
+        QCOMPARE(s.likesLeft(), fresh.likesLeft());
+        QCOMPARE(s.likesMutual(), fresh.likesMutual());
+        QCOMPARE(s.likesOut(), fresh.likesOut());
+        QCOMPARE(s.prefs().ageMin, fresh.prefs().ageMin);
+        QCOMPARE(s.prefs().ageMax, fresh.prefs().ageMax);
+        QCOMPARE(s.prefs().cityPriority, fresh.prefs().cityPriority);
+        QCOMPARE(s.prefs().useBazi, fresh.prefs().useBazi);
+        QCOMPARE(s.privacy(), fresh.privacy());
+        QCOMPARE(s.skinBubble(), fresh.skinBubble());
+        QCOMPARE(s.skinFont(), fresh.skinFont());
+        QCOMPARE(s.skinBoard(), fresh.skinBoard());
+        QCOMPARE(s.matches(), fresh.matches());
+        QCOMPARE(s.hasCompatProfile(), fresh.hasCompatProfile());
+        QCOMPARE(s.remainingNew(), fresh.remainingNew());
+        QCOMPARE(s.newLimit(), fresh.newLimit());
+        QCOMPARE(s.checkinDays(), fresh.checkinDays());
+        QCOMPARE(s.todayPoints(), fresh.todayPoints());
+
+        // What belongs to the device or the window stays.
         QCOMPARE(s.busy(), false);
-        QCOMPARE(s.likesLeft(), likesLeft);
-        QCOMPARE(s.likesMutual(), likesMutual);
-        QCOMPARE(s.likesOut(), likesOut);
-        QCOMPARE(s.prefs().ageMin, prefs.ageMin);
-        QCOMPARE(s.prefs().ageMax, prefs.ageMax);
-        QCOMPARE(s.privacy(), privacy);
         QCOMPARE(s.toast(), std::optional<QString>(QStringLiteral("留着")));
         QCOMPARE(s.tab(), Tab::Feed);
-        QCOMPARE(s.skinFont(), QStringLiteral("font_hand"));
-        QCOMPARE(s.matches(), matches);
-        QCOMPARE(s.hasCompatProfile(), hasCompat);
-        QCOMPARE(s.remainingNew(), remainingNew);
-        QCOMPARE(s.newLimit(), newLimit);
         QCOMPARE(s.scenes(), scenes);
-        QCOMPARE(s.checkinDays(), days);
         QCOMPARE(s.onboarding(), QStringLiteral("done"));
         QVERIFY(s.openChatHook());
-        QCOMPARE(s.todayPoints(), todayPoints);
         QCOMPARE(s.seekFilter(), QStringLiteral("女生"));
 
         // The session is gone from this client and from the keychain.

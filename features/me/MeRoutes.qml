@@ -1,0 +1,41 @@
+import QtQuick
+import Vorn.UI
+import Vorn.SignIn
+import Vorn.Account
+import Vorn.Verify
+import Vorn.Me
+
+// The page of every route, one line per route, each named exactly as its route
+// (MeSheetKind). The me tab's sheet and the settings page's sheet both build
+// their pages from this one table (RouteSheet). A page is built fresh from its
+// Component on every opening, gets no arguments and takes the store from the
+// `AppState` singleton; it closes its sheet by emitting dismissRequested().
+//
+// Wiring a page that is still a placeholder: replace its line, e.g.
+//     readonly property Component giftShop: Component { GiftShopView {} }
+// then import the page's module here and add it to IMPORTS and to the
+// dependencies in features/me/CMakeLists.txt. Keep one Component per route:
+// tests build every one of them.
+QtObject {
+    readonly property Component notices: Component { NoticesView {} }
+    readonly property Component likes: Component { PlaceholderPage { title: "谁喜欢我" } }
+    readonly property Component prefs: Component { PlaceholderPage { title: "匹配偏好"; width: 400; height: 300 } }
+    readonly property Component compat: Component { PlaceholderPage { title: "契合档案" } }
+    readonly property Component privacy: Component { PlaceholderPage { title: "隐私与安全" } }
+    readonly property Component settings: Component { PlaceholderPage { title: "设置"; height: 700 } }
+    readonly property Component giftShop: Component { PlaceholderPage { title: "礼物商城" } }
+    readonly property Component cabinet: Component { PlaceholderPage { title: "我的礼物柜" } }
+    readonly property Component lottery: Component { PlaceholderPage { title: "签到与抽奖" } }
+    readonly property Component rank: Component { PlaceholderPage { title: "礼物榜" } }
+    readonly property Component skins: Component { PlaceholderPage { title: "装扮中心" } }
+    readonly property Component birthday: Component { PlaceholderPage { title: "生日提醒" } }
+    readonly property Component blocks: Component { PlaceholderPage { title: "黑名单" } }
+    readonly property Component realname: Component { RealnameView {} }
+    readonly property Component avatarVerify: Component { AvatarVerifyView {} }
+    readonly property Component member: Component { PlaceholderPage { title: "会员权益"; height: 600 } }
+    readonly property Component invite: Component { InviteView {} }
+    readonly property Component feedback: Component { FeedbackView {} }
+    readonly property Component legal: Component { LegalView {} }
+    readonly property Component deactivate: Component { DeactivateView {} }
+    readonly property Component editProfile: Component { ProfileEditPage {} }
+}

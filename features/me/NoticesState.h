@@ -1,0 +1,34 @@
+#pragma once
+
+#include <Notice.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class AppState;
+
+// What the notification centre does; it keeps no list of its own, it shows
+// the store's notices and changes them through the store. The tasks started
+// here run to their end even when the page is closed meanwhile.
+class NoticesState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit NoticesState(QObject *parent = nullptr);
+
+    // The row's symbol, chosen from the title alone; the first keyword found wins.
+    Q_INVOKABLE static QString iconFor(const QString &title);
+
+    // The view task: the list afresh each time the page is shown.
+    Q_INVOKABLE void appear();
+    // A tap on a row: an unread notice is marked read, a read one is left alone.
+    Q_INVOKABLE void tap(const Notice &notice);
+    // "全部已读": always sends, whatever is unread.
+    Q_INVOKABLE void markAll();
+
+private:
+    QPointer<AppState> m_store;
+};

@@ -1,0 +1,194 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vorn.Core
+import Vorn.UI
+import Vorn.Me
+
+// "通知中心": the store's notices, loaded afresh each time the page is shown.
+// It draws its own header and frame; every opener shows it in a Sheet, which
+// closes on dismissRequested().
+Rectangle {
+    id: page
+    objectName: "NoticesView"
+    signal dismissRequested()
+
+    width: 460
+    height: 520
+    implicitWidth: width
+    implicitHeight: height
+    color: C.bg
+    clip: true
+
+    NoticesState {
+        id: st
+        objectName: "noticesState"
+    }
+
+    Component.onCompleted: st.appear()
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.margins: 16
+            spacing: 10
+            Text {
+                text: "通知中心"
+                font: AppFont.title(17)
+                color: C.ink
+                textFormat: Text.PlainText
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            Item { Layout.fillWidth: true }
+            GhostButton {
+                objectName: "noticesMarkAll"
+                title: "全部已读"
+                onClicked: st.markAll()
+            }
+            Button {
+                id: closeButton
+                objectName: "noticesClose"
+                text: "关闭"
+                flat: true
+                padding: 4
+                focusPolicy: Qt.StrongFocus
+                Accessible.name: text
+                Keys.onReturnPressed: page.dismissRequested()
+                onClicked: page.dismissRequested()
+                contentItem: Text {
+                    text: closeButton.text
+                    font: AppFont.body(13)
+                    color: C.sub
+                    textFormat: Text.PlainText
+                }
+                background: Rectangle {
+                    color: "transparent"
+                    radius: 6
+                    FocusRing { shown: closeButton.visualFocus }
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: C.line
+        }
+
+        Flickable {
+            id: scroller
+            objectName: "noticesList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentHeight: list.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {
+                policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            }
+
+            Column {
+                id: list
+                width: scroller.width
+                padding: 16
+                spacing: 10
+
+                EmptyBox {
+                    objectName: "noticesEmpty"
+                    width: list.width - 2 * list.padding
+                    visible: AppState.notices.length === 0
+                    text: "暂时没有通知"
+                    icon: "bell.slash"
+                }
+
+                Repeater {
+                    model: AppState.notices
+                    delegate: Button {
+                        id: row
+                        required property var modelData
+                        objectName: "noticeRow"
+                        width: list.width - 2 * list.padding
+                        padding: 12
+                        focusPolicy: Qt.StrongFocus
+                        text: row.modelData.title
+                        Accessible.name: row.modelData.title
+                        Accessible.description: row.modelData.body
+                        Keys.onReturnPressed: st.tap(row.modelData)
+                        onClicked: st.tap(row.modelData)
+
+                        background: Rectangle {
+                            color: C.card
+                            radius: 11
+                            border.width: 0.8
+                            border.color: C.line
+                            FocusRing { shown: row.visualFocus }
+                        }
+
+                        contentItem: RowLayout {
+                            spacing: 10
+                            IconGlyph {
+                                objectName: "noticeIcon"
+                                name: st.iconFor(row.modelData.title)
+                                size: 14
+                                color: C.brand
+                                Layout.preferredWidth: 26
+                                Layout.alignment: Qt.AlignTop
+                            }
+                            ColumnLayout {
+                                spacing: 3
+                                Layout.fillWidth: true
+                                Layout.alignment: Qt.AlignTop
+                                RowLayout {
+                                    id: titleLine
+                                    spacing: 6
+                                    Layout.fillWidth: true
+                                    Text {
+                                        objectName: "noticeTitle"
+                                        text: row.modelData.title
+                                        font: AppFont.medium(13.5)
+                                        color: C.ink
+                                        textFormat: Text.PlainText
+                                        elide: Text.ElideRight
+                                        // The time keeps its place at the end of the line.
+                                        Layout.maximumWidth: Math.max(0, titleLine.width - timeText.implicitWidth - 24)
+                                    }
+                                    Rectangle {
+                                        objectName: "noticeDot"
+                                        visible: !row.modelData.read
+                                        implicitWidth: 6
+                                        implicitHeight: 6
+                                        radius: 3
+                                        color: C.brand
+                                    }
+                                    Item { Layout.fillWidth: true }
+                                    Text {
+                                        id: timeText
+                                        objectName: "noticeTime"
+                                        text: row.modelData.whenText
+                                        font: AppFont.small(10)
+                                        color: C.sub
+                                        textFormat: Text.PlainText
+                                    }
+                                }
+                                Text {
+                                    objectName: "noticeBody"
+                                    Layout.fillWidth: true
+                                    text: row.modelData.body
+                                    font: AppFont.body(12.5)
+                                    color: C.sub
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
