@@ -1,5 +1,7 @@
 #include "StoreFixture.h"
 
+#include <HostFor.h>
+
 #include <DeactivateState.h>
 #include <InviteState.h>
 #include <KitText.h>
@@ -12,19 +14,7 @@
 namespace {
 const QString kPhone = QStringLiteral("13612345678");
 
-// JSON written with single quotes, which read more easily inside C++ strings.
-QByteArray j(const char *text)
-{
-    return QByteArray(text).replace('\'', '"');
-}
 
-// Points every client at another host for one scope.
-struct HostFor
-{
-    QString before = API::host();
-    explicit HostFor(const QString &host) { API::setHost(host); }
-    ~HostFor() { API::setHost(before); }
-};
 } // namespace
 
 // The legal documents, invitations and account deletion pages against the
@@ -72,9 +62,9 @@ private slots:
     {
         QTest::addColumn<QByteArray>("answer");
         QTest::newRow("no docs") << QByteArray("{}");
-        QTest::newRow("docs not an array") << j("{'docs':'x'}");
-        QTest::newRow("empty") << j("{'docs':[]}");
-        QTest::newRow("first without a key") << j("{'docs':[{'title':'A'}]}");
+        QTest::newRow("docs not an array") << quoted("{'docs':'x'}");
+        QTest::newRow("empty") << quoted("{'docs':[]}");
+        QTest::newRow("first without a key") << quoted("{'docs':[{'title':'A'}]}");
     }
     void legalEmptyListAsksNoDocument()
     {
@@ -119,11 +109,11 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("result");
-        QTest::newRow("rewarded") << j("{'nickname':'小林','when':'2026-12-01','city':'杭州','status':'rewarded','points':50}")
+        QTest::newRow("rewarded") << quoted("{'nickname':'小林','when':'2026-12-01','city':'杭州','status':'rewarded','points':50}")
                                   << "小林" << "2026-12-01 · 杭州" << "+50";
-        QTest::newRow("Rewarded is not rewarded") << j("{'status':'Rewarded','points':50}") << "好友" << "" << "待完善";
-        QTest::newRow("rewarded without points") << j("{'status':'rewarded','when':'昨天'}") << "好友" << "昨天" << "+0";
-        QTest::newRow("city only") << j("{'city':'苏州'}") << "好友" << " · 苏州" << "待完善";
+        QTest::newRow("Rewarded is not rewarded") << quoted("{'status':'Rewarded','points':50}") << "好友" << "" << "待完善";
+        QTest::newRow("rewarded without points") << quoted("{'status':'rewarded','when':'昨天'}") << "好友" << "昨天" << "+0";
+        QTest::newRow("city only") << quoted("{'city':'苏州'}") << "好友" << " · 苏州" << "待完善";
     }
     void inviteRows()
     {
@@ -160,7 +150,7 @@ private slots:
         StoreFixture f;
         RouteServer routes;
         QVERIFY(routes.listen());
-        routes.answer(QStringLiteral("GET /api/invite/mine"), 200, j("{'code':'','invited':'5','rewarded':2.9}"));
+        routes.answer(QStringLiteral("GET /api/invite/mine"), 200, quoted("{'code':'','invited':'5','rewarded':2.9}"));
         HostFor host(routes.baseUrl());
         InviteState st;
         QCoro::waitFor(st.load());
@@ -262,7 +252,7 @@ private slots:
         QVERIFY(f.signIn(kPhone));
         RouteServer routes;
         QVERIFY(routes.listen());
-        routes.answer(QStringLiteral("POST /api/me/deactivate"), 500, j("{'detail':'稍后再试'}"));
+        routes.answer(QStringLiteral("POST /api/me/deactivate"), 500, quoted("{'detail':'稍后再试'}"));
         HostFor host(routes.baseUrl());
         DeactivateState st;
         QSignalSpy dismissed(&st, &DeactivateState::dismissRequested);

@@ -1,23 +1,14 @@
 #include "StoreFixture.h"
 
+#include <HostFor.h>
+
 #include <FeedbackState.h>
 #include <RouteServer.h>
 
 namespace {
 const QString kPhone = QStringLiteral("13612345679");
 
-// JSON written with single quotes, which read more easily inside C++ strings.
-QByteArray j(const char *text)
-{
-    return QByteArray(text).replace('\'', '"');
-}
 
-struct HostFor
-{
-    QString before = API::host();
-    explicit HostFor(const QString &host) { API::setHost(host); }
-    ~HostFor() { API::setHost(before); }
-};
 } // namespace
 
 // The customer service page: its loads, the new ticket and the follow-ups.
@@ -32,11 +23,11 @@ private slots:
         QTest::addColumn<QStringList>("chips");
         QTest::addColumn<QString>("cat");
         QTest::addColumn<QString>("contactLine");
-        QTest::newRow("mixed categories") << j("{'categories':['',3,'A','B'],'email':'kf@vorn.cn'}")
+        QTest::newRow("mixed categories") << quoted("{'categories':['',3,'A','B'],'email':'kf@vorn.cn'}")
                                           << QStringList{"A", "B"} << "A" << "邮箱 kf@vorn.cn";
-        QTest::newRow("no categories, hours only") << j("{'service_hours':'9:00-18:00'}") << QStringList{} << "其他"
+        QTest::newRow("no categories, hours only") << quoted("{'service_hours':'9:00-18:00'}") << QStringList{} << "其他"
                                                    << " · 服务时间 9:00-18:00";
-        QTest::newRow("categories not a list") << j("{'categories':'A','email':'a','service_hours':'b'}")
+        QTest::newRow("categories not a list") << quoted("{'categories':'A','email':'a','service_hours':'b'}")
                                                << QStringList{} << "其他" << "邮箱 a · 服务时间 b";
     }
     void metaReading()
@@ -49,7 +40,7 @@ private slots:
         RouteServer routes;
         QVERIFY(routes.listen());
         routes.answer(QStringLiteral("GET /api/feedback/meta"), 200, meta);
-        routes.answer(QStringLiteral("GET /api/feedback/mine"), 200, j("{}"));
+        routes.answer(QStringLiteral("GET /api/feedback/mine"), 200, quoted("{}"));
         HostFor host(routes.baseUrl());
         FeedbackState st;
         QCoro::waitFor(st.load());
@@ -65,9 +56,9 @@ private slots:
         RouteServer routes;
         QVERIFY(routes.listen());
         routes.answer(QStringLiteral("GET /api/feedback/meta"), 200,
-                      j("{'faq':[{'q':'Q1','title':'T1','a':'','answer':'A1'},{'q':'','title':'T2','a':'A2'}]}"));
+                      quoted("{'faq':[{'q':'Q1','title':'T1','a':'','answer':'A1'},{'q':'','title':'T2','a':'A2'}]}"));
         routes.answer(QStringLiteral("GET /api/feedback/mine"), 200,
-                      j("{'items':[{'id':4,'no':'F004','status':'open','category':'账号','content':'登不上',"
+                      quoted("{'items':[{'id':4,'no':'F004','status':'open','category':'账号','content':'登不上',"
                         "'replies':[{'from':'staff','body':'已处理'},{'from':'Staff','body':'冒充'},{'body':'谢谢'}]},"
                         "{'id':5}]}"));
         HostFor host(routes.baseUrl());
@@ -96,7 +87,7 @@ private slots:
         StoreFixture f;
         RouteServer routes;
         QVERIFY(routes.listen());
-        routes.answer(QStringLiteral("GET /api/feedback/meta"), 500, j("{'detail':'维护中'}"));
+        routes.answer(QStringLiteral("GET /api/feedback/meta"), 500, quoted("{'detail':'维护中'}"));
         HostFor host(routes.baseUrl());
         FeedbackState st;
         QCoro::waitFor(st.load());
@@ -154,7 +145,7 @@ private slots:
         StoreFixture f;
         RouteServer routes;
         QVERIFY(routes.listen());
-        routes.answer(QStringLiteral("POST /api/feedback/4/reply"), 409, j("{'detail':'工单已关闭'}"));
+        routes.answer(QStringLiteral("POST /api/feedback/4/reply"), 409, quoted("{'detail':'工单已关闭'}"));
         HostFor host(routes.baseUrl());
         FeedbackState st;
         st.openReply(4);
@@ -186,7 +177,7 @@ private slots:
         StoreFixture f;
         RouteServer routes;
         QVERIFY(routes.listen());
-        routes.answer(QStringLiteral("GET /api/feedback/meta"), 200, j("{}"));
+        routes.answer(QStringLiteral("GET /api/feedback/meta"), 200, quoted("{}"));
         routes.hold(QStringLiteral("GET /api/feedback/meta"));
         HostFor host(routes.baseUrl());
         auto *st = new FeedbackState;

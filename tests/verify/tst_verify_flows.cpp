@@ -1,5 +1,7 @@
 #include "StoreFixture.h"
 
+#include <HostFor.h>
+
 #include <AvatarVerifyState.h>
 #include <CannedServer.h>
 #include <RealnameState.h>
@@ -23,13 +25,6 @@ void keepMessage(QtMsgType, const QMessageLogContext &, const QString &text)
     g_messages.append(text);
 }
 
-// Points every client at another host for one scope.
-struct HostFor
-{
-    QString before = API::host();
-    explicit HostFor(const QString &host) { API::setHost(host); }
-    ~HostFor() { API::setHost(before); }
-};
 
 QUrl pictureFile(QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
@@ -85,7 +80,7 @@ private slots:
         QVERIFY(f.signIn(kPhone));
         CannedServer canned;
         QVERIFY(canned.listen());
-        canned.answer(200, QByteArray("{'status':'pending','status_text':'审核中'}").replace('\'', '"'));
+        canned.answer(200, quoted("{'status':'pending','status_text':'审核中'}"));
         HostFor host(canned.baseUrl());
         RealnameState st;
         st.setName(QStringLiteral(" 张三\n"));

@@ -1,0 +1,214 @@
+// Identity verification and the account services in the running app: both
+// verification pages submitted through their controls until they show "审核中",
+// then feedback, legal documents, invitations and the deletion of a
+// throw-away account, each page opened and closed twice.
+#include "AppDriver.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+using AppDriver::item;
+using AppDriver::showing;
+
+// Scrolls the scroll view around `target` until it is inside the window.
+void reveal(QQuickItem *target)
+{
+    for (QQuickItem *p = target->parentItem(); p; p = p->parentItem()) {
+        if (!p->inherits("QQuickFlickable"))
+            continue;
+        auto *content = p->property("contentItem").value<QQuickItem *>();
+        const qreal top = target->mapToItem(content, QPointF(0, 0)).y();
+        const qreal maxY = qMax<qreal>(0, p->property("contentHeight").toReal() - p->height());
+        const qreal y = p->property("contentY").toReal();
+        if (top < y || top + target->height() > y + p->height())
+            p->setProperty("contentY", qBound<qreal>(0, top - 20, maxY));
+        return;
+    }
+}
+
+void press(QQuickWindow *window, const char *name)
+{
+    QQuickItem *target = item(window, name);
+    QVERIFY2(target, name);
+    reveal(target);
+    AppDriver::click(window, target);
+}
+
+// The field inside an EditField, typed into as the user would edit it.
+void typeInto(QQuickWindow *window, const char *field, const QString &text)
+{
+    QQuickItem *box = item(window, field);
+    QVERIFY2(box, field);
+    auto *editor = box->property("editor").value<QQuickItem *>();
+    QVERIFY(editor);
+    editor->setProperty("text", text);
+}
+
+void closeSheet(QQuickWindow *window, const char *page, int round)
+{
+    if (round == 0) {
+        press(window, "subPageClose");
+    } else {
+        window->requestActivate();
+        QTest::keyClick(window, Qt::Key_Escape);
+    }
+    QTRY_VERIFY2(!showing(window, page), page);
+}
+} // namespace
+
+class TestE2eAccount : public QObject
+{
+    Q_OBJECT
+
+    VornService m_service;
+    QDir m_shots;
+
+    QObject *meState(QQuickWindow *window)
+    {
+        QQuickItem *me = item(window, "MeView");
+        return me ? me->findChild<QObject *>(QStringLiteral("meState")) : nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_service.listen(0));
+        m_shots = AppDriver::screensDir(QStringLiteral("tst_e2e_account"));
+    }
+
+    void verificationPages()
+    {
+        AppDriver::SignedInApp app(m_service);
+        QVERIFY(app.started);
+        QQuickWindow *window = app.window();
+        press(window, "tabButton_我的");
+        QTRY_VERIFY(showing(window, "MeView"));
+
+        // Real name: typed, agreed, submitted; the page then shows the review.
+        press(window, "rowRealname");
+        QTRY_VERIFY(showing(window, "realnameFormCard"));
+        AppDriver::shoot(window, m_shots, QStringLiteral("1-realname"));
+        typeInto(window, "realnameName", QStringLiteral("张三"));
+        typeInto(window, "realnameIdNo", QStringLiteral("11010519491231002x"));
+        press(window, "realnameAgreeSwitch");
+        press(window, "realnameSubmit");
+        QTRY_COMPARE(item(window, "realnameStatusPill")->property("text").toString(), QStringLiteral("审核中"));
+        QVERIFY(!showing(window, "realnameFormCard"));
+        AppDriver::shoot(window, m_shots, QStringLiteral("2-realname-pending"));
+        closeSheet(window, "RealnameView", 0);
+        press(window, "rowRealname");
+        QTRY_VERIFY(showing(window, "realnameStatusCard"));
+        QTRY_COMPARE(item(window, "realnameStatusPill")->property("text").toString(), QStringLiteral("审核中"));
+        closeSheet(window, "RealnameView", 1);
+
+        // Avatar photo: the file dialog is the system's, so the picked file is
+        // handed to the page the way the dialog would hand it over.
+        QTemporaryDir dir;
+        const QString photo = dir.filePath(QStringLiteral("me.jpg"));
+        QImage image(320, 400, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QVERIFY(image.save(photo));
+        press(window, "rowAvatarVerify");
+        QTRY_VERIFY(showing(window, "avatarSubmitCard"));
+        AppDriver::shoot(window, m_shots, QStringLiteral("3-avatar"));
+        QObject *avatar = item(window, "AvatarVerifyView")->findChild<QObject *>(QStringLiteral("avatarVerifyState"));
+        QVERIFY(avatar);
+        QMetaObject::invokeMethod(avatar, "uploadPickedQml", Q_ARG(QUrl, QUrl::fromLocalFile(photo)));
+        QTRY_VERIFY(showing(window, "avatarPickedHint"));
+        press(window, "avatarAgreeSwitch");
+        press(window, "avatarSubmit");
+        QTRY_COMPARE(item(window, "avatarStatusPill")->property("text").toString(), QStringLiteral("审核中"));
+        AppDriver::shoot(window, m_shots, QStringLiteral("4-avatar-pending"));
+        closeSheet(window, "AvatarVerifyView", 0);
+        press(window, "rowAvatarVerify");
+        QTRY_VERIFY(showing(window, "avatarStatusCard"));
+        closeSheet(window, "AvatarVerifyView", 1);
+    }
+
+    void accountServices()
+    {
+        AppDriver::SignedInApp app(m_service);
+        QVERIFY(app.started);
+        QQuickWindow *window = app.window();
+        press(window, "tabButton_我的");
+        QTRY_VERIFY(showing(window, "MeView"));
+        QObject *routes = meState(window);
+        QVERIFY(routes);
+
+        for (int round = 0; round < 2; ++round) {
+            // Feedback: a ticket filed through the form shows under "我的反馈".
+            routes->setProperty("sheet", QStringLiteral("feedback"));
+            QTRY_VERIFY(showing(window, "feedbackSubmit"));
+            if (round == 0) {
+                typeInto(window, "feedbackContent", QStringLiteral("聊天里的图片打不开"));
+                press(window, "feedbackSubmit");
+                QTRY_VERIFY(showing(window, "feedbackOk"));
+                QTRY_VERIFY(!AppDriver::items(window, "ticketCard").isEmpty());
+                AppDriver::shoot(window, m_shots, QStringLiteral("5-feedback"));
+            }
+            closeSheet(window, "FeedbackView", round);
+
+            routes->setProperty("sheet", QStringLiteral("legal"));
+            QTRY_VERIFY(showing(window, "legalDocCard"));
+            if (round == 0) {
+                press(window, "legalRow_1");
+                QTRY_VERIFY(showing(window, "legalDocCard"));
+                AppDriver::shoot(window, m_shots, QStringLiteral("6-legal"));
+            }
+            closeSheet(window, "LegalView", round);
+
+            routes->setProperty("sheet", QStringLiteral("invite"));
+            QTRY_VERIFY(showing(window, "inviteCode"));
+            if (round == 0) {
+                press(window, "inviteCopyCode");
+                QTRY_VERIFY(showing(window, "inviteOk"));
+                QCOMPARE(QGuiApplication::clipboard()->text(), item(window, "inviteCode")->property("text").toString());
+                AppDriver::shoot(window, m_shots, QStringLiteral("7-invite"));
+            }
+            closeSheet(window, "InviteView", round);
+        }
+
+        // The deletion's last question: "取消" first, the deletion page closed twice.
+        for (int round = 0; round < 2; ++round) {
+            routes->setProperty("sheet", QStringLiteral("deactivate"));
+            QTRY_VERIFY(showing(window, "deactivateButton"));
+            typeInto(window, "deactivateConfirm", QStringLiteral("注销账号"));
+            press(window, "deactivateButton");
+            QTRY_VERIFY(showing(window, "deactivateAlertButton_取消"));
+            if (round == 0)
+                AppDriver::shoot(window, m_shots, QStringLiteral("8-deactivate-alert"));
+            press(window, "deactivateAlertButton_取消");
+            QTRY_VERIFY(!showing(window, "deactivateAlertButton_取消"));
+            closeSheet(window, "DeactivateView", round);
+        }
+    }
+
+    // Run last: this run's account is deleted through the page, and the app
+    // lands on the sign-in page.
+    void deleteAccount()
+    {
+        AppDriver::SignedInApp app(m_service);
+        QVERIFY(app.started);
+        QQuickWindow *window = app.window();
+        press(window, "tabButton_我的");
+        QTRY_VERIFY(showing(window, "MeView"));
+        meState(window)->setProperty("sheet", QStringLiteral("deactivate"));
+        QTRY_VERIFY(showing(window, "deactivateButton"));
+        typeInto(window, "deactivateReason", QStringLiteral("测试结束"));
+        typeInto(window, "deactivateConfirm", QStringLiteral("\u3000注销账号"));
+        press(window, "deactivateButton");
+        QTRY_VERIFY(showing(window, "deactivateAlertButton_确定注销"));
+        press(window, "deactivateAlertButton_确定注销");
+        QTRY_VERIFY(showing(window, "LoginView"));
+        QCOMPARE(app.store()->boot(), AppState::Boot::LoggedOut);
+        QCOMPARE(m_service.userIdForPhone(QStringLiteral(VORN_DEMO_PHONE)), 0);
+        AppDriver::shoot(window, m_shots, QStringLiteral("9-after-deletion"));
+    }
+};
+
+QTEST_MAIN(TestE2eAccount)
+#include "tst_e2e_account.moc"
