@@ -342,6 +342,17 @@ QString ServiceStore::inviteCodeOf(int userId)
     return QStringLiteral("VN%1").arg(userId * 7919 % 100000 + 100000);
 }
 
+bool ServiceStore::uploadedBy(int userId, const QString &address) const
+{
+    QString path = address;
+    if (!baseUrl.isEmpty() && path.startsWith(baseUrl + QLatin1Char('/')))
+        path = path.mid(baseUrl.size());
+    if (!path.startsWith(QLatin1Char('/')))
+        path.prepend(QLatin1Char('/'));
+    const auto it = uploaders.constFind(path);
+    return it != uploaders.constEnd() && it.value() == userId;
+}
+
 void ServiceStore::removeUser(int id)
 {
     users.remove(id);

@@ -236,6 +236,11 @@ public:
     QList<ServiceGift> gifts;
     const ServiceGift *gift(const QString &key) const;
     QHash<QString, QByteArray> media;             // path ("/static/...") -> JPEG bytes
+    QHash<QString, int> uploaders;                // upload path -> the user who uploaded it
+    // Whether `address` (the upload's absolute URL or its path) names a picture
+    // that `userId` uploaded here: pictures in posts and messages may not point
+    // anywhere else.
+    bool uploadedBy(int userId, const QString &address) const;
     QList<ServiceGiftRecord> giftRecords;
     int nextGiftRecordId = 1;
     void recordGift(const QString &key, int fromId, int toId);
