@@ -198,8 +198,7 @@ Rectangle {
                         background: Rectangle {
                             radius: width / 2
                             color: "transparent"
-                            border.color: C.brand
-                            border.width: remove.visualFocus ? 2 : 0
+                            FocusRing { shown: remove.visualFocus }
                         }
                     }
                 }
@@ -221,8 +220,7 @@ Rectangle {
                 background: Rectangle {
                     radius: 8
                     color: C.brandSoft
-                    border.color: C.brand
-                    border.width: addTile.visualFocus ? 2 : 0
+                    FocusRing { shown: addTile.visualFocus }
                 }
                 contentItem: Item {
                     Column {

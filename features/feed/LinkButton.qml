@@ -46,7 +46,6 @@ AbstractButton {
     background: Rectangle {
         color: "transparent"
         radius: 6
-        border.color: C.brand
-        border.width: root.visualFocus ? 2 : 0
+        FocusRing { shown: root.visualFocus }
     }
 }

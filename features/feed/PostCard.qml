@@ -126,13 +126,9 @@ CardBox {
                     corner: 10
                 }
                 background: Rectangle {
-                    anchors.fill: parent
-                    anchors.margins: -3
-                    radius: 13
+                    radius: 10
                     color: "transparent"
-                    border.color: C.brand
-                    border.width: 2
-                    visible: cell.visualFocus
+                    FocusRing { shown: cell.visualFocus }
                 }
                 padding: 0
             }

@@ -37,14 +37,6 @@ AbstractButton {
         color: root.chosen ? C.brand : C.card
         border.color: root.chosen ? "transparent" : C.line
         border.width: 0.8
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -4
-            radius: height / 2
-            color: "transparent"
-            border.color: C.brand
-            border.width: 2
-            visible: root.visualFocus
-        }
+        FocusRing { shown: root.visualFocus }
     }
 }
