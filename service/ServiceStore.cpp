@@ -342,17 +342,6 @@ QString ServiceStore::inviteCodeOf(int userId)
     return QStringLiteral("VN%1").arg(userId * 7919 % 100000 + 100000);
 }
 
-bool ServiceStore::uploadedBy(int userId, const QString &address) const
-{
-    QString path = address;
-    if (!baseUrl.isEmpty() && path.startsWith(baseUrl + QLatin1Char('/')))
-        path = path.mid(baseUrl.size());
-    if (!path.startsWith(QLatin1Char('/')))
-        path.prepend(QLatin1Char('/'));
-    const auto it = uploaders.constFind(path);
-    return it != uploaders.constEnd() && it.value() == userId;
-}
-
 void ServiceStore::removeUser(int id)
 {
     users.remove(id);
@@ -370,4 +359,14 @@ void ServiceStore::removeUser(int id)
         u.passed.remove(id);
         u.blocked.remove(id);
     }
+}
+
+QString ServiceStore::ownUpload(int userId, const QString &urlOrPath) const
+{
+    QString path = urlOrPath;
+    if (!baseUrl.isEmpty() && path.startsWith(baseUrl + QLatin1Char('/')))
+        path = path.mid(baseUrl.size());
+    if (!path.startsWith(QLatin1String("/static/uploads/")) || !media.contains(path))
+        return QString();
+    return uploadOwner.value(path, 0) == userId ? path : QString();
 }
