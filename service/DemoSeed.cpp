@@ -175,6 +175,12 @@ void DemoSeed::seed(ServiceStore &store, const QString &demoPhone)
         c.lastRead[peer] = c.messages.last().id;
     }
 
+    // Today's gifts went to the people's posts, so the feed's ranking has rows.
+    QHash<int, int> giftsTo;
+    for (const auto &[key, from, to] : gifts)
+        giftsTo[to] += 1;
+    QSet<int> giftedAuthors;
+
     int seed = 1;
     for (const PostSeed &ps : kPosts) {
         ServicePost p;
@@ -195,6 +201,11 @@ void DemoSeed::seed(ServiceStore &store, const QString &demoPhone)
         if (p.id % 3 == 1) {
             const int author = ids[(p.id + 4) % ids.size()];
             p.comments.append({store.nextCommentId++, author, QStringLiteral("好美！"), p.at.addSecs(1800)});
+        }
+        // Each person's newest post holds the gifts they received.
+        if (!giftedAuthors.contains(ps.author)) {
+            giftedAuthors.insert(ps.author);
+            p.gifts = giftsTo.value(ps.author);
         }
         store.posts.insert(p.id, p);
     }

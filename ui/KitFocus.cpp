@@ -58,8 +58,10 @@ void KitFocus::reveal(QQuickItem *item)
             continue;
         const QRectF r = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
         const qreal now = p->property("contentY").toReal();
-        const qreal next = scrolledTo(now, p->height(), p->property("contentHeight").toReal(),
-                                      r.top(), r.bottom());
+        // A list with a header starts above 0 (originY < 0): measure from its origin.
+        const qreal origin = p->property("originY").toReal();
+        const qreal next = origin + scrolledTo(now - origin, p->height(), p->property("contentHeight").toReal(),
+                                               r.top() - origin, r.bottom() - origin);
         if (!qFuzzyCompare(now + 1, next + 1))
             p->setProperty("contentY", next);
     }

@@ -95,7 +95,7 @@ void FeedRoutes::install(Router &router, ServiceStore &store)
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("最多 9 张图片"));
         for (const QJsonValue &item : items) {
             const QString url = item.isString() ? item.toString() : item.toObject().value(QStringLiteral("url")).toString();
-            if (!TextRules::isPictureAddress(url))
+            if (store.ownUpload(r.userId, url).isEmpty())
                 return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("图片地址无效"));
             media << url;
         }

@@ -62,6 +62,15 @@ public:
         return send("PUT", path, QJsonDocument(body).toJson(QJsonDocument::Compact));
     }
     Answer del(const QString &path) { return send("DELETE", path); }
+    // Uploads a JPEG the way the client does: one part "file" in a multipart form.
+    Answer upload(const QByteArray &jpeg)
+    {
+        const QByteArray boundary = "----VornBoundary1700000000123";
+        QByteArray body = "--" + boundary + "\r\n";
+        body += "Content-Disposition: form-data; name=\"file\"; filename=\"vorn_1700000000.jpg\"\r\n";
+        body += "Content-Type: image/jpeg\r\n\r\n" + jpeg + "\r\n--" + boundary + "--\r\n";
+        return send("POST", QStringLiteral("/api/upload"), body, "multipart/form-data; boundary=" + boundary);
+    }
 
     // Signs in through the two SMS requests, as the client does.
     bool signIn(const QString &phone)

@@ -1,4 +1,5 @@
 #include "DemoServiceTest.h"
+#include "DemoPictures.h"
 #include "ServiceStore.h"
 
 #include <QJsonArray>
@@ -213,8 +214,9 @@ private slots:
 
     void publishWithPictures()
     {
+        const QString uploaded = demo->upload(DemoPictures::photoJpeg(1)).json.value("url").toString();
         const auto ok = demo->post("/api/daily", {{"text", "周末快乐"}, {"scene", "day"}, {"comment_scope", "all"},
-                                                  {"media", QJsonArray{QJsonObject{{"url", service->baseUrl() + "/static/uploads/a.jpg"}, {"type", "image"}}}}});
+                                                  {"media", QJsonArray{QJsonObject{{"url", uploaded}, {"type", "image"}}}}});
         QCOMPARE(ok.status, 200);
         const QJsonObject top = demo->get("/api/daily?limit=1").json.value("posts").toArray().first().toObject();
         QCOMPARE(top.value("text").toString(), QStringLiteral("周末快乐"));

@@ -122,6 +122,44 @@ private slots:
         }
     }
 
+    // A post carries only pictures its author uploaded here; anything else,
+    // another person's upload included, is refused.
+    void postPicturesMustBeOwnUploads_data()
+    {
+        QTest::addColumn<QString>("whose");
+        QTest::addColumn<int>("status");
+        QTest::newRow("own upload, its url") << "own url" << 200;
+        QTest::newRow("own upload, its path") << "own path" << 200;
+        QTest::newRow("someone else's upload") << "other" << 400;
+        QTest::newRow("never uploaded") << "made up" << 400;
+        QTest::newRow("a seeded picture") << "seeded" << 400;
+        QTest::newRow("another host") << "remote" << 400;
+    }
+    void postPicturesMustBeOwnUploads()
+    {
+        QFETCH(QString, whose);
+        QFETCH(int, status);
+        const auto mine = upload(multipart("----VornBoundary1700000000123", "file", sampleJpeg({32, 24}, Qt::red)));
+        ServiceClient other(service->baseUrl());
+        QVERIFY(other.signIn("13600136000"));
+        const auto theirs = other.upload(sampleJpeg({32, 24}, Qt::blue));
+        QCOMPARE(theirs.status, 200);
+        const QHash<QString, QString> address{
+            {"own url", mine.json.value("url").toString()},
+            {"own path", mine.json.value("path").toString()},
+            {"other", theirs.json.value("url").toString()},
+            {"made up", service->baseUrl() + "/static/uploads/0000000000000000.jpg"},
+            {"seeded", "static/media/post_1_1.jpg"},
+            {"remote", "https://example.com" + mine.json.value("path").toString()},
+        };
+        const auto a = demo->post("/api/daily", {{"text", "x"}, {"scene", "day"}, {"comment_scope", "all"},
+                                                 {"media", QJsonArray{QJsonObject{{"url", address.value(whose)},
+                                                                                  {"type", "image"}}}}});
+        QCOMPARE(a.status, status);
+        if (status != 200)
+            QVERIFY(!a.detail().isEmpty());
+    }
+
     void seededPostPicturesAreServed()
     {
         const auto feed = demo->get("/api/daily?limit=30");

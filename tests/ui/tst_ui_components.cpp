@@ -3,6 +3,7 @@
 #include "Palette.h"
 
 #include <QFontInfo>
+#include <KitFocus.h>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -462,6 +463,26 @@ private slots:
         QTest::keyClick(window(), Qt::Key_Escape);
         QTRY_VERIFY(!sheet->property("visible").toBool());
         QTRY_VERIFY(item("opener")->hasActiveFocus());
+    }
+
+    // A list whose header lies above its first row starts at a negative
+    // contentY: revealing a row already in view leaves the header shown, and
+    // a row below the fold scrolls just into view.
+    void revealInListWithHeader()
+    {
+        QVERIFY(show("ListView { objectName: \"list\"; width: 400; height: 500; model: 10\n"
+                     "  header: Rectangle { width: 400; height: 200 }\n"
+                     "  delegate: Rectangle { objectName: \"row\" + index; required property int index; width: 400; height: 100 } }"));
+        QQuickItem *list = item("list");
+        QTRY_VERIFY(sceneItem("row0"));
+        QCOMPARE(list->property("contentY").toReal(), -200.0);
+        KitFocus::reveal(sceneItem("row0"));
+        QCOMPARE(list->property("contentY").toReal(), -200.0);
+        QTRY_VERIFY(sceneItem("row4"));
+        KitFocus::reveal(sceneItem("row4"));
+        const qreal y = list->property("contentY").toReal();
+        QVERIFY2(y > -200 && y <= 100, qPrintable(QString::number(y)));
+        QVERIFY(sceneItem("row4")->mapToItem(list, QPointF(0, 100)).y() <= 500);
     }
 
     // A long toast wraps inside its width and keeps every character.

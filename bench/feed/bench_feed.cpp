@@ -1,0 +1,203 @@
+// Usage: bench_feed [scroll-steps]
+// Starts the stand-in with 30 posts of 3 pictures each, shows the feed page in
+// a 1100 × 760 window and prints:
+//   - frame times while the list scrolls from top to bottom in even steps,
+//   - the process's resident memory before and after every picture has loaded,
+//   - the time from "发布" in the composer to the new post drawn as the top card.
+// Run offscreen (software rendering) or on a display; see bench/startup/run.sh
+// for a throw-away session.
+#include <API.h>
+#include <AppState.h>
+#include <ComposerState.h>
+#include <DemoPictures.h>
+#include <ServiceStore.h>
+#include <VornService.h>
+
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QUuid>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+QQuickItem *findItem(QQuickItem *from, const QString &name)
+{
+    if (!from)
+        return nullptr;
+    if (from->objectName() == name)
+        return from;
+    for (QQuickItem *child : from->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+void findAll(QQuickItem *from, const QString &name, QList<QQuickItem *> &out)
+{
+    if (!from)
+        return;
+    if (from->objectName() == name)
+        out.append(from);
+    for (QQuickItem *child : from->childItems())
+        findAll(child, name, out);
+}
+
+bool waitFor(const std::function<bool()> &done, int ms = 20000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// Replaces the seeded posts by `count` posts of three pictures each.
+void seedPosts(VornService &service, int count)
+{
+    ServiceStore &store = service.store();
+    store.posts.clear();
+    const QList<int> people = store.users.keys();
+    for (int i = 0; i < count; ++i) {
+        ServicePost p;
+        p.id = store.nextPostId++;
+        p.authorId = people.at(1 + i % (people.size() - 1));
+        p.text = QStringLiteral("第 %1 条动态：傍晚的风很轻，沿着河边走了一圈，路灯一盏一盏亮起来。").arg(i + 1);
+        p.scene = QStringLiteral("day");
+        p.commentScope = QStringLiteral("all");
+        p.at = store.now().addSecs(-600 * (count - i));
+        p.gifts = i % 4;
+        for (int k = 0; k < 3; ++k) {
+            const QString path = QStringLiteral("/static/media/bench_%1_%2.jpg").arg(p.id).arg(k);
+            store.media.insert(path, DemoPictures::photoJpeg(p.id * 3 + k, 1280, 960));
+            p.media << path.mid(1);
+        }
+        store.posts.insert(p.id, p);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const int steps = argc > 1 ? std::max(10, atoi(argv[1])) : 120;
+
+    VornService service;
+    if (!service.listen(0))
+        return 1;
+    seedPosts(service, 30);
+    API::setHost(service.baseUrl());
+    API api(QStringLiteral("vorn-bench-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    QCoro::waitFor(api.restoreCookies());
+    AppState store(&api);
+    AppState::setCurrent(&store);
+    QCoro::waitFor(store.login(VornService::demoPhone(), VornService::demoCode(), QString()));
+    if (store.boot() != AppState::Boot::Ready || store.posts().size() != 30) {
+        std::fprintf(stderr, "sign-in or feed load failed (%d posts)\n", int(store.posts().size()));
+        return 1;
+    }
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral(VORN_QML_DIR));
+    QQuickWindow window;
+    window.resize(1100, 760);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Vorn.Feed\nFeedPage { anchors.fill: parent }\n", QUrl());
+    auto *page = qobject_cast<QQuickItem *>(component.beginCreate(engine.rootContext()));
+    if (!page) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+    page->setParentItem(window.contentItem());
+    component.completeCreate();
+    window.show();
+    waitFor([&] { return window.isExposed(); });
+
+    auto *list = qobject_cast<QQuickItem *>(findItem(page, QStringLiteral("feedList")));
+    if (!list)
+        return 1;
+    const long before = residentKiB();
+
+    // Scrolling: one step per frame, timed from swap to swap.
+    std::vector<double> frames;
+    QElapsedTimer clock;
+    bool swapped = false;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
+    waitFor([&] { return list->property("contentHeight").toReal() > list->height() * 4; });
+    const qreal end = list->property("contentHeight").toReal() - list->height();
+    clock.start();
+    for (int i = 1; i <= steps; ++i) {
+        swapped = false;
+        list->setProperty("contentY", end * i / steps);
+        const qint64 startNs = clock.nsecsElapsed();
+        waitFor([&] { return swapped; }, 2000);
+        frames.push_back((clock.nsecsElapsed() - startNs) / 1e6);
+    }
+
+    // Every picture loaded: wait for each cell's image once it has been shown.
+    for (int i = steps; i >= 0; --i) {
+        list->setProperty("contentY", end * i / steps);
+        QList<QQuickItem *> cells;
+        findAll(list, QStringLiteral("postPicture"), cells);
+        waitFor([&] {
+            return std::all_of(cells.cbegin(), cells.cend(), [](QQuickItem *c) {
+                auto *image = c->property("contentItem").value<QQuickItem *>();
+                return !image || !c->isVisible() || image->property("loaded").toBool();
+            });
+        }, 5000);
+    }
+    const long loaded = residentKiB();
+
+    // "发布" to the post drawn first in the list.
+    list->setProperty("contentY", 0);
+    ComposerState composer;
+    composer.setText(QStringLiteral("测一下发布"));
+    QElapsedTimer publish;
+    publish.start();
+    composer.publish();
+    const bool shown = waitFor([&] {
+        QList<QQuickItem *> texts;
+        findAll(list, QStringLiteral("postText"), texts);
+        return std::any_of(texts.cbegin(), texts.cend(), [](QQuickItem *t) {
+            return t->property("text").toString() == QStringLiteral("测一下发布");
+        });
+    });
+    const double publishMs = publish.nsecsElapsed() / 1e6;
+
+    std::sort(frames.begin(), frames.end());
+    auto pct = [&](double q) { return frames.at(std::min(frames.size() - 1, size_t(q * frames.size()))); };
+    double sum = 0;
+    for (double f : frames)
+        sum += f;
+    std::printf("platform %s, %d scroll steps over %.0f px\n", qPrintable(QGuiApplication::platformName()), steps, end);
+    std::printf("frame ms: mean %.2f  median %.2f  p95 %.2f  max %.2f\n", sum / frames.size(), pct(0.5), pct(0.95),
+                frames.back());
+    std::printf("resident memory: %ld KiB at first frame, %ld KiB with every picture loaded\n", before, loaded);
+    std::printf("publish to shown: %s %.1f ms\n", shown ? "" : "(never shown)", publishMs);
+    return shown ? 0 : 2;
+}
