@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Vorn.UI
+
+// A card's stretched action ("跳过", "喜欢"): text on a flat rounded fill.
+Button {
+    id: root
+    property color fill: C.bg
+    property color ink: C.sub
+
+    topPadding: 8
+    bottomPadding: 8
+    leftPadding: 8
+    rightPadding: 8
+    Accessible.name: text
+    contentItem: Text {
+        text: root.text
+        font: AppFont.medium(12.5)
+        color: root.ink
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+    background: Rectangle {
+        radius: 9
+        color: root.fill
+        border.width: root.visualFocus ? 1.5 : 0
+        border.color: C.brand
+    }
+}
