@@ -12,7 +12,10 @@ Button {
     bottomPadding: 8
     leftPadding: 8
     rightPadding: 8
+    focusPolicy: Qt.StrongFocus
     Accessible.name: text
+    Keys.onReturnPressed: root.clicked()
+    Keys.onEnterPressed: root.clicked()
     contentItem: Text {
         text: root.text
         font: AppFont.medium(12.5)
@@ -23,7 +26,6 @@ Button {
     background: Rectangle {
         radius: 9
         color: root.fill
-        border.width: root.visualFocus ? 1.5 : 0
-        border.color: C.brand
+        FocusRing { shown: root.visualFocus }
     }
 }

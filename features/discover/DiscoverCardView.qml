@@ -34,11 +34,12 @@ CardBox {
         Accessible.role: Accessible.Button
         Accessible.name: card.name
         onClicked: card.profile()
+        Keys.onReturnPressed: card.profile()
+        Keys.onEnterPressed: card.profile()
         background: Rectangle {
             color: "transparent"
             radius: 8
-            border.width: body.visualFocus ? 1.5 : 0
-            border.color: C.brand
+            FocusRing { shown: body.visualFocus }
         }
         contentItem: ColumnLayout {
             spacing: 0
@@ -190,7 +191,6 @@ CardBox {
         GhostButton {
             objectName: "profileButton"
             title: "资料"
-            Accessible.name: title
             onClicked: card.profile()
         }
     }

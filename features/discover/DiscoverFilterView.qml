@@ -42,6 +42,8 @@ Rectangle {
         Accessible.name: chip.text
         Accessible.checkable: true
         Accessible.checked: chip.on
+        Keys.onReturnPressed: chip.clicked()
+        Keys.onEnterPressed: chip.clicked()
         contentItem: Text {
             text: chip.text
             font: AppFont.medium(12.5)
@@ -52,8 +54,7 @@ Rectangle {
         background: Rectangle {
             radius: height / 2
             color: chip.on ? C.brand : C.brandSoft
-            border.width: chip.visualFocus ? 1.5 : 0
-            border.color: chip.on ? C.ink : C.brand
+            FocusRing { shown: chip.visualFocus }
         }
     }
 
@@ -110,7 +111,8 @@ Rectangle {
                 radius: 9
                 color: C.card
                 border.color: C.brand
-                border.width: slider.visualFocus ? 3 : 1.5
+                border.width: 1.5
+                FocusRing { shown: slider.visualFocus }
             }
         }
         Binding { target: slider; property: "value"; value: row.value }
@@ -147,8 +149,7 @@ Rectangle {
                 background: Rectangle {
                     color: "transparent"
                     radius: 6
-                    border.width: closeButton.visualFocus ? 1.5 : 0
-                    border.color: C.brand
+                    FocusRing { shown: closeButton.visualFocus }
                 }
             }
         }
@@ -282,15 +283,12 @@ Rectangle {
             GhostButton {
                 objectName: "filterReset"
                 title: "重置"
-                Accessible.name: title
                 onClicked: fs.reset()
             }
             BrandButton {
                 objectName: "filterApply"
                 title: "应用筛选"
                 loading: fs.saving
-                Accessible.role: Accessible.Button
-                Accessible.name: title
                 onClicked: fs.apply()
             }
         }

@@ -61,26 +61,22 @@ Rectangle {
                 GhostButton {
                     objectName: "filterButton"
                     title: "筛选"
-                    Accessible.name: title
                     onClicked: st.openFilter()
                 }
                 GhostButton {
                     objectName: "compatButton"
                     title: "契合度分析"
-                    Accessible.name: title
                     onClicked: st.openCompat()
                 }
                 GhostButton {
                     objectName: "likesButton"
                     title: st.likesTitle
-                    Accessible.name: title
                     onClicked: st.openLikes()
                 }
                 Item { Layout.fillWidth: true }
                 GhostButton {
                     objectName: "shuffleButton"
                     title: "换一批"
-                    Accessible.name: title
                     onClicked: st.shuffle()
                 }
             }
@@ -166,25 +162,21 @@ Rectangle {
                     GhostButton {
                         objectName: "emptyCompatButton"
                         title: "看契合度推荐"
-                        Accessible.name: title
                         onClicked: st.openCompat()
                     }
                     GhostButton {
                         objectName: "emptyLikesButton"
                         title: "看谁喜欢我"
-                        Accessible.name: title
                         onClicked: st.openLikesOnly()
                     }
                     GhostButton {
                         objectName: "emptyRefreshButton"
                         title: "刷新看看"
-                        Accessible.name: title
                         onClicked: st.refresh()
                     }
                     GhostButton {
                         objectName: "emptyFilterButton"
                         title: "筛选"
-                        Accessible.name: title
                         onClicked: st.openFilter()
                     }
                 }

@@ -40,7 +40,6 @@ CardBox {
             objectName: "energyAllButton"
             visible: strip.matches.length > 0
             title: EnergyStripText.allTitle(strip.matches.length)
-            Accessible.name: title
             onClicked: strip.open()
             Layout.alignment: Qt.AlignVCenter
         }
@@ -88,11 +87,12 @@ CardBox {
                     Accessible.role: Accessible.Button
                     Accessible.name: cell.modelData.name + " " + cell.modelData.caption
                     onClicked: strip.open()
+                    Keys.onReturnPressed: strip.open()
+                    Keys.onEnterPressed: strip.open()
                     background: Rectangle {
                         color: "transparent"
                         radius: 8
-                        border.width: cell.visualFocus ? 1.5 : 0
-                        border.color: C.brand
+                        FocusRing { shown: cell.visualFocus }
                     }
                     contentItem: Column {
                         spacing: 6

@@ -60,15 +60,11 @@ Rectangle {
                 id: greetButton
                 objectName: "matchGreetButton"
                 title: "去打招呼"
-                Accessible.role: Accessible.Button
-                Accessible.name: title
-                Keys.onReturnPressed: clicked()
                 onClicked: { st.greet(); dialog.dismissRequested() }
             }
             GhostButton {
                 objectName: "matchLaterButton"
                 title: "再逛逛"
-                Accessible.name: title
                 onClicked: { st.later(); dialog.dismissRequested() }
             }
         }
