@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// For the request only: the store keeps the ages as the user chose them.
+// Ages the service holds: 18 to 99.
 qint64 clampAge(qint64 age)
 {
     return std::clamp<qint64>(age, 18, 99);
@@ -86,9 +86,10 @@ QCoro::Task<bool> AppState::savePrefs(qint64 ageMin, qint64 ageMax, bool cityPri
     const Answer r = co_await awaitAnswer(m_api->put(u"/api/me/prefs"_s, body));
     if (!r.usable)
         co_return false;
+    // The ages as sent, so the pages never show ages the service does not hold.
     MatchPrefs prefs;
-    prefs.ageMin = ageMin;
-    prefs.ageMax = ageMax;
+    prefs.ageMin = clampAge(ageMin);
+    prefs.ageMax = clampAge(ageMax);
     prefs.cityPriority = cityPriority;
     prefs.useBazi = useBazi.value_or(m_prefs.useBazi);
     setPrefs(prefs);

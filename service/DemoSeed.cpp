@@ -82,6 +82,11 @@ void DemoSeed::seed(ServiceStore &store, const QString &demoPhone)
     me.bio = QStringLiteral("喜欢西湖边散步，周末爱做饭。");
     me.age = 27;
     me.avatar = QStringLiteral("demo_me");
+    // With birth data the demo account has a compatibility profile, so the meet
+    // tab shows its quota line and the match strip.
+    me.birthDate = QStringLiteral("1999-04-18");
+    me.birthTime = QStringLiteral("08:30");
+    me.birthCity = QStringLiteral("杭州");
     me.onboarding = QStringLiteral("done");
     me.points = 120;
     me.checkins.insert(store.today().addDays(-1));

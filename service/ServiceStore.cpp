@@ -169,6 +169,11 @@ bool ServiceStore::blockedEither(int a, int b) const
     return (ua && ua->blocked.contains(b)) || (ub && ub->blocked.contains(a));
 }
 
+bool ServiceStore::seeks(const ServiceUser &seeker, const ServiceUser &other)
+{
+    return seeker.seekGender.isEmpty() || seeker.seekGender == QLatin1String("all") || seeker.seekGender == other.gender;
+}
+
 bool ServiceStore::likes(int from, int to) const
 {
     const ServiceUser *u = user(from);

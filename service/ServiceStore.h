@@ -208,6 +208,8 @@ public:
     bool blockedEither(int a, int b) const;
     bool likes(int from, int to) const;
     bool mutual(int a, int b) const { return likes(a, b) && likes(b, a); }
+    // Whether `other` is of the gender `seeker` wants to meet (no choice or "all": anyone).
+    static bool seeks(const ServiceUser &seeker, const ServiceUser &other);
     int dailyLikeQuota = 20;
     int likesLeft(ServiceUser &u) const;
 

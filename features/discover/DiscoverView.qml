@@ -1,15 +1,253 @@
 import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vorn.Core
 import Vorn.UI
+import Vorn.Discover
 
-// The tab's page; for now it shows the tab's title.
+// The meet tab 遇见: the quota line, today's card, the actions, the match
+// strip, the filter tags and the recommendation cards, or the empty state.
 Rectangle {
+    id: page
     objectName: "DiscoverView"
     color: C.bg
 
-    Text {
-        anchors.centerIn: parent
-        text: "遇见"
-        font: AppFont.title(20)
-        color: C.ink
+    DiscoverState {
+        id: st
+        objectName: "discoverState"
+    }
+    DiscoverDeckModel {
+        id: deck
+        objectName: "discoverDeck"
+    }
+
+    Component.onCompleted: st.appear()
+
+    Flickable {
+        id: scroller
+        objectName: "discoverScroller"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 44
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {
+            policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
+
+        Column {
+            id: column
+            width: Math.min(scroller.width, 900) - 44
+            x: (scroller.width - width) / 2
+            y: 22
+            spacing: 14
+
+            PageTitle {
+                objectName: "discoverTitle"
+                width: column.width
+                title: "遇见"
+                subtitle: st.subtitle
+            }
+
+            TodayStrip {
+                width: column.width
+                today: AppState.today
+            }
+
+            RowLayout {
+                objectName: "discoverToolbar"
+                width: column.width
+                spacing: 10
+                GhostButton {
+                    objectName: "filterButton"
+                    title: "筛选"
+                    onClicked: st.openFilter()
+                }
+                GhostButton {
+                    objectName: "compatButton"
+                    title: "契合度分析"
+                    onClicked: st.openCompat()
+                }
+                GhostButton {
+                    objectName: "likesButton"
+                    title: st.likesTitle
+                    onClicked: st.openLikes()
+                }
+                Item { Layout.fillWidth: true }
+                GhostButton {
+                    objectName: "shuffleButton"
+                    title: "换一批"
+                    onClicked: st.shuffle()
+                }
+            }
+
+            EnergyStrip {
+                width: column.width
+                matches: AppState.matches
+                disabled: false
+                onOpen: st.openCompat()
+            }
+
+            Row {
+                objectName: "filterTags"
+                width: column.width
+                spacing: 6
+                Pill {
+                    objectName: "seekTag"
+                    text: st.seekTag
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+                Pill {
+                    objectName: "ageTag"
+                    text: st.ageTag
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+                Pill {
+                    objectName: "cityTag"
+                    visible: st.cityTag
+                    text: "同城优先"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+                Pill {
+                    objectName: "baziTag"
+                    visible: st.baziTag
+                    text: "契合度参考"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+
+            Item {
+                objectName: "discoverLoading"
+                visible: st.showLoading
+                width: column.width
+                height: visible ? 30 + 40 : 0
+                LoadingHint {
+                    y: 30
+                    width: parent.width
+                    height: 40
+                }
+            }
+
+            Column {
+                objectName: "discoverEmpty"
+                visible: st.showEmpty
+                width: column.width
+                spacing: 12
+                bottomPadding: 20
+                EmptyBox {
+                    objectName: "discoverEmptyBox"
+                    width: parent.width
+                    icon: "sparkles"
+                    text: st.emptyText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+                Text {
+                    objectName: "discoverEmptyHint"
+                    visible: st.emptyHint
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "明天会有新的人进来。也可以看看谁喜欢过你。"
+                    font: AppFont.small(11.5)
+                    color: C.sub
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 10
+                    GhostButton {
+                        objectName: "emptyCompatButton"
+                        title: "看契合度推荐"
+                        onClicked: st.openCompat()
+                    }
+                    GhostButton {
+                        objectName: "emptyLikesButton"
+                        title: "看谁喜欢我"
+                        onClicked: st.openLikesOnly()
+                    }
+                    GhostButton {
+                        objectName: "emptyRefreshButton"
+                        title: "刷新看看"
+                        onClicked: st.refresh()
+                    }
+                    GhostButton {
+                        objectName: "emptyFilterButton"
+                        title: "筛选"
+                        onClicked: st.openFilter()
+                    }
+                }
+            }
+
+            Grid {
+                id: grid
+                objectName: "discoverGrid"
+                visible: !st.showEmpty && !st.showLoading
+                width: column.width
+                columns: st.columnsFor(column.width)
+                columnSpacing: 12
+                rowSpacing: 12
+                readonly property real cellWidth: st.cellWidthFor(column.width)
+                Repeater {
+                    model: deck
+                    delegate: DiscoverCardView {
+                        id: card
+                        required property var model
+                        width: grid.cellWidth
+                        uid: card.model.uid
+                        nickname: card.model.nickname
+                        name: card.model.name
+                        avatarUrl: card.model.avatarUrl
+                        verified: card.model.verified
+                        meta: card.model.meta
+                        badge: card.model.badge
+                        bio: card.model.bio
+                        label: card.model.label
+                        overlap: card.model.overlap
+                        summary: card.model.summary
+                        onSkip: st.pass(card.uid)
+                        onLike: st.like(card.uid, card.nickname)
+                        onProfile: st.openProfile(card.uid, card.nickname)
+                    }
+                }
+            }
+        }
+    }
+
+    // The page's sheets, each following its flag in the page state; closing
+    // one by any means clears that flag.
+    Sheet {
+        id: filterSheet
+        objectName: "filterSheet"
+        page: Component { DiscoverFilterView {} }
+        onDismissed: st.filterOpen = false
+    }
+    Sheet {
+        id: likesSheet
+        objectName: "likesSheet"
+        page: Component { PlaceholderPage { title: "谁喜欢我" } }
+        onDismissed: st.likesOpen = false
+    }
+    Sheet {
+        id: compatSheet
+        objectName: "compatSheet"
+        page: Component { PlaceholderPage { title: "契合档案" } }
+        onDismissed: st.compatOpen = false
+    }
+    Sheet {
+        id: profileSheet
+        objectName: "profileSheet"
+        page: Component { PlaceholderPage { title: "个人资料" } }
+        onDismissed: st.clearTarget()
+    }
+    Connections {
+        target: st
+        function onFilterOpenChanged() { st.filterOpen ? filterSheet.open() : filterSheet.close() }
+        function onLikesOpenChanged() { st.likesOpen ? likesSheet.open() : likesSheet.close() }
+        function onCompatOpenChanged() { st.compatOpen ? compatSheet.open() : compatSheet.close() }
+        function onProfileTargetChanged() { st.hasTarget ? profileSheet.open() : profileSheet.close() }
     }
 }

@@ -1,51 +1,72 @@
 import QtQuick
+import QtQuick.Layouts
 import Vorn.Core
 import Vorn.UI
 import Vorn.Discover
 
-// The mutual-match dialog for one announcement.
+// "你们互相喜欢": the announcement of one mutual match. Both buttons end the
+// announcement; "去打招呼" also shows the messages tab, without opening a
+// conversation.
 Rectangle {
     id: dialog
     objectName: "MatchDialogView"
     property var peek
     signal dismissRequested()
 
-    implicitWidth: 360
-    implicitHeight: column.implicitHeight + 48
-    radius: 18
-    color: C.card
+    width: 360
+    implicitWidth: width
+    implicitHeight: column.implicitHeight + 52
+    color: C.bg
 
     MatchDialogState {
         id: st
     }
 
-    Column {
+    Component.onCompleted: greetButton.forceActiveFocus()
+
+    ColumnLayout {
         id: column
-        anchors.centerIn: parent
-        width: parent.width - 48
+        x: 26
+        y: 26
+        width: dialog.width - 52
         spacing: 14
 
         Text {
-            objectName: "matchPeerName"
-            width: parent.width
+            objectName: "matchTitle"
+            Layout.alignment: Qt.AlignHCenter
+            text: "你们互相喜欢"
+            font: AppFont.title(18)
+            color: C.ink
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        Text {
+            objectName: "matchLine"
+            Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            text: dialog.peek ? dialog.peek.name : ""
+            text: st.line(dialog.peek ? dialog.peek.name : "")
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font: AppFont.body(14)
+            font: AppFont.small(12.5)
             color: C.sub
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
-        BrandButton {
-            objectName: "matchGreetButton"
-            width: parent.width
-            title: "去打招呼"
-            onClicked: { st.greet(); dialog.dismissRequested() }
-        }
-        GhostButton {
-            objectName: "matchLaterButton"
-            anchors.horizontalCenter: parent.horizontalCenter
-            title: "再逛逛"
-            onClicked: { st.later(); dialog.dismissRequested() }
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 2
+            spacing: 10
+            BrandButton {
+                id: greetButton
+                objectName: "matchGreetButton"
+                title: "去打招呼"
+                onClicked: { st.greet(); dialog.dismissRequested() }
+            }
+            GhostButton {
+                objectName: "matchLaterButton"
+                title: "再逛逛"
+                onClicked: { st.later(); dialog.dismissRequested() }
+            }
         }
     }
 }

@@ -88,7 +88,8 @@ void CompatRoutes::install(Router &router, ServiceStore &store)
         if (!me.birthDate.isEmpty()) {
             QList<const ServiceUser *> people;
             for (const ServiceUser &u : store.users) {
-                if (u.id != me.id && !store.blockedEither(me.id, u.id) && !u.nickname.isEmpty())
+                if (u.id != me.id && !store.blockedEither(me.id, u.id) && !u.nickname.isEmpty()
+                    && ServiceStore::seeks(me, u))
                     people << &u;
             }
             std::sort(people.begin(), people.end(), [&](const ServiceUser *a, const ServiceUser *b) {
@@ -99,7 +100,7 @@ void CompatRoutes::install(Router &router, ServiceStore &store)
                 const QJsonObject c = store.compat(me.id, u->id);
                 items.append(QJsonObject{
                     {QStringLiteral("id"), u->id}, {QStringLiteral("nickname"), u->nickname},
-                    {QStringLiteral("avatar"), u->avatar}, {QStringLiteral("age"), u->age},
+                    {QStringLiteral("avatar"), store.avatarUrl(u->avatar)}, {QStringLiteral("age"), u->age},
                     {QStringLiteral("city"), u->city}, {QStringLiteral("score"), c.value(QStringLiteral("score"))},
                     {QStringLiteral("label"), c.value(QStringLiteral("label"))},
                     {QStringLiteral("liked"), store.likes(me.id, u->id)}, {QStringLiteral("verified"), u->verified},

@@ -10,11 +10,6 @@
 namespace {
 using Status = QHttpServerResponse::StatusCode;
 
-bool seeks(const QString &seekGender, const QString &gender)
-{
-    return seekGender.isEmpty() || seekGender == QLatin1String("all") || seekGender == gender;
-}
-
 // Someone the user may meet at all: not themselves, not blocked either way, signed up.
 bool reachable(const ServiceStore &store, int me, const ServiceUser &u)
 {
@@ -38,7 +33,7 @@ void DiscoverRoutes::install(Router &router, ServiceStore &store)
         for (const ServiceUser &u : store.users) {
             if (!reachable(store, me.id, u) || me.liked.contains(u.id) || me.passed.contains(u.id))
                 continue;
-            if (!seeks(me.seekGender, u.gender) || u.age < me.ageMin || u.age > me.ageMax)
+            if (!ServiceStore::seeks(me, u) || u.age < me.ageMin || u.age > me.ageMax)
                 continue;
             deck << &u;
         }

@@ -181,7 +181,8 @@ private slots:
             QTRY_COMPARE(item(w, "toastLayer")->opacity(), 1.0);
             QQuickItem *toast = item(w, "toast");
             QVERIFY(toast->width() <= 960 * 0.7 + 1);
-            QVERIFY(item(w, "capsuleLabel")->property("lineCount").toInt() > 1);
+            // The toast's own label: the page beneath has capsules of its own.
+            QVERIFY(find(toast, QStringLiteral("capsuleLabel"))->property("lineCount").toInt() > 1);
             // The pixel just inside the capsule's left edge is the capsule's own colour.
             const QPointF inside = toast->mapToScene(QPointF(6, toast->height() / 2));
             const QImage shot = w->grabWindow();

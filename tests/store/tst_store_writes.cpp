@@ -101,9 +101,9 @@ private Q_SLOTS:
         QCOMPARE(m_server->targets(), (QStringList{"PUT /api/me/prefs", "GET /api/me", "GET /api/discover?limit=20"}));
         QCOMPARE(m_server->seen().first().json(),
                  obj(R"({"age_min":18,"age_max":99,"city_priority":false,"use_bazi":false})"));
-        // The ages as chosen, since the reload failed and kept them.
-        QCOMPARE(s.prefs().ageMin, 16);
-        QCOMPARE(s.prefs().ageMax, 120);
+        // The ages as sent, since the reload failed and kept them.
+        QCOMPARE(s.prefs().ageMin, 18);
+        QCOMPARE(s.prefs().ageMax, 99);
         QCOMPARE(s.prefs().useBazi, false);
         QCOMPARE(s.onboarding(), QStringLiteral("done"));
         QCOMPARE(s.likesLeft(), 9);
@@ -155,7 +155,8 @@ private Q_SLOTS:
         QCOMPARE(run(s.savePrefs(3, 45, true, bazi, silent)), status == 200);
         QCOMPARE(m_server->seen().first().json(), body);
         QCOMPARE(s.prefs().useBazi, storedBazi);
-        QCOMPARE(s.prefs().ageMin, status == 200 ? 3 : 22);
+        // Kept as sent: clamped to 18.
+        QCOMPARE(s.prefs().ageMin, status == 200 ? 18 : 22);
         QCOMPARE(s.toast().value_or(QString()), toast);
         QCOMPARE(m_server->targets().size(), 1);   // no reload follows
     }

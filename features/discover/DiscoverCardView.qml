@@ -1,0 +1,197 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vorn.UI
+import Vorn.Discover
+
+// One recommendation: the person, their introduction, the pair's analysis,
+// and "跳过" / "喜欢" / "资料". The card only forwards what is pressed.
+CardBox {
+    id: card
+    objectName: "discoverCard"
+    property var uid: 0
+    property string nickname
+    property string name
+    property string avatarUrl
+    property bool verified: false
+    property var meta: []
+    property string badge
+    property string bio
+    property string label
+    property string overlap
+    property string summary
+    signal skip()
+    signal like()
+    signal profile()
+    padding: 14
+
+    AbstractButton {
+        id: body
+        objectName: "cardBody"
+        Layout.fillWidth: true
+        padding: 0
+        focusPolicy: Qt.StrongFocus
+        Accessible.role: Accessible.Button
+        Accessible.name: card.name
+        onClicked: card.profile()
+        Keys.onReturnPressed: card.profile()
+        Keys.onEnterPressed: card.profile()
+        background: Rectangle {
+            color: "transparent"
+            radius: 8
+            FocusRing { shown: body.visualFocus }
+        }
+        contentItem: ColumnLayout {
+            spacing: 0
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 10
+                Avatar {
+                    url: card.avatarUrl
+                    size: 52
+                    ring: true
+                    Layout.alignment: Qt.AlignVCenter
+                }
+                ColumnLayout {
+                    spacing: 4
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignVCenter
+                    RowLayout {
+                        spacing: 6
+                        Layout.fillWidth: true
+                        Text {
+                            objectName: "cardName"
+                            text: card.name
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font: AppFont.medium(14)
+                            color: C.ink
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                            Layout.maximumWidth: body.width - 52 - 10 - 6 - 12 - (badgePill.visible ? badgePill.width + 10 : 0)
+                            Layout.alignment: Qt.AlignVCenter
+                        }
+                        IconGlyph {
+                            objectName: "cardVerified"
+                            visible: card.verified
+                            name: "checkmark.seal.fill"
+                            size: 10
+                            color: C.brand
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: "已认证"
+                            Layout.alignment: Qt.AlignVCenter
+                        }
+                    }
+                    MetaRow {
+                        objectName: "cardMeta"
+                        items: card.meta
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                        Layout.fillWidth: true
+                    }
+                }
+                Pill {
+                    id: badgePill
+                    objectName: "cardBadge"
+                    visible: card.badge !== ""
+                    text: card.badge
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: card.badge
+                    Layout.alignment: Qt.AlignVCenter
+                }
+            }
+            Text {
+                objectName: "cardBio"
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                text: card.bio
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                // About 3 of extra space between lines.
+                lineHeight: 1.2
+                font: AppFont.body(12.5)
+                color: C.alpha(C.ink, 0.82)
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            Rectangle {
+                objectName: "cardAnalysis"
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                implicitHeight: analysis.implicitHeight + 18
+                radius: 9
+                color: C.bg
+                ColumnLayout {
+                    id: analysis
+                    x: 9
+                    y: 9
+                    width: parent.width - 18
+                    spacing: 5
+                    Text {
+                        text: "契合度分析"
+                        font: AppFont.small(10.5)
+                        color: C.sub
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                    Row {
+                        spacing: 6
+                        visible: card.label !== "" || card.overlap !== ""
+                        Pill {
+                            objectName: "cardLabel"
+                            visible: card.label !== ""
+                            text: card.label
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: card.label
+                        }
+                        Pill {
+                            objectName: "cardOverlap"
+                            visible: card.overlap !== ""
+                            text: card.overlap
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: card.overlap
+                        }
+                    }
+                    Text {
+                        objectName: "cardSummary"
+                        visible: card.summary !== ""
+                        Layout.fillWidth: true
+                        text: card.summary
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        lineHeight: 1.2
+                        font: AppFont.small(11.5)
+                        color: C.sub
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                }
+            }
+        }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.topMargin: 12
+        spacing: 8
+        DeckButton {
+            objectName: "skipButton"
+            text: "跳过"
+            Layout.fillWidth: true
+            onClicked: card.skip()
+        }
+        DeckButton {
+            objectName: "likeButton"
+            text: "喜欢"
+            fill: C.brand
+            ink: "white"
+            Layout.fillWidth: true
+            onClicked: card.like()
+        }
+        GhostButton {
+            objectName: "profileButton"
+            title: "资料"
+            onClicked: card.profile()
+        }
+    }
+}

@@ -1,0 +1,155 @@
+// The meet tab in the running application against the in-process stand-in:
+// reached through the sidebar, its cards, sheets, filter, empty state and a
+// like that turns mutual, each kept as a screenshot.
+#include "AppDriver.h"
+
+#include <ServiceStore.h>
+
+#include <QQuickItem>
+#include <QtTest>
+
+using namespace AppDriver;
+
+namespace {
+// Scrolls the meet page, when the target lies on it, so the target is inside the window.
+void bringIntoView(QQuickWindow *window, QQuickItem *target)
+{
+    QQuickItem *scroller = item(window, "discoverScroller");
+    if (!scroller || !target || !scroller->isAncestorOf(target))
+        return;
+    auto *content = scroller->property("contentItem").value<QQuickItem *>();
+    const qreal y = target->mapToItem(content, QPointF(0, 0)).y();
+    const qreal most = std::max<qreal>(0, scroller->property("contentHeight").toReal() - scroller->height());
+    scroller->setProperty("contentY", std::clamp<qreal>(y - 40, 0, most));
+}
+
+// A press where the user sees the target: scrolled into view and after one
+// more drawn frame, so what arrived last (a card, a sheet) has been laid out.
+void press(QQuickWindow *window, QQuickItem *target)
+{
+    bringIntoView(window, target);
+    QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
+    window->update();
+    QVERIFY(drawn.wait(5000));
+    click(window, target);
+}
+}
+
+class TestE2eMeet : public QObject
+{
+    Q_OBJECT
+
+    VornService m_service;
+    QDir m_shots;
+
+    // The card of someone in the deck who already likes the demo account.
+    static int likerCard(SignedInApp &app, VornService &service)
+    {
+        const QList<DiscoverCard> deck = app.store()->discover();
+        for (int i = 0; i < deck.size(); ++i) {
+            if (service.store().likes(int(deck[i].user.id), service.demoUserId()))
+                return i;
+        }
+        return -1;
+    }
+
+    void openAndClose(SignedInApp &app, const char *button, const char *page, const char *close, const QString &shot)
+    {
+        for (int round = 0; round < 2; ++round) {
+            press(app.window(), item(app.window(), button));
+            QTRY_VERIFY(showing(app.window(), page));
+            if (round == 0 && !shot.isEmpty())
+                shoot(app.window(), m_shots, shot);
+            if (round == 0)
+                press(app.window(), item(app.window(), close));
+            else
+                QTest::keyClick(app.window(), Qt::Key_Escape);
+            QTRY_VERIFY(!showing(app.window(), page));
+        }
+    }
+
+    void likeBack(SignedInApp &app, const char *answer, const QString &shot)
+    {
+        QQuickWindow *w = app.window();
+        const int at = likerCard(app, m_service);
+        QVERIFY(at >= 0);
+        const QList<QQuickItem *> likes = items(w, "likeButton");
+        QCOMPARE(likes.size(), int(app.store()->discover().size()));
+        press(w, likes[at]);
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY((button = item(w, answer)) && button->isVisible());
+        QVERIFY(item(w, "matchLine")->property("text").toString().endsWith(QStringLiteral(" 可以开始聊天了。先聊一句，不必急着见面。")));
+        shoot(w, m_shots, shot);
+        press(w, button);
+        QTRY_VERIFY(!app.store()->hasMatchPeek());
+        QTRY_VERIFY(!showing(w, "MatchDialogView"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_service.listen(0));
+        m_shots = screensDir(QStringLiteral("tst_e2e_meet"));
+    }
+
+    void meetTab()
+    {
+        SignedInApp app(m_service);
+        QVERIFY(app.started);
+        QQuickWindow *w = app.window();
+
+        // Through the sidebar, away and back.
+        press(w, item(w, "tabButton_消息"));
+        QTRY_VERIFY(showing(w, "ChatsView"));
+        press(w, item(w, "tabButton_遇见"));
+        QTRY_VERIFY(showing(w, "DiscoverView"));
+        QTRY_VERIFY(items(w, "discoverCard").size() >= 3);
+        QTRY_VERIFY(!items(w, "energyCell").isEmpty());
+        QTRY_VERIFY(app.store()->hasToday());
+        shoot(w, m_shots, QStringLiteral("1-meet-deck"));
+
+        openAndClose(app, "filterButton", "DiscoverFilterView", "filterClose", QStringLiteral("2-meet-filter"));
+        openAndClose(app, "compatButton", "placeholderPage", "subPageClose", QStringLiteral("3-meet-compat"));
+        openAndClose(app, "likesButton", "placeholderPage", "subPageClose", QStringLiteral("4-meet-likes"));
+        openAndClose(app, "energyAllButton", "placeholderPage", "subPageClose", QString());
+        openAndClose(app, "profileButton", "placeholderPage", "subPageClose", QStringLiteral("5-meet-profile"));
+
+        // Someone who already likes the demo account: the like turns mutual.
+        const qint64 quota = app.store()->likesLeft();
+        likeBack(app, "matchGreetButton", QStringLiteral("6-meet-match-dialog"));
+        QCOMPARE(app.store()->tab(), Tab::Chats);
+        QTRY_VERIFY(showing(w, "ChatsView"));
+        QVERIFY(!showing(w, "ChatView"));
+        QCOMPARE(app.store()->likesLeft(), quota - 1);
+
+        press(w, item(w, "tabButton_遇见"));
+        QTRY_VERIFY(showing(w, "DiscoverView"));
+        QTRY_VERIFY(!items(w, "discoverCard").isEmpty());
+        likeBack(app, "matchLaterButton", QStringLiteral("7-meet-match-dialog-again"));
+        QCOMPARE(app.store()->tab(), Tab::Discover);
+
+        // Only men are in the demo account's deck: "女生" leaves nothing.
+        press(w, item(w, "filterButton"));
+        QTRY_VERIFY(showing(w, "DiscoverFilterView"));
+        press(w, item(w, "seekChip_女生"));
+        press(w, item(w, "filterApply"));
+        QTRY_VERIFY(!showing(w, "DiscoverFilterView"));
+        QTRY_VERIFY(showing(w, "discoverEmpty"));
+        QCOMPARE(item(w, "discoverEmptyBox")->property("text").toString(), QStringLiteral("按「想认识 · 女生」筛选后没有结果"));
+        shoot(w, m_shots, QStringLiteral("8-meet-empty"));
+        openAndClose(app, "emptyLikesButton", "placeholderPage", "subPageClose", QString());
+        openAndClose(app, "emptyCompatButton", "placeholderPage", "subPageClose", QString());
+
+        // And back to everyone.
+        press(w, item(w, "emptyFilterButton"));
+        QTRY_VERIFY(showing(w, "DiscoverFilterView"));
+        press(w, item(w, "seekChip_全部"));
+        press(w, item(w, "filterApply"));
+        QTRY_VERIFY(!showing(w, "DiscoverFilterView"));
+        QTRY_VERIFY(!items(w, "discoverCard").isEmpty());
+        QCOMPARE(app.store()->seekFilter(), QStringLiteral("全部"));
+    }
+};
+
+QTEST_MAIN(TestE2eMeet)
+#include "tst_e2e_meet.moc"

@@ -1,0 +1,305 @@
+// The meet tab's pages as the user meets them, loaded from the build's qml
+// folder over a real store: what they show of the stand-in's data, their
+// sheets opening and closing, and the filter sheet's task closing only the
+// sheet that started it.
+#include "StoreTestCase.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQuickTest/quicktest.h>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+const QString kPut = QStringLiteral("PUT /api/me/prefs");
+const QString kDeck = QStringLiteral("GET /api/discover?limit=20");
+const QString kMatches = QStringLiteral("GET /api/me/bazi/matches");
+
+void collect(QQuickItem *from, const QString &name, QList<QQuickItem *> &out)
+{
+    if (!from)
+        return;
+    if (from->objectName() == name && from->isVisible())
+        out.append(from);
+    for (QQuickItem *child : from->childItems())
+        collect(child, name, out);
+}
+
+// One page in a window of its own; popups included in every search.
+struct Page
+{
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> root;
+
+    bool load(const QByteArray &type)
+    {
+        engine.addImportPath(QStringLiteral(VORN_QML_DIR));
+        window.resize(900, 720);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Vorn.Discover\n" + type + " { anchors.fill: parent }\n", QUrl());
+        auto *item = qobject_cast<QQuickItem *>(component.beginCreate(engine.rootContext()));
+        if (!item) {
+            qWarning() << component.errorString();
+            return false;
+        }
+        item->setParentItem(window.contentItem());
+        component.completeCreate();
+        root.reset(item);
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+
+    QList<QQuickItem *> all(const char *name)
+    {
+        QQuickItem *top = window.contentItem();
+        while (top->parentItem())
+            top = top->parentItem();
+        QList<QQuickItem *> out;
+        collect(top, QString::fromUtf8(name), out);
+        return out;
+    }
+    QQuickItem *one(const char *name)
+    {
+        const auto found = all(name);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    bool showing(const char *name) { return one(name) != nullptr; }
+    QString text(const char *name)
+    {
+        QQuickItem *found = one(name);
+        return found ? found->property("text").toString() : QString();
+    }
+    // Pressed where the user sees it: after the window has laid out what
+    // changed last (a card that just arrived moves into place on the next polish).
+    void click(QQuickItem *target)
+    {
+        QVERIFY(QQuickTest::qWaitForPolish(&window));
+        QVERIFY(target);
+        if (auto *inner = target->findChild<QQuickItem *>(QStringLiteral("brandButtonControl")))
+            target = inner;
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+    }
+    void click(const char *name) { click(one(name)); }
+    QObject *state() { return root->findChild<QObject *>(QStringLiteral("discoverState")); }
+};
+}
+
+class TestMeetViews : public StoreTestCase
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { keepSettingsApart(); }
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        // Each case starts with everyone shown.
+        QSettings().remove(QStringLiteral("vorn.seekFilter"));
+    }
+    void cleanup()
+    {
+        AppState::setCurrent(nullptr);
+        stopAll();
+    }
+
+    // The demo account's page: its cards, its quota line, today's card and
+    // at most ten people in the match strip.
+    void pageShowsTheStandInsData()
+    {
+        startSignedIn();
+        if (QTest::currentTestFailed())
+            return;
+        AppState &s = *m_rig->store;
+        AppState::setCurrent(&s);
+        Page page;
+        QVERIFY(page.load("DiscoverView"));
+        QTRY_VERIFY(s.hasCompatProfile());
+        QTRY_COMPARE(page.all("discoverCard").size(), int(s.discover().size()));
+        QVERIFY(s.discover().size() >= 3);
+        QVERIFY(!page.showing("discoverEmpty"));
+        QCOMPARE(page.one("discoverTitle")->findChild<QQuickItem *>("pageTitleSubtitle")->property("text").toString(),
+                 QStringLiteral("今天还能喜欢 %1 人").arg(s.likesLeft()));
+        QTRY_VERIFY(s.hasToday());
+        QCOMPARE(page.text("todayAdvice"), s.today()->title);
+        QCOMPARE(page.text("todayDate"), s.today()->date);
+        QVERIFY(page.showing("todayLucky"));
+        QCOMPARE(page.text("todayLuckyName"), s.today()->luckyName);
+        QTRY_COMPARE(page.all("energyCell").size(), int(std::min<qsizetype>(10, s.matches().size())));
+        QCOMPARE(page.one("energyAllButton")->property("title").toString(),
+                 QStringLiteral("全部 %1 人").arg(s.matches().size()));
+        // The stand-in sends the demo account's sought gender only: men.
+        for (const MatchItem &m : s.matches())
+            QVERIFY(m.avatar.startsWith(QStringLiteral("http")));
+        QCOMPARE(page.text("seekTag"), QStringLiteral("想认识 · 全部"));
+
+        // A skip removes the card at once.
+        const int before = page.all("discoverCard").size();
+        page.click(page.all("skipButton").first());
+        QTRY_COMPARE(page.all("discoverCard").size(), before - 1);
+    }
+
+    // Each sheet opens from its buttons and closes by "关闭" or Escape,
+    // twice; a match strip cell opens the compatibility page, not a profile.
+    void sheetsOpenAndClose_data()
+    {
+        QTest::addColumn<QByteArray>("button");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QByteArray>("flag");
+        QTest::newRow("筛选") << QByteArray("filterButton") << "筛选条件" << QByteArray("filterOpen");
+        QTest::newRow("契合度分析") << QByteArray("compatButton") << "契合档案" << QByteArray("compatOpen");
+        QTest::newRow("谁喜欢我") << QByteArray("likesButton") << "谁喜欢我" << QByteArray("likesOpen");
+        QTest::newRow("全部 N 人") << QByteArray("energyAllButton") << "契合档案" << QByteArray("compatOpen");
+        QTest::newRow("a match cell") << QByteArray("energyCell") << "契合档案" << QByteArray("compatOpen");
+        QTest::newRow("a card's 资料") << QByteArray("profileButton") << "个人资料" << QByteArray("hasTarget");
+        QTest::newRow("a card's body") << QByteArray("cardBody") << "个人资料" << QByteArray("hasTarget");
+    }
+    void sheetsOpenAndClose()
+    {
+        QFETCH(QByteArray, button);
+        QFETCH(QString, title);
+        QFETCH(QByteArray, flag);
+        startSignedIn();
+        if (QTest::currentTestFailed())
+            return;
+        AppState::setCurrent(m_rig->store.get());
+        Page page;
+        QVERIFY(page.load("DiscoverView"));
+        QTRY_VERIFY(page.showing(button.constData()));
+        QTRY_VERIFY(!page.all("discoverCard").isEmpty());
+        for (bool escape : {false, true}) {
+            page.click(button.constData());
+            QTRY_VERIFY(page.state()->property(flag.constData()).toBool());
+            if (flag == "filterOpen") {
+                QTRY_VERIFY(page.showing("DiscoverFilterView"));
+                QTRY_VERIFY(page.one("seekChip_全部")->hasActiveFocus());
+            } else {
+                QTRY_COMPARE(page.text("subPageTitle"), title);
+            }
+            if (escape) {
+                QTest::keyClick(&page.window, Qt::Key_Escape);
+            } else {
+                page.click(flag == "filterOpen" ? "filterClose" : "subPageClose");
+            }
+            QTRY_VERIFY(!page.state()->property(flag.constData()).toBool());
+            QTRY_VERIFY(!page.showing("DiscoverFilterView") && !page.showing("placeholderPage"));
+        }
+    }
+
+    // The filter sheet shows the store's values, the chips and sliders work
+    // on the sheet only, and "应用筛选" filters the page at once.
+    void filterSheetAppliesToThePage()
+    {
+        startSignedIn();
+        if (QTest::currentTestFailed())
+            return;
+        AppState &s = *m_rig->store;
+        AppState::setCurrent(&s);
+        Page page;
+        QVERIFY(page.load("DiscoverView"));
+        QTRY_VERIFY(!page.all("discoverCard").isEmpty());
+        page.click("filterButton");
+        QTRY_VERIFY(page.showing("DiscoverFilterView"));
+        QCOMPARE(page.text("ageRange"), QStringLiteral("%1 - %2 岁").arg(s.prefs().ageMin).arg(s.prefs().ageMax));
+        page.click("seekChip_女生");
+        QTRY_VERIFY(page.one("seekChip_女生")->property("on").toBool());
+        QCOMPARE(s.seekFilter(), QStringLiteral("全部"));
+        page.click("filterReset");
+        QTRY_COMPARE(page.text("ageRange"), QStringLiteral("18 - 99 岁"));
+        page.click("seekChip_女生");
+        page.click("filterApply");
+        // The demo account is shown men only: nobody is left after "女生".
+        QTRY_VERIFY(!page.showing("DiscoverFilterView"));
+        QTRY_VERIFY(page.showing("discoverEmpty"));
+        QCOMPARE(page.one("discoverEmptyBox")->property("text").toString(), QStringLiteral("按「想认识 · 女生」筛选后没有结果"));
+        QVERIFY(!page.showing("discoverEmptyHint"));
+        QCOMPARE(page.text("seekTag"), QStringLiteral("想认识 · 女生"));
+        QCOMPARE(page.text("ageTag"), QStringLiteral("年龄 18-99"));
+        QCOMPARE(s.toast(), std::optional<QString>(QStringLiteral("已保存遇见筛选")));
+
+        // "刷新看看" reloads the deck and keeps the filter.
+        m_service->clearRequestLog();
+        page.click("emptyRefreshButton");
+        QTRY_COMPARE(serviceTargets(), QStringList{kDeck});
+        QCOMPARE(s.seekFilter(), QStringLiteral("女生"));
+        QVERIFY(page.showing("discoverEmpty"));
+    }
+
+    // Closed with "关闭" while its task runs and opened again: the task's end
+    // leaves the new sheet open; the store still gets the save and reloads.
+    void applyClosesOnlyItsOwnSheet()
+    {
+        startCanned();
+        if (QTest::currentTestFailed())
+            return;
+        m_server->answer(kDeck, 200, R"({"cards":[{"user":{"id":3,"nickname":"阿青","gender":"m"}}],"likes_left":4})");
+        m_server->answer(kMatches, 200, R"({"has_bazi":true,"items":[]})");
+        m_server->answer(QStringLiteral("GET /api/daily/today"), 200, "{}");
+        m_server->answer(kPut, 200, "{}");
+        AppState &s = *m_rig->store;
+        AppState::setCurrent(&s);
+        Page page;
+        QVERIFY(page.load("DiscoverView"));
+        QTRY_COMPARE(page.all("discoverCard").size(), 1);
+        QTRY_VERIFY(s.hasCompatProfile());
+        m_server->clear();
+        m_server->hold(kPut);
+
+        page.click("filterButton");
+        QTRY_VERIFY(page.showing("filterApply"));
+        page.click("filterApply");
+        QTRY_COMPARE(m_server->targets(), QStringList{kPut});
+        QVERIFY(page.one("DiscoverFilterView")->findChild<QObject *>("discoverFilterState")->property("saving").toBool());
+        page.click("filterClose");
+        QTRY_VERIFY(!page.showing("DiscoverFilterView"));
+        page.click("filterButton");
+        QTRY_VERIFY(page.showing("DiscoverFilterView"));
+        QVERIFY(!page.one("DiscoverFilterView")->findChild<QObject *>("discoverFilterState")->property("saving").toBool());
+
+        m_server->release();
+        QTRY_COMPARE(m_server->targets(), (QStringList{kPut, kDeck, kMatches}));
+        QTRY_COMPARE(s.toast(), std::optional<QString>(QStringLiteral("已保存遇见筛选")));
+        QTest::qWait(50);
+        QVERIFY(page.showing("DiscoverFilterView"));
+        QVERIFY(page.state()->property("filterOpen").toBool());
+    }
+
+    // The first deck on its way shows the spinner, not "附近的人都看完了".
+    void firstLoadShowsTheSpinner()
+    {
+        startCanned();
+        if (QTest::currentTestFailed())
+            return;
+        m_server->answer(kDeck, 200, R"({"cards":[],"likes_left":0})");
+        m_server->answer(kMatches, 200, R"({"has_bazi":false,"items":[]})");
+        m_server->answer(QStringLiteral("GET /api/daily/today"), 500, "{}");
+        m_server->hold(kDeck);
+        AppState::setCurrent(m_rig->store.get());
+        Page page;
+        QVERIFY(page.load("DiscoverView"));
+        QTRY_VERIFY(page.showing("discoverLoading"));
+        QVERIFY(!page.showing("discoverEmpty"));
+        // Without a theme the day card says so plainly.
+        QCOMPARE(page.text("todayDate"), QStringLiteral("今天"));
+        QCOMPARE(page.text("todayAdvice"), QStringLiteral("每天都是新的机会，遇到契合的人记得回应。"));
+        QVERIFY(!page.showing("todayLucky"));
+        m_server->release();
+        QTRY_VERIFY(page.showing("discoverEmpty"));
+        QVERIFY(!page.showing("discoverLoading"));
+        QCOMPARE(page.one("discoverEmptyBox")->property("text").toString(), QStringLiteral("附近的人都看完了"));
+        QVERIFY(page.showing("discoverEmptyHint"));
+        QTRY_VERIFY(page.showing("energyEmptyHint"));
+        QVERIFY(!page.showing("energyAllButton"));
+        QCOMPARE(page.one("discoverTitle")->findChild<QQuickItem *>("pageTitleSubtitle")->property("text").toString(),
+                 QStringLiteral("按资料认识人，不催你下决定"));
+    }
+};
+
+QTEST_MAIN(TestMeetViews)
+#include "tst_meet_views.moc"
