@@ -222,7 +222,8 @@ public:
     QCoro::Task<> refreshThreads();
     QCoro::Task<> loadThreads();
     QCoro::Task<ThreadLoad> threadMessages(qint64 tid, qint64 myUid);
-    QCoro::Task<> sendMessage(qint64 tid, QString text, QString kind = QStringLiteral("text"));
+    // True when the service took the message.
+    QCoro::Task<bool> sendMessage(qint64 tid, QString text, QString kind = QStringLiteral("text"));
     QCoro::Task<bool> deleteChat(qint64 tid);
     QCoro::Task<bool> sendGift(qint64 tid, QString giftKey, QString giftName);
     QCoro::Task<std::optional<QString>> uploadImage(QByteArray data);
@@ -426,6 +427,8 @@ private:
     qint64 m_todayPoints = 0;
     QString m_seekFilter;
     API *m_api;
+    // The newest conversation-list refresh started; sign-out starts a new count.
+    quint64 m_threadsSeq = 0;
 
     Clock *m_clock;
 };

@@ -100,6 +100,8 @@ QCoro::Task<> AppState::logout()
     if (!self)
         co_return;
     m_api->clearSession();
+    // A conversation list still on its way belongs to the account that left.
+    ++m_threadsSeq;
 
     setMe(std::nullopt);
     setToday(std::nullopt);

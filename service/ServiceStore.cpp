@@ -360,3 +360,15 @@ void ServiceStore::removeUser(int id)
         u.blocked.remove(id);
     }
 }
+
+int ServiceStore::uploaderOf(const QString &address) const
+{
+    QString path = address;
+    if (!baseUrl.isEmpty() && path.startsWith(baseUrl + QLatin1Char('/')))
+        path = path.mid(baseUrl.size());
+    else if (path.startsWith(QLatin1String("static/uploads/")))
+        path.prepend(QLatin1Char('/'));
+    if (!path.startsWith(QLatin1String("/static/uploads/")) || !media.contains(path))
+        return 0;
+    return uploadedBy.value(path);
+}

@@ -236,6 +236,10 @@ public:
     QList<ServiceGift> gifts;
     const ServiceGift *gift(const QString &key) const;
     QHash<QString, QByteArray> media;             // path ("/static/...") -> JPEG bytes
+    QHash<QString, int> uploadedBy;               // "/static/uploads/..." -> the uploading user
+    // Who uploaded the picture a message or post names (its url on this service,
+    // or its path, with or without the leading "/"); 0 when it is not one of ours.
+    int uploaderOf(const QString &address) const;
     QList<ServiceGiftRecord> giftRecords;
     int nextGiftRecordId = 1;
     void recordGift(const QString &key, int fromId, int toId);
