@@ -19,7 +19,7 @@ QString chatPath(qint64 tid, const QString &suffix = QString())
 
 QCoro::Task<> AppState::refreshThreads()
 {
-    QPointer<AppState> self(this);
+    const Session self = currentSession();
     // Refreshes overlap (a 5 s timer, deletes, opening the tab): only the
     // newest one started may fill the list, even when an older one answers last.
     const quint64 seq = ++m_threadsSeq;
@@ -70,7 +70,7 @@ QCoro::Task<bool> AppState::sendMessage(qint64 tid, QString text, QString kind)
 
 QCoro::Task<bool> AppState::deleteChat(qint64 tid)
 {
-    QPointer<AppState> self(this);
+    const Session self = currentSession();
     const Answer r = co_await awaitAnswer(m_api->del(chatPath(tid)));
     if (!r.usable)
         co_return r.ok();
@@ -86,7 +86,7 @@ QCoro::Task<bool> AppState::deleteChat(qint64 tid)
 
 QCoro::Task<bool> AppState::sendGift(qint64 tid, QString giftKey, QString giftName)
 {
-    QPointer<AppState> self(this);
+    const Session self = currentSession();
     const QJsonObject body{{u"gift"_s, giftKey}};
     const Answer r = co_await awaitAnswer(m_api->post(chatPath(tid, u"/gift"_s), body));
     if (!r.usable)
@@ -101,7 +101,7 @@ QCoro::Task<bool> AppState::sendGift(qint64 tid, QString giftKey, QString giftNa
 
 QCoro::Task<std::optional<QString>> AppState::uploadImage(QByteArray data)
 {
-    QPointer<AppState> self(this);
+    const Session self = currentSession();
     // Whole seconds, the fraction dropped (integer division; the clock is past 1970).
     const QString fileName = u"vorn_"_s + QString::number(m_clock->unixMillis() / 1000)
         + u".jpg"_s;
