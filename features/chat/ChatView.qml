@@ -47,7 +47,7 @@ Rectangle {
                 background: Rectangle {
                     color: "transparent"
                     radius: 4
-                    border.color: backButton.activeFocus ? C.brand : "transparent"
+                    FocusRing { shown: backButton.visualFocus }
                 }
                 contentItem: Row {
                     spacing: 3
@@ -200,7 +200,9 @@ Rectangle {
             text: "图片"
             Accessible.name: text
             onClicked: picker.open()
-            background: Item {}
+            background: Item {
+                FocusRing { shown: photoButton.visualFocus }
+            }
             contentItem: IconGlyph {
                 name: "photo"
                 size: 15
@@ -264,7 +266,7 @@ Rectangle {
             background: Rectangle {
                 radius: 9
                 color: st.canSend ? C.brand : C.sub
-                border.color: sendButton.activeFocus ? C.ink : "transparent"
+                FocusRing { shown: sendButton.visualFocus }
             }
         }
     }

@@ -60,8 +60,9 @@ Rectangle {
                 background: Rectangle {
                     color: C.card
                     radius: 12
-                    border.color: noticesRow.activeFocus ? C.brand : C.line
-                    border.width: noticesRow.activeFocus ? 1.5 : 0.8
+                    border.color: C.line
+                    border.width: 0.8
+                    FocusRing { shown: noticesRow.visualFocus }
                 }
                 contentItem: Item {
                     implicitHeight: noticeText.implicitHeight
@@ -181,7 +182,7 @@ Rectangle {
                     background: Rectangle {
                         color: "transparent"
                         radius: 4
-                        border.color: clearButton.activeFocus ? C.brand : "transparent"
+                        FocusRing { shown: clearButton.visualFocus }
                     }
                 }
             }
@@ -236,8 +237,9 @@ Rectangle {
                         background: Rectangle {
                             color: C.card
                             radius: 13
-                            border.color: card.activeFocus ? C.brand : C.line
-                            border.width: card.activeFocus ? 1.5 : 0.8
+                            border.color: C.line
+                            border.width: 0.8
+                            FocusRing { shown: card.visualFocus }
                         }
                         contentItem: Item {
                             implicitHeight: Math.max(42, lines.implicitHeight)
@@ -348,8 +350,9 @@ Rectangle {
                         background: Rectangle {
                             radius: 17
                             color: C.card
-                            border.color: deleteButton.activeFocus ? C.brand : C.line
-                            border.width: deleteButton.activeFocus ? 1.5 : 0.8
+                            border.color: C.line
+                            border.width: 0.8
+                            FocusRing { shown: deleteButton.visualFocus }
                         }
                     }
                 }
@@ -369,14 +372,21 @@ Rectangle {
         }
         onDismissed: st.showNotices = false
     }
-    ConfirmAlert {
+    AlertBox {
         id: deleteAlert
         objectName: "deleteChatAlert"
         title: "删除该会话？"
         message: "聊天记录会从你的列表移除，对方不会收到通知。"
-        confirmTitle: "删除"
-        onConfirmed: st.confirmDelete()
-        onCancelled: st.cancelDelete()
+        buttons: ["删除", "取消"]
+        defaultButton: "删除"
+        cancelButton: "取消"
+        destructiveButton: "删除"
+        onAnswered: b => {
+            if (b === "删除")
+                st.confirmDelete()
+            else
+                st.cancelDelete()
+        }
     }
     Connections {
         target: st

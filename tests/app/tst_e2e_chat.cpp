@@ -108,7 +108,7 @@ private slots:
         QTRY_VERIFY(showing(w, "alertTitle"));
         QCOMPARE(item(w, "alertTitle")->property("text").toString(), QStringLiteral("删除该会话？"));
         shoot(w, m_shots, QStringLiteral("4-delete-alert"));
-        click(w, item(w, "alertCancel"));
+        click(w, item(w, "deleteChatAlertButton_取消"));
         QTRY_VERIFY(!showing(w, "alertTitle"));
         click(w, deleteButtonOf(last));
         QTRY_VERIFY(showing(w, "alertTitle"));
@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(visibleCount(w, "chatRow"), 3);
         click(w, deleteButtonOf(last));
         QTRY_VERIFY(showing(w, "alertTitle"));
-        click(w, item(w, "alertConfirm"));
+        click(w, item(w, "deleteChatAlertButton_删除"));
         QTRY_COMPARE(visibleCount(w, "chatRow"), 2);
         QVERIFY(!rowFor(w, last));
         QTRY_COMPARE(app.store()->toastText(), QStringLiteral("会话已删除"));
