@@ -361,14 +361,12 @@ void ServiceStore::removeUser(int id)
     }
 }
 
-int ServiceStore::uploaderOf(const QString &address) const
+QString ServiceStore::ownUpload(int userId, const QString &urlOrPath) const
 {
-    QString path = address;
+    QString path = urlOrPath;
     if (!baseUrl.isEmpty() && path.startsWith(baseUrl + QLatin1Char('/')))
         path = path.mid(baseUrl.size());
-    else if (path.startsWith(QLatin1String("static/uploads/")))
-        path.prepend(QLatin1Char('/'));
     if (!path.startsWith(QLatin1String("/static/uploads/")) || !media.contains(path))
-        return 0;
-    return uploadedBy.value(path);
+        return QString();
+    return uploadOwner.value(path, 0) == userId ? path : QString();
 }
