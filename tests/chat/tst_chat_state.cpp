@@ -317,6 +317,8 @@ private slots:
         auto st = liveState();
         st->start();
         QTRY_VERIFY(st->wsOpen());
+        // Both first loads (the page's and the poll's) are under way or done.
+        QTRY_VERIFY(loads() >= 2);
         settle();
         const int shown = st->messageCount();
         QVERIFY(shown > 0);
@@ -339,17 +341,20 @@ private slots:
         auto st = liveState();
         st->start();
         QTRY_VERIFY(st->wsOpen());
+        // Both first loads (the page's and the poll's) are under way or done.
+        QTRY_VERIFY(loads() >= 2);
         settle();
         // The wait pending now may have been chosen before the socket opened: run it out.
+        QCOMPARE(loads(), 2);
         f->clock.advance(30s);
+        QTRY_COMPARE(loads(), 3);
         settle();
-        int before = loads();
         f->clock.advance(29s);
         settle();
-        QCOMPARE(loads(), before);
+        QCOMPARE(loads(), 3);
         f->clock.advance(1s);
+        QTRY_COMPARE(loads(), 4);
         settle();
-        QCOMPARE(loads(), before + 1);
 
         // Drop, and keep the reconnects failing: the socket reports connecting.
         f->service.refuseNextChatHandshake(503, 100);
@@ -360,15 +365,14 @@ private slots:
         QVERIFY(!st->wsOpen());
         // The 30 s wait chosen while open runs out, then the pace is 5 s.
         f->clock.advance(29s);
+        QTRY_COMPARE(loads(), 5);
         settle();
-        before = loads();
         QCOMPARE(st->socket()->state(), ChatSocket::State::Connecting);
         f->clock.advance(4s);
         settle();
-        QCOMPARE(loads(), before);
+        QCOMPARE(loads(), 5);
         f->clock.advance(1s);
-        settle();
-        QCOMPARE(loads(), before + 1);
+        QTRY_COMPARE(loads(), 6);
     }
 
     // Leaving the conversation: the socket closes with 1000 and nothing more
@@ -379,6 +383,8 @@ private slots:
         auto st = liveState();
         st->start();
         QTRY_VERIFY(st->wsOpen());
+        // Both first loads (the page's and the poll's) are under way or done.
+        QTRY_VERIFY(loads() >= 2);
         settle();
         st->stop();
         QVERIFY(!st->socket());
@@ -399,6 +405,8 @@ private slots:
         auto st = liveState();
         st->start();
         QTRY_VERIFY(st->wsOpen());
+        // Both first loads (the page's and the poll's) are under way or done.
+        QTRY_VERIFY(loads() >= 2);
         settle();
         st.reset();
         QTRY_COMPARE(f->service.chatSocketCount(), 0);
@@ -416,9 +424,8 @@ private slots:
         f = std::make_unique<ChatFixture>();
         auto st = liveState();
         st->start();
-        settle();
-        QCOMPARE(loads(), 2);
-        QCOMPARE(reads(), 2);
+        QTRY_COMPARE(loads(), 2);
+        QTRY_COMPARE(reads(), 2);
         QCOMPARE(f->requests("GET", QStringLiteral("/api/skins")).size(), 1);
         QTRY_VERIFY(st->compatScore() > 0);
         QCOMPARE(st->peerId(), f->peer);
