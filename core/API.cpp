@@ -114,6 +114,11 @@ void API::setHost(const QString &host)
     hostOverride() = host;
 }
 
+QByteArray API::userAgent()
+{
+    return QByteArray(kUserAgent);
+}
+
 QString API::checkHost(const QString &host)
 {
     if (host.isEmpty())

@@ -56,6 +56,8 @@ public:
     static void setHost(const QString &host);
     // Empty when acceptable, else the reason it was refused.
     static QString checkHost(const QString &host);
+    // The "User-Agent" of every request, the chat socket's handshake included.
+    static QByteArray userAgent();
 
     QCoro::Task<JsonResult> getObject(QString path);
     QCoro::Task<JsonResult> post(QString path, std::optional<QJsonObject> body = std::nullopt);

@@ -224,7 +224,8 @@ public:
     QCoro::Task<> refreshThreads();
     QCoro::Task<> loadThreads();
     QCoro::Task<ThreadLoad> threadMessages(qint64 tid, qint64 myUid);
-    QCoro::Task<> sendMessage(qint64 tid, QString text, QString kind = QStringLiteral("text"));
+    // True when the service took the message.
+    QCoro::Task<bool> sendMessage(qint64 tid, QString text, QString kind = QStringLiteral("text"));
     QCoro::Task<bool> deleteChat(qint64 tid);
     QCoro::Task<bool> sendGift(qint64 tid, QString giftKey, QString giftName);
     QCoro::Task<std::optional<QString>> uploadImage(QByteArray data);
@@ -454,6 +455,8 @@ private:
     QString m_seekFilter;
     API *m_api;
     quint64 m_session = 0;
+    // The newest conversation-list refresh started.
+    quint64 m_threadsSeq = 0;
 
     Clock *m_clock;
 };

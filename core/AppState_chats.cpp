@@ -20,9 +20,12 @@ QString chatPath(qint64 tid, const QString &suffix = QString())
 QCoro::Task<> AppState::refreshThreads()
 {
     const Session self = currentSession();
+    // Refreshes overlap (a 5 s timer, deletes, opening the tab): only the
+    // newest one started may fill the list, even when an older one answers last.
+    const quint64 seq = ++m_threadsSeq;
     const JsonResult chats = co_await m_api->getObject(u"/api/chats"_s);
     // Silent: the list refreshes on a timer, a failure just waits for the next round.
-    if (!self || !chats.ok())
+    if (!self || seq != m_threadsSeq || !chats.ok())
         co_return;
     setThreads(dList(chats.value, u"threads"_s, toThread));
     setRemainingNew(dInt(chats.value, u"remaining_new"_s,
@@ -30,7 +33,7 @@ QCoro::Task<> AppState::refreshThreads()
     setNewLimit(dInt(chats.value, u"new_limit"_s));
 
     const JsonResult counts = co_await m_api->getObject(u"/api/unread"_s);
-    if (!self || !counts.ok())
+    if (!self || seq != m_threadsSeq || !counts.ok())
         co_return;
     setUnread(dInt(counts.value, u"total"_s));
     setNoticeUnread(dInt(counts.value, u"notices"_s));
@@ -58,10 +61,11 @@ QCoro::Task<AppState::ThreadLoad> AppState::threadMessages(qint64 tid, qint64 my
     co_return load;
 }
 
-QCoro::Task<> AppState::sendMessage(qint64 tid, QString text, QString kind)
+QCoro::Task<bool> AppState::sendMessage(qint64 tid, QString text, QString kind)
 {
     const QJsonObject body{{u"kind"_s, kind}, {u"text"_s, text}};
-    co_await awaitAnswer(m_api->post(chatPath(tid, u"/messages"_s), body));
+    const Answer r = co_await awaitAnswer(m_api->post(chatPath(tid, u"/messages"_s), body));
+    co_return r.ok();
 }
 
 QCoro::Task<bool> AppState::deleteChat(qint64 tid)

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QWebSocket>
 
 namespace {
@@ -35,6 +36,7 @@ void ChatSockets::admit(QWebSocket *socket)
     socket->setMaxAllowedIncomingMessageSize(kMaxIncomingBytes);
     socket->setMaxAllowedIncomingFrameSize(kMaxIncomingBytes);
     connect(socket, &QWebSocket::disconnected, this, [this, socket] {
+        m_closeCodes.append(int(socket->closeCode()));
         for (int i = m_listeners.size() - 1; i >= 0; --i) {
             if (m_listeners[i].socket == socket)
                 m_listeners.removeAt(i);
@@ -47,10 +49,13 @@ void ChatSockets::admit(QWebSocket *socket)
     static const QRegularExpression pathRx(QStringLiteral("^/ws/chat/(\\d{1,9})$"));
     const auto m = pathRx.match(request.url().path());
     int userId = 0;
+    QByteArray token;
     for (const QByteArray &piece : request.rawHeader("Cookie").split(';')) {
         const QByteArray item = piece.trimmed();
-        if (item.startsWith("vorn_session="))
-            userId = m_store->sessions.value(item.mid(13));
+        if (item.startsWith("vorn_session=")) {
+            token = item.mid(13);
+            userId = m_store->sessions.value(token);
+        }
     }
     if (userId == 0 || !m_store->user(userId)) {
         socket->close(QWebSocketProtocol::CloseCode(kNoSession), QStringLiteral("请先登录"));
@@ -62,15 +67,28 @@ void ChatSockets::admit(QWebSocket *socket)
         socket->close(QWebSocketProtocol::CloseCode(kNotMember), QStringLiteral("无权访问该会话"));
         return;
     }
-    m_listeners.append({socket, conversationId, userId});
+    m_listeners.append({socket, conversationId, userId, token});
+    if (!m_answerPings)
+        mute(socket);
+}
+
+bool ChatSockets::sessionLive(const QByteArray &token, int userId) const
+{
+    return !token.isEmpty() && m_store->sessions.value(token) == userId && m_store->user(userId);
 }
 
 void ChatSockets::push(int conversationId, const QJsonObject &message)
 {
     const QString text = QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
-    for (const Listener &l : std::as_const(m_listeners)) {
+    const QList<Listener> listeners = m_listeners;
+    for (const Listener &l : listeners) {
         if (l.conversationId != conversationId)
             continue;
+        // Signed out or deleted since the socket opened: nothing more for it.
+        if (!sessionLive(l.token, l.userId)) {
+            l.socket->close(QWebSocketProtocol::CloseCode(kNoSession), QStringLiteral("请先登录"));
+            continue;
+        }
         const auto it = m_store->conversations.constFind(conversationId);
         if (it != m_store->conversations.constEnd() && m_store->visibleTo(*it, l.userId))
             l.socket->sendTextMessage(text);
@@ -80,6 +98,14 @@ void ChatSockets::push(int conversationId, const QJsonObject &message)
 int ChatSockets::openCount() const
 {
     return int(m_listeners.size());
+}
+
+QList<int> ChatSockets::openUsers() const
+{
+    QList<int> users;
+    for (const Listener &l : m_listeners)
+        users.append(l.userId);
+    return users;
 }
 
 void ChatSockets::pushRaw(int conversationId, const QByteArray &frame, bool binary)
@@ -99,4 +125,46 @@ void ChatSockets::closeAll(quint16 code)
     const QList<Listener> listeners = m_listeners;
     for (const Listener &l : listeners)
         l.socket->close(QWebSocketProtocol::CloseCode(code), QStringLiteral("closed by the service"));
+}
+
+void ChatSockets::closeUser(int userId, quint16 code)
+{
+    const QList<Listener> listeners = m_listeners;
+    for (const Listener &l : listeners) {
+        if (l.userId == userId)
+            l.socket->close(QWebSocketProtocol::CloseCode(code), QStringLiteral("closed by the service"));
+    }
+}
+
+bool ChatSockets::dropOne(int userId)
+{
+    for (qsizetype i = m_listeners.size() - 1; i >= 0; --i) {
+        if (userId == 0 || m_listeners[i].userId == userId) {
+            // No close frame: the connection just ends, as when a network goes away.
+            m_listeners[i].socket->abort();
+            return true;
+        }
+    }
+    return false;
+}
+
+void ChatSockets::setAnswerPings(bool answer)
+{
+    m_answerPings = answer;
+    if (!answer) {
+        for (const Listener &l : std::as_const(m_listeners))
+            mute(l.socket);
+    }
+}
+
+void ChatSockets::mute(QWebSocket *socket)
+{
+    // The socket answers pings by itself as it reads; a socket that reads
+    // nothing more answers none, like a peer that hangs.
+    // The connection under it stays a child of the HTTP server; find it by its ports.
+    const auto sockets = m_server->findChildren<QTcpSocket *>();
+    for (QTcpSocket *tcp : sockets) {
+        if (tcp->peerPort() == socket->peerPort() && tcp->localPort() == socket->localPort())
+            QObject::disconnect(tcp, &QIODevice::readyRead, nullptr, nullptr);
+    }
 }

@@ -1,15 +1,20 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 class QAbstractHttpServer;
+class QTcpSocket;
 class QWebSocket;
 class ServiceStore;
 
 // Live pushes of new messages to "/ws/chat/<id>" for the members of that conversation.
+// A socket is only as good as the session it was opened with: once that session
+// is signed out (or its user deleted) it receives nothing more.
 class ChatSockets : public QObject
 {
     Q_OBJECT
@@ -19,13 +24,25 @@ public:
 
     void push(int conversationId, const QJsonObject &message);
     int openCount() const;
-    // Test hooks: raw frames, and a server-side close of every open socket.
+    // The user ids of the open sockets, in the order they opened.
+    QList<int> openUsers() const;
+
+    // Test hooks: raw frames; a server-side close of every open socket, or of one
+    // user's; one socket dropped without a close frame (the newest of the user,
+    // any user for 0); pings left unanswered from now on (false) or answered again.
     void pushRaw(int conversationId, const QByteArray &frame, bool binary);
     void closeAll(quint16 code);
+    void closeUser(int userId, quint16 code);
+    bool dropOne(int userId);
+    void setAnswerPings(bool answer);
+    // The close codes clients sent, in the order their sockets closed.
+    QList<int> closeCodes() const { return m_closeCodes; }
 
 private:
     void accept();
     void admit(QWebSocket *socket);
+    bool sessionLive(const QByteArray &token, int userId) const;
+    void mute(QWebSocket *socket);
 
     QAbstractHttpServer *m_server;
     ServiceStore *m_store;
@@ -34,6 +51,9 @@ private:
         QWebSocket *socket;
         int conversationId;
         int userId;
+        QByteArray token;
     };
     QList<Listener> m_listeners;
+    bool m_answerPings = true;
+    QList<int> m_closeCodes;
 };

@@ -149,13 +149,20 @@ void DemoSeed::seed(ServiceStore &store, const QString &demoPhone)
     store.recordGift(QStringLiteral("rose"), ids[0], meId);
     store.recordGift(QStringLiteral("coffee"), ids[1], meId);
 
-    struct Line { int from; const char *text; int minutesAgo; };
+    // Every kind of message shows in the first two conversations: text, a
+    // picture (kind "image", its path as the body) and a gift.
+    struct Line { int from; const char *text; int minutesAgo; const char *kind = "text"; };
     const QList<QPair<int, QList<Line>>> talks = {
         {0, {{1, "你好呀，看到你也喜欢西湖边散步", 600}, {0, "是呀，傍晚的时候最舒服", 590},
-             {1, "这周末要不要一起去走走？", 580}, {0, "好呀，周六下午怎么样", 30}}},
-        {1, {{1, "你的咖啡看起来好专业", 2000}, {0, "哈哈，欢迎来店里尝尝", 1990}}},
+             {0, "static/media/chat_lake.jpg", 588, "image"},
+             {1, "这周末要不要一起去走走？", 580}, {0, "送出了礼物「玫瑰」", 40, "gift"},
+             {0, "好呀，周六下午怎么样", 30}}},
+        {1, {{1, "你的咖啡看起来好专业", 2000}, {0, "哈哈，欢迎来店里尝尝", 1990},
+             {0, "static/media/chat_latte.jpg", 1985, "image"}}},
         {3, {{0, "你拍的夜景真好看", 240}, {0, "下次带你去拍", 235}, {0, "你周末有空吗？", 20}}},
     };
+    store.media.insert(QStringLiteral("/static/media/chat_lake.jpg"), DemoPictures::photoJpeg(101));
+    store.media.insert(QStringLiteral("/static/media/chat_latte.jpg"), DemoPictures::photoJpeg(102));
     for (const auto &talk : talks) {
         const int peer = ids[talk.first];
         ServiceConversation &c = store.openConversation(meId, peer);
@@ -164,7 +171,7 @@ void DemoSeed::seed(ServiceStore &store, const QString &demoPhone)
             ServiceMessage m;
             m.id = store.nextMessageId++;
             m.senderId = line.from ? meId : peer;
-            m.kind = QStringLiteral("text");
+            m.kind = QString::fromLatin1(line.kind);
             m.body = QString::fromUtf8(line.text);
             m.at = now.addSecs(-60 * line.minutesAgo);
             c.messages.append(m);

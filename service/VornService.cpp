@@ -29,6 +29,12 @@
 #include <QJsonDocument>
 #include <QTcpSocket>
 #include <QTextStream>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
 
 #include <cstdio>
 
@@ -113,7 +119,7 @@ VornService::VornService(QObject *parent)
     m_front = new HttpFront([this](const QHttpServerRequest &r, QTcpSocket *s) { handle(r, s); }, this);
     m_sockets = new ChatSockets(m_front, m_store.get(), this);
     m_store->onMessage = [this](int conversationId, const QJsonObject &message) {
-        m_sockets->push(conversationId, message);
+        messageStored(conversationId, message);
     };
 }
 
@@ -121,6 +127,7 @@ VornService::~VornService()
 {
     // The server and the sockets use the store: let them go first.
     m_store->onMessage = nullptr;
+    m_held.clear();
     delete m_sockets;
     delete m_front;
 }
@@ -243,6 +250,101 @@ void VornService::pushChatFrame(int conversationId, const QByteArray &frame, boo
 }
 
 void VornService::closeChatSockets(quint16 code) { m_sockets->closeAll(code); }
+QList<int> VornService::chatSocketUsers() const { return m_sockets->openUsers(); }
+void VornService::closeChatSocketsOf(int userId, quint16 code) { m_sockets->closeUser(userId, code); }
+bool VornService::dropChatSocket(int userId) { return m_sockets->dropOne(userId); }
+void VornService::setAnswerChatPings(bool answer) { m_sockets->setAnswerPings(answer); }
+void VornService::refuseNextChatHandshake(int status, int count)
+{
+    m_refuseHandshake = status;
+    m_refuseCount = count;
+}
+
+QList<int> VornService::chatCloseCodes() const { return m_sockets->closeCodes(); }
+
+void VornService::setDemoLife(bool on, int delayMs)
+{
+    m_demoLife = on;
+    m_demoLifeDelayMs = delayMs;
+}
+
+void VornService::messageStored(int conversationId, const QJsonObject &message)
+{
+    m_sockets->push(conversationId, message);
+    if (!m_demoLife)
+        return;
+    const QString kind = message.value(QStringLiteral("kind")).toString();
+    if (kind != QLatin1String("text") && kind != QLatin1String("image"))
+        return;
+    const auto it = m_store->conversations.constFind(conversationId);
+    if (it == m_store->conversations.constEnd())
+        return;
+    const int senderId = message.value(QStringLiteral("sender_id")).toInt();
+    const int peerId = it->peerOf(senderId);
+    const ServiceUser *sender = m_store->user(senderId);
+    const ServiceUser *peer = m_store->user(peerId);
+    // Seeded people have no phone: they answer people who signed in, never each other.
+    if (!sender || !peer || sender->phone.isEmpty() || !peer->phone.isEmpty())
+        return;
+    const int messageId = message.value(QStringLiteral("id")).toInt();
+    QTimer::singleShot(m_demoLifeDelayMs, this, [this, conversationId, peerId, kind, messageId] {
+        auto c = m_store->conversations.find(conversationId);
+        if (c == m_store->conversations.end() || !c->hasMember(peerId) || !m_store->user(peerId)
+            || m_store->blockedEither(c->userA, c->userB))
+            return;
+        static const char *const replies[] = {"收到～", "哈哈，我也这么想", "好呀，听起来不错", "在的，刚忙完",
+                                               "真的吗？说来听听"};
+        const QString reply = kind == QLatin1String("image")
+            ? QStringLiteral("这张照片拍得真好看")
+            : QString::fromUtf8(replies[messageId % int(std::size(replies))]);
+        m_store->appendMessage(*c, peerId, QStringLiteral("text"), reply);
+    });
+}
+
+struct VornService::HeldAnswer
+{
+    QString key;
+    QPointer<QTcpSocket> socket;
+    QHttpServerResponder responder;
+    QHttpServerResponse response;
+};
+
+void VornService::failRoute(const QByteArray &method, const QString &path, int status, const QString &detail, int count)
+{
+    m_faults.insert(QString::fromLatin1(method) + QLatin1Char(' ') + path, RouteFault{status, detail, count});
+}
+
+void VornService::clearRouteFailures() { m_faults.clear(); }
+
+void VornService::holdRoute(const QByteArray &method, const QString &path, int count)
+{
+    m_holds.insert(QString::fromLatin1(method) + QLatin1Char(' ') + path, count);
+}
+
+int VornService::heldCount(const QByteArray &method, const QString &path) const
+{
+    const QString key = QString::fromLatin1(method) + QLatin1Char(' ') + path;
+    return int(std::count_if(m_held.begin(), m_held.end(), [&](const auto &h) { return h->key == key; }));
+}
+
+void VornService::releaseRoute(const QByteArray &method, const QString &path)
+{
+    const QString key = QString::fromLatin1(method) + QLatin1Char(' ') + path;
+    m_holds.remove(key);
+    std::vector<std::unique_ptr<HeldAnswer>> due;
+    for (auto it = m_held.begin(); it != m_held.end();) {
+        if ((*it)->key == key) {
+            due.push_back(std::move(*it));
+            it = m_held.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto &held : due) {
+        if (held->socket)
+            held->response.write(std::move(held->responder));
+    }
+}
 
 void VornService::setIdleLimit(int ms) { m_front->setIdleLimit(ms); }
 
@@ -267,20 +369,43 @@ void VornService::handle(const QHttpServerRequest &request, QTcpSocket *socket)
     if (m_log.size() > kMaxLogged)
         m_log.remove(0, m_log.size() - kMaxLogged);
 
-    // A chat socket upgrade: writing nothing lets the server hand the socket over to
-    // ChatSockets, which checks the session and the membership itself.
-    if (request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0
-        && req.path.startsWith(QLatin1String("/ws/chat/"))) {
-        return;
-    }
-
-    auto answer = [&](const QHttpServerResponse &response) {
+    const QString routeKey = QString::fromLatin1(req.method) + QLatin1Char(' ') + req.path;
+    auto answer = [&](QHttpServerResponse &&response) {
         if (m_echo) {
             QTextStream(stdout) << req.method << ' ' << req.path << ' ' << int(response.statusCode()) << Qt::endl;
+        }
+        auto hold = m_holds.find(routeKey);
+        if (hold != m_holds.end()) {
+            if (hold.value() > 0 && --hold.value() == 0)
+                m_holds.erase(hold);
+            m_held.push_back(std::make_unique<HeldAnswer>(HeldAnswer{
+                routeKey, QPointer<QTcpSocket>(socket), HttpFront::responderFor(request, socket), std::move(response)}));
+            return;
         }
         response.write(HttpFront::responderFor(request, socket));
     };
     using Status = QHttpServerResponse::StatusCode;
+
+    // A socket upgrade: only to a conversation's address. Writing nothing lets the
+    // server hand the socket over to ChatSockets, which checks the session and the
+    // membership itself; any answer refuses the upgrade.
+    if (request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0) {
+        static const QRegularExpression chatPath(QStringLiteral("^/ws/chat/\\d{1,9}$"));
+        if (!chatPath.match(req.path).hasMatch())
+            return answer(ServiceRequest::refuse(Status::NotFound, QStringLiteral("接口不存在")));
+        if (m_refuseCount > 0) {
+            --m_refuseCount;
+            return answer(ServiceRequest::refuse(Status(m_refuseHandshake), QStringLiteral("暂时无法连接")));
+        }
+        return;
+    }
+
+    if (auto fault = m_faults.find(routeKey); fault != m_faults.end()) {
+        const RouteFault f = fault.value();
+        if (f.count > 0 && --fault->count == 0)
+            m_faults.erase(fault);
+        return answer(ServiceRequest::refuse(Status(f.status), f.detail));
+    }
 
     if (req.body.size() > kMaxBody) {
         // Only an upload carries a picture; anything else is simply too long.

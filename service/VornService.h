@@ -5,10 +5,13 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QHash>
+#include <QJsonObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QHttpServerRequest;
 class QTcpSocket;
@@ -79,20 +82,62 @@ public:
     // Chat sockets: how many are open, a raw frame to one conversation's sockets, and
     // a server-side close of them all with the given close code.
     int chatSocketCount() const;
+    QList<int> chatSocketUsers() const;
     void pushChatFrame(int conversationId, const QByteArray &frame, bool binary = false);
     void closeChatSockets(quint16 code = 1001);
+    void closeChatSocketsOf(int userId, quint16 code);
+    // Ends the newest socket of the user (any user for 0) without a close frame.
+    bool dropChatSocket(int userId = 0);
+    // Sockets stop answering pings (those open now and those opened later) until
+    // turned on again, which counts for sockets opened from then on.
+    void setAnswerChatPings(bool answer);
+    // The next `count` chat socket handshakes are answered with this HTTP status
+    // instead of switching protocols.
+    void refuseNextChatHandshake(int status, int count = 1);
+    // The close codes the service's sockets received or sent, in order.
+    QList<int> chatCloseCodes() const;
+
+    // Demo life: a seeded person answers a message from a signed-in user after
+    // `delayMs`, stored and pushed like any message. The executable turns it on.
+    void setDemoLife(bool on, int delayMs = 2000);
+    bool demoLife() const { return m_demoLife; }
+
+    // Route faults, by method and exact path ("GET", "/api/chats"):
+    // failRoute answers with the status and `detail` (count: how many requests,
+    // -1 until cleared); holdRoute keeps the next `count` answers (-1: all, until
+    // released) and releaseRoute writes them in order and ends the hold.
+    void failRoute(const QByteArray &method, const QString &path, int status, const QString &detail, int count = -1);
+    void clearRouteFailures();
+    void holdRoute(const QByteArray &method, const QString &path, int count = -1);
+    int heldCount(const QByteArray &method, const QString &path) const;
+    void releaseRoute(const QByteArray &method, const QString &path);
     ServiceStore &store();
     // A keep-alive connection without a request for this long is closed.
     void setIdleLimit(int ms);
 
 private:
     void handle(const QHttpServerRequest &request, QTcpSocket *socket);
+    void messageStored(int conversationId, const QJsonObject &message);
+    struct RouteFault
+    {
+        int status = 0;
+        QString detail;
+        int count = -1;
+    };
+    struct HeldAnswer;
 
     std::unique_ptr<ServiceStore> m_store;
     std::unique_ptr<Router> m_router;
     HttpFront *m_front = nullptr;
     ChatSockets *m_sockets = nullptr;
     QList<LoggedRequest> m_log;
+    bool m_demoLife = false;
+    int m_demoLifeDelayMs = 2000;
+    int m_refuseHandshake = 0;
+    int m_refuseCount = 0;
+    QHash<QString, RouteFault> m_faults;            // "METHOD path"
+    QHash<QString, int> m_holds;                    // "METHOD path" -> answers still to hold (-1: all)
+    std::vector<std::unique_ptr<HeldAnswer>> m_held;
     quint16 m_port = 0;
     bool m_echo = false;
 };

@@ -42,6 +42,8 @@ int main(int argc, char **argv)
         service.setMembership(service.demoUserId(), 30, QStringLiteral("monthly"));
     const int reviewAfter = parser.value(reviewOption).toInt(&ok);
     service.setAutoReview(ok && reviewAfter >= 0 ? reviewAfter * 1000 : -1);
+    // Seeded people answer, so a demo shows messages arriving live.
+    service.setDemoLife(true);
     if (!service.listen(quint16(port))) {
         QTextStream(stderr) << "vorn-service: cannot listen on 127.0.0.1:" << port << Qt::endl;
         return 1;

@@ -116,7 +116,8 @@ void ChatRoutes::install(Router &router, ServiceStore &store)
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("消息不能为空"));
         if (TextRules::graphemes(text) > kMaxMessageLength)
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("消息太长了"));
-        if (kind == QLatin1String("image") && !TextRules::isPictureAddress(text))
+        // A picture message shows a picture this user uploaded here, nothing else.
+        if (kind == QLatin1String("image") && store.ownUpload(r.userId, text).isEmpty())
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("图片地址无效"));
         // The sender is whoever holds the session, never an id from the body.
         const ServiceMessage &m = store.appendMessage(c, r.userId, kind, text);

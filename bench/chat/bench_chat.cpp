@@ -1,0 +1,141 @@
+// Usage: bench_chat [rounds] [idle-seconds]
+// Against an in-process stand-in signed in as the demo account, with the real clock:
+//  1. time from a message the peer posts to its row in the open conversation's
+//     list, over the socket and, with every handshake refused, by the poll;
+//  2. CPU time of the process (app and stand-in together) over an idle minute
+//     with a conversation open;
+//  3. resident memory before and after loading a conversation of 5,000 messages.
+#include "API.h"
+#include "AppState.h"
+#include "ChatState.h"
+#include "VornService.h"
+
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QUuid>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+long rssKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+void spinUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void report(const char *what, std::vector<double> ms)
+{
+    if (ms.empty())
+        return;
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-28s median %8.2f ms   min %8.2f   max %8.2f   (%zu rounds)\n", what, ms[ms.size() / 2], ms.front(),
+                ms.back(), ms.size());
+}
+
+// Posts as the peer and times until the row shows.
+std::vector<double> deliveries(VornService &service, ChatState &st, int peer, int tid, int rounds, int timeoutMs)
+{
+    std::vector<double> out;
+    for (int i = 0; i < rounds; ++i) {
+        const int before = st.messageCount();
+        QElapsedTimer t;
+        t.start();
+        service.sendMessageAs(peer, tid, QStringLiteral("bench %1").arg(i));
+        spinUntil([&] { return st.messageCount() > before; }, timeoutMs);
+        if (st.messageCount() > before)
+            out.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    return out;
+}
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+    const int idleSeconds = argc > 2 ? std::max(1, atoi(argv[2])) : 60;
+
+    VornService service;
+    service.listen(0);
+    API::setHost(service.baseUrl());
+    API api(QStringLiteral("vorn-bench-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    QCoro::waitFor(api.restoreCookies());
+    AppState store(&api);
+    AppState::setCurrent(&store);
+    QCoro::waitFor(store.login(QStringLiteral(VORN_DEMO_PHONE), QStringLiteral(VORN_DEMO_CODE), QString()));
+    QCoro::waitFor(store.loadThreads());
+    if (store.threads().isEmpty()) {
+        std::fprintf(stderr, "no conversation to open\n");
+        return 1;
+    }
+    const int tid = int(store.threads().first().id);
+    const int peer = int(store.threads().first().user.id);
+
+    {
+        ChatState st;
+        st.setTid(tid);
+        st.start();
+        spinUntil([&] { return st.wsOpen() && st.messageCount() > 0; }, 10000);
+        report("peer -> row, socket", deliveries(service, st, peer, tid, rounds, 10000));
+
+        const double cpu0 = cpuSeconds();
+        QElapsedTimer idle;
+        idle.start();
+        spinUntil([] { return false; }, idleSeconds * 1000);
+        std::printf("%-28s %.3f s CPU over %.0f s (%.2f %%)\n", "idle, conversation open", cpuSeconds() - cpu0,
+                    idle.elapsed() / 1000.0, 100.0 * (cpuSeconds() - cpu0) / (idle.elapsed() / 1000.0));
+        st.stop();
+    }
+    {
+        // Every handshake refused: only the 5 s poll brings messages.
+        service.refuseNextChatHandshake(503, 1000000);
+        ChatState st;
+        st.setTid(tid);
+        st.start();
+        spinUntil([&] { return st.messageCount() > 0; }, 10000);
+        report("peer -> row, poll only", deliveries(service, st, peer, tid, std::max(1, rounds / 4), 12000));
+        st.stop();
+        service.refuseNextChatHandshake(503, 0);
+    }
+    {
+        const long before = rssKiB();
+        for (int i = 0; i < 5000; ++i)
+            service.sendMessageAs(peer, tid, QStringLiteral("第 %1 条：今天的风有点大，晚上一起去吃面吗？").arg(i));
+        ChatState st;
+        st.setTid(tid);
+        QElapsedTimer t;
+        t.start();
+        QCoro::waitFor(st.refresh());
+        std::printf("%-28s %d messages loaded in %lld ms; RSS %ld -> %ld KiB (+%ld)\n", "5,000-message conversation",
+                    st.messageCount(), t.elapsed(), before, rssKiB(), rssKiB() - before);
+    }
+    return 0;
+}

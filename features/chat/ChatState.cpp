@@ -1,0 +1,258 @@
+#include "ChatState.h"
+
+#include "AppState.h"
+#include "ChatMerge.h"
+#include "Clock.h"
+#include "ImageUtil.h"
+#include "JsonRead.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+template<typename T, typename Signal>
+void assign(ChatState *state, T &field, T value, Signal changed)
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    Q_EMIT(state->*changed)();
+}
+}
+
+ChatState::ChatState(QObject *parent)
+    : QObject(parent), m_app(AppState::current()), m_clock(m_app ? m_app->clock() : Clock::system())
+{
+}
+
+ChatState::~ChatState()
+{
+    // Nothing of this page may run on: no further poll, the socket closed.
+    ++m_pollRun;
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->stop();
+    }
+}
+
+void ChatState::setTid(qint64 tid)
+{
+    if (m_tid == tid)
+        return;
+    m_tid = tid;
+    Q_EMIT tidChanged();
+}
+
+qint64 ChatState::myUid() const
+{
+    return m_app && m_app->me() ? m_app->me()->id : 0;
+}
+
+void ChatState::start()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    m_ended = false;
+    Q_EMIT runningChanged();
+    // An id below 1 names no conversation: nothing to load, nothing to listen to.
+    if (m_tid < 1)
+        return;
+    const quint64 run = ++m_pollRun;
+    // The page loads twice as it appears: once on its own, once as the poll's first round.
+    refresh();
+    if (m_app)
+        m_app->loadSkinApplied();
+    pollLoop(run);
+    startSocket();
+}
+
+void ChatState::stop()
+{
+    m_ended = true;
+    ++m_pollRun;
+    stopSocket();
+    if (m_running) {
+        m_running = false;
+        Q_EMIT runningChanged();
+    }
+}
+
+QCoro::Task<> ChatState::pollLoop(quint64 run)
+{
+    QPointer<ChatState> self(this);
+    co_await refresh();
+    if (!self)
+        co_return;
+    pollAfterWait(run);
+}
+
+void ChatState::pollAfterWait(quint64 run)
+{
+    if (run != m_pollRun)
+        return;
+    // Chosen before every wait: a socket that opens or drops sets the pace from the next wait on.
+    const auto wait = m_wsOpen ? kPollIntervalWhileOpen : kPollInterval;
+    m_clock->callAfter(wait, this, [this, run] {
+        if (run == m_pollRun)
+            pollLoop(run);
+    });
+}
+
+void ChatState::startSocket()
+{
+    stopSocket();
+    if (!m_app)
+        return;
+    m_socket = new ChatSocket(m_tid, m_app->api(), m_clock, this);
+    connect(m_socket, &ChatSocket::stateReported, this,
+            [this](ChatSocket::State s) { setWsOpen(s == ChatSocket::State::Open); });
+    // Every frame after the first open comes with a reload of the whole conversation.
+    connect(m_socket, &ChatSocket::reconnected, this, [this] { refresh(); });
+    connect(m_socket, &ChatSocket::messageReceived, this, &ChatState::onPushed);
+    m_socket->start();
+}
+
+void ChatState::stopSocket()
+{
+    if (!m_socket)
+        return;
+    ChatSocket *socket = m_socket;
+    m_socket = nullptr;
+    socket->stop();
+    socket->disconnect(this);
+    socket->deleteLater();
+}
+
+void ChatState::onPushed(const QJsonObject &object)
+{
+    const Msg pushed = toMsg(object, myUid());
+    if (const auto merged = ChatMerge::withPushed(messages(), pushed))
+        setMessages(*merged);
+}
+
+QCoro::Task<> ChatState::refresh()
+{
+    QPointer<ChatState> self(this);
+    if (!m_app)
+        co_return;
+    const quint64 seq = ++m_loadSeq;
+    const AppState::ThreadLoad load = co_await m_app->threadMessages(m_tid, myUid());
+    // A newer load has started since: its answer is the one to show.
+    if (!self || seq != m_loadSeq)
+        co_return;
+    // A failed load keeps what is shown; the next round tries again.
+    if (load.ok) {
+        if (load.peer)
+            setPeer(*load.peer);
+        const QList<Msg> loaded = ChatMerge::dedupe(load.messages);
+        if (!ChatMerge::sameAsShown(messages(), loaded))
+            setMessages(loaded);
+    }
+
+    // Asked until the service has a score; a page that has gone asks nothing more.
+    if (m_compatScore != 0 || !m_peer || m_peer->id < 1 || m_ended || !m_app)
+        co_return;
+    const std::optional<QJsonObject> compat = co_await m_app->compatibility(m_peer->id);
+    if (!self || !compat)
+        co_return;
+    setCompatScore(dInt(*compat, u"score"_s));
+}
+
+void ChatState::reload()
+{
+    refresh();
+}
+
+void ChatState::send()
+{
+    sendText();
+}
+
+QCoro::Task<> ChatState::sendText()
+{
+    QPointer<ChatState> self(this);
+    const QString text = m_input.trimmed();
+    if (text.isEmpty() || !m_app)
+        co_return;
+    setInput(QString());
+    const bool sent = co_await m_app->sendMessage(m_tid, text, u"text"_s);
+    if (!self)
+        co_return;
+    // Typed text is never lost: a failed message comes back unless something new was typed.
+    if (!sent && m_input.isEmpty())
+        setInput(text);
+    co_await refresh();
+}
+
+void ChatState::pickImage(const QList<QUrl> &urls)
+{
+    if (urls.isEmpty())
+        return;
+    sendPicture(urls.first());
+}
+
+QCoro::Task<> ChatState::sendPicture(QUrl url)
+{
+    QPointer<ChatState> self(this);
+    const std::optional<QByteArray> jpeg = co_await ImageUtil::loadJPEGAsync(url);
+    if (!self || !jpeg || !m_app)
+        co_return;
+    setUploading(true);
+    QPointer<AppState> app = m_app;
+    const qint64 tid = m_tid;
+    const std::optional<QString> address = co_await app->uploadImage(*jpeg);
+    if (address && app) {
+        co_await app->sendMessage(tid, *address, u"image"_s);
+        if (self)
+            co_await refresh();
+    }
+    if (self)
+        setUploading(false);
+}
+
+AppState *ChatState::store() const
+{
+    return m_app;
+}
+
+QString ChatState::peerAvatar() const
+{
+    return m_peer ? m_peer->avatarURL() : QString();
+}
+
+QVariant ChatState::qmlPeer() const
+{
+    return m_peer ? QVariant::fromValue(*m_peer) : QVariant();
+}
+
+void ChatState::setInput(const QString &text) { assign(this, m_input, text, &ChatState::inputChanged); }
+bool ChatState::canSend() const { return !m_input.trimmed().isEmpty(); }
+void ChatState::setShowDetail(bool on) { assign(this, m_showDetail, on, &ChatState::showDetailChanged); }
+void ChatState::setShowGift(bool on) { assign(this, m_showGift, on, &ChatState::showGiftChanged); }
+void ChatState::setGifts(const QVariantList &gifts) { assign(this, m_gifts, gifts, &ChatState::giftsChanged); }
+void ChatState::setSendingGift(const QString &key) { assign(this, m_sendingGift, key, &ChatState::sendingGiftChanged); }
+void ChatState::setViewer(const QString &url) { assign(this, m_viewer, url, &ChatState::viewerChanged); }
+void ChatState::setShowMore(bool on) { assign(this, m_showMore, on, &ChatState::showMoreChanged); }
+void ChatState::setShowReport(bool on) { assign(this, m_showReport, on, &ChatState::showReportChanged); }
+void ChatState::setShowCompatReport(bool on) { assign(this, m_showCompatReport, on, &ChatState::showCompatReportChanged); }
+void ChatState::setReportKind(const QString &kind) { assign(this, m_reportKind, kind, &ChatState::reportKindChanged); }
+void ChatState::setShowBlockConfirm(bool on) { assign(this, m_showBlockConfirm, on, &ChatState::showBlockConfirmChanged); }
+void ChatState::setShowDeleteConfirm(bool on) { assign(this, m_showDeleteConfirm, on, &ChatState::showDeleteConfirmChanged); }
+void ChatState::setShowSkin(bool on) { assign(this, m_showSkin, on, &ChatState::showSkinChanged); }
+void ChatState::setUploading(bool on) { assign(this, m_uploading, on, &ChatState::uploadingChanged); }
+void ChatState::setCompatScore(qint64 score) { assign(this, m_compatScore, score, &ChatState::compatScoreChanged); }
+void ChatState::setWsOpen(bool open) { assign(this, m_wsOpen, open, &ChatState::wsOpenChanged); }
+
+void ChatState::setPeer(const Profile &peer)
+{
+    if (m_peer == peer)
+        return;
+    m_peer = peer;
+    Q_EMIT peerChanged();
+}
+
+void ChatState::setMessages(const QList<Msg> &messages)
+{
+    m_messages.setMessages(messages);
+    Q_EMIT messagesChanged();
+}

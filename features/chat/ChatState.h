@@ -1,0 +1,210 @@
+#pragma once
+
+#include "ChatSocket.h"
+#include "MessageList.h"
+#include "Msg.h"
+#include "Profile.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QVariant>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class AppState;
+class Clock;
+
+// The state of one open conversation, created by its page (`ChatState { tid: … }`)
+// and living exactly as long as the page. It keeps the conversation current by
+// two means at once: a poll that reloads it every 5 s (30 s while the socket is
+// open), and the conversation's socket, whose frames are merged at once and
+// also trigger a reload. Every reload marks the conversation read.
+//
+// Page lifecycle: set `tid`, call start() when the page is shown and stop()
+// when it goes (the destructor stops too). start() loads the conversation,
+// loads the applied skins, starts the poll loop and opens the socket; stop()
+// ends the loop and closes the socket with 1000. A load under way when the
+// page goes still lands.
+//
+// For the view:
+//   - `messages`: a MessageList (rows by position; roles msgId, kind, body,
+//     mine, whenText, isImage, imageUrl); `messageCount` is its length.
+//   - `peer` (a Profile, undefined while `hasPeer` is false), `peerId` (0
+//     without a peer), `peerAvatar` ("" without a peer), `compatScore`.
+//   - `input` (two-way with the field), `canSend` (the trimmed input is not
+//     empty), send(); `uploading`, pickImage(urls) with the picker's files.
+//   - The sheet and alert flags of the page (`showDetail`, `showGift`,
+//     `showMore`, `showReport`, `showCompatReport`, `reportKind`,
+//     `showBlockConfirm`, `showDeleteConfirm`, `showSkin`), `viewer` (the
+//     picture shown in the viewer, "" for none), `gifts` and `sendingGift`:
+//     plain fields the page and its sheets read and write.
+//   - `wsOpen`: true exactly while the socket is open.
+class ChatState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(qint64 tid READ tid WRITE setTid NOTIFY tidChanged)
+    Q_PROPERTY(MessageList *messages READ messageList CONSTANT)
+    Q_PROPERTY(int messageCount READ messageCount NOTIFY messagesChanged)
+    Q_PROPERTY(QVariant peer READ qmlPeer NOTIFY peerChanged)
+    Q_PROPERTY(bool hasPeer READ hasPeer NOTIFY peerChanged)
+    Q_PROPERTY(qint64 peerId READ peerId NOTIFY peerChanged)
+    Q_PROPERTY(QString peerAvatar READ peerAvatar NOTIFY peerChanged)
+    Q_PROPERTY(QString input READ input WRITE setInput NOTIFY inputChanged)
+    Q_PROPERTY(bool canSend READ canSend NOTIFY inputChanged)
+    Q_PROPERTY(bool uploading READ uploading NOTIFY uploadingChanged)
+    Q_PROPERTY(qint64 compatScore READ compatScore NOTIFY compatScoreChanged)
+    Q_PROPERTY(bool showDetail READ showDetail WRITE setShowDetail NOTIFY showDetailChanged)
+    Q_PROPERTY(bool showGift READ showGift WRITE setShowGift NOTIFY showGiftChanged)
+    Q_PROPERTY(QVariantList gifts READ gifts WRITE setGifts NOTIFY giftsChanged)
+    Q_PROPERTY(QString sendingGift READ sendingGift WRITE setSendingGift NOTIFY sendingGiftChanged)
+    Q_PROPERTY(QString viewer READ viewer WRITE setViewer NOTIFY viewerChanged)
+    Q_PROPERTY(bool showMore READ showMore WRITE setShowMore NOTIFY showMoreChanged)
+    Q_PROPERTY(bool showReport READ showReport WRITE setShowReport NOTIFY showReportChanged)
+    Q_PROPERTY(bool showCompatReport READ showCompatReport WRITE setShowCompatReport NOTIFY showCompatReportChanged)
+    Q_PROPERTY(QString reportKind READ reportKind WRITE setReportKind NOTIFY reportKindChanged)
+    Q_PROPERTY(bool showBlockConfirm READ showBlockConfirm WRITE setShowBlockConfirm NOTIFY showBlockConfirmChanged)
+    Q_PROPERTY(bool showDeleteConfirm READ showDeleteConfirm WRITE setShowDeleteConfirm NOTIFY showDeleteConfirmChanged)
+    Q_PROPERTY(bool showSkin READ showSkin WRITE setShowSkin NOTIFY showSkinChanged)
+    Q_PROPERTY(bool wsOpen READ wsOpen NOTIFY wsOpenChanged)
+    Q_PROPERTY(bool running READ running NOTIFY runningChanged)
+
+public:
+    static constexpr std::chrono::seconds kPollInterval{5};
+    static constexpr std::chrono::seconds kPollIntervalWhileOpen{30};
+
+    // Works on the process's current store (AppState::current()) and waits on its clock.
+    explicit ChatState(QObject *parent = nullptr);
+    ~ChatState() override;
+
+    // The page's lifecycle: shown, gone.
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void stop();
+
+    // Loads the conversation and merges it; never fails (a failed load keeps
+    // what is shown). Only the newest load started is applied.
+    QCoro::Task<> refresh();
+    Q_INVOKABLE void reload();
+    // Sends the trimmed input as a text message, then reloads. Nothing for an
+    // empty text. A failed send puts the text back when the field is still empty.
+    Q_INVOKABLE void send();
+    // The picker's files (the first counts): re-encoded, uploaded, sent as a
+    // picture message, reloaded. No file or an unreadable one: nothing happens.
+    Q_INVOKABLE void pickImage(const QList<QUrl> &urls);
+    // The same, awaitable (tests).
+    QCoro::Task<> sendPicture(QUrl url);
+    QCoro::Task<> sendText();
+
+    qint64 tid() const { return m_tid; }
+    void setTid(qint64 tid);
+    MessageList *messageList() { return &m_messages; }
+    const QList<Msg> &messages() const { return m_messages.messages(); }
+    int messageCount() const { return m_messages.count(); }
+    std::optional<Profile> peer() const { return m_peer; }
+    bool hasPeer() const { return m_peer.has_value(); }
+    qint64 peerId() const { return m_peer ? m_peer->id : 0; }
+    QString peerAvatar() const;
+    QString input() const { return m_input; }
+    void setInput(const QString &text);
+    bool canSend() const;
+    bool uploading() const { return m_uploading; }
+    qint64 compatScore() const { return m_compatScore; }
+    bool showDetail() const { return m_showDetail; }
+    void setShowDetail(bool on);
+    bool showGift() const { return m_showGift; }
+    void setShowGift(bool on);
+    QVariantList gifts() const { return m_gifts; }
+    void setGifts(const QVariantList &gifts);
+    QString sendingGift() const { return m_sendingGift; }
+    void setSendingGift(const QString &key);
+    QString viewer() const { return m_viewer; }
+    void setViewer(const QString &url);
+    bool showMore() const { return m_showMore; }
+    void setShowMore(bool on);
+    bool showReport() const { return m_showReport; }
+    void setShowReport(bool on);
+    bool showCompatReport() const { return m_showCompatReport; }
+    void setShowCompatReport(bool on);
+    QString reportKind() const { return m_reportKind; }
+    void setReportKind(const QString &kind);
+    bool showBlockConfirm() const { return m_showBlockConfirm; }
+    void setShowBlockConfirm(bool on);
+    bool showDeleteConfirm() const { return m_showDeleteConfirm; }
+    void setShowDeleteConfirm(bool on);
+    bool showSkin() const { return m_showSkin; }
+    void setShowSkin(bool on);
+    bool wsOpen() const { return m_wsOpen; }
+    bool running() const { return m_running; }
+
+    // The live socket (none before start() and after stop()).
+    ChatSocket *socket() const { return m_socket; }
+    AppState *store() const;
+
+Q_SIGNALS:
+    void tidChanged();
+    void messagesChanged();
+    void peerChanged();
+    void inputChanged();
+    void uploadingChanged();
+    void compatScoreChanged();
+    void showDetailChanged();
+    void showGiftChanged();
+    void giftsChanged();
+    void sendingGiftChanged();
+    void viewerChanged();
+    void showMoreChanged();
+    void showReportChanged();
+    void showCompatReportChanged();
+    void reportKindChanged();
+    void showBlockConfirmChanged();
+    void showDeleteConfirmChanged();
+    void showSkinChanged();
+    void wsOpenChanged();
+    void runningChanged();
+
+private:
+    QVariant qmlPeer() const;
+    qint64 myUid() const;
+    void startSocket();
+    void stopSocket();
+    void onPushed(const QJsonObject &object);
+    void pollAfterWait(quint64 run);
+    QCoro::Task<> pollLoop(quint64 run);
+    void setMessages(const QList<Msg> &messages);
+    void setPeer(const Profile &peer);
+    void setUploading(bool on);
+    void setCompatScore(qint64 score);
+    void setWsOpen(bool open);
+
+    QPointer<AppState> m_app;
+    Clock *m_clock;
+    qint64 m_tid = 0;
+    MessageList m_messages;
+    std::optional<Profile> m_peer;
+    QString m_input;
+    bool m_uploading = false;
+    qint64 m_compatScore = 0;
+    bool m_showDetail = false;
+    bool m_showGift = false;
+    QVariantList m_gifts;
+    QString m_sendingGift;
+    QString m_viewer;
+    bool m_showMore = false;
+    bool m_showReport = false;
+    bool m_showCompatReport = false;
+    QString m_reportKind = QStringLiteral("user");
+    bool m_showBlockConfirm = false;
+    bool m_showDeleteConfirm = false;
+    bool m_showSkin = false;
+    ChatSocket *m_socket = nullptr;
+    bool m_wsOpen = false;
+    bool m_running = false;
+    bool m_ended = false;    // stopped once: a load still under way asks nothing more
+    quint64 m_pollRun = 0;   // bumped by stop(): a waiting poll loop ends
+    quint64 m_loadSeq = 0;   // the newest load started; older answers are dropped
+};

@@ -1,0 +1,57 @@
+#include "MessageList.h"
+
+#include "JsonRead.h"
+
+int MessageList::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant MessageList::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_rows.size())
+        return {};
+    const Msg &m = m_rows[index.row()];
+    const bool image = m.kind == QLatin1String("image");
+    switch (role) {
+    case IdRole: return m.id;
+    case KindRole: return m.kind;
+    case BodyRole: return m.body;
+    case MineRole: return m.mine;
+    case WhenTextRole: return m.whenText;
+    case IsImageRole: return image;
+    case ImageUrlRole: return image ? mediaFull(m.body) : QString();
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> MessageList::roleNames() const
+{
+    return {{IdRole, "msgId"},     {KindRole, "kind"},       {BodyRole, "body"},   {MineRole, "mine"},
+            {WhenTextRole, "whenText"}, {IsImageRole, "isImage"}, {ImageUrlRole, "imageUrl"}};
+}
+
+void MessageList::setMessages(const QList<Msg> &messages)
+{
+    const int oldCount = int(m_rows.size());
+    qsizetype same = 0;
+    while (same < m_rows.size() && same < messages.size() && m_rows[same] == messages[same])
+        ++same;
+    if (same < m_rows.size()) {
+        beginRemoveRows({}, int(same), int(m_rows.size()) - 1);
+        m_rows.resize(same);
+        endRemoveRows();
+    }
+    if (same < messages.size()) {
+        beginInsertRows({}, int(same), int(messages.size()) - 1);
+        m_rows = messages;
+        endInsertRows();
+    }
+    if (oldCount != m_rows.size())
+        Q_EMIT countChanged();
+}
+
+Msg MessageList::at(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? m_rows[row] : Msg{};
+}

@@ -1,0 +1,81 @@
+#include "ThreadList.h"
+
+using namespace Qt::StringLiterals;
+
+int ThreadList::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant ThreadList::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_rows.size())
+        return {};
+    const ChatThread &t = m_rows[index.row()];
+    switch (role) {
+    case TidRole: return t.id;
+    case NameRole: return nameOf(t);
+    case AvatarRole: return t.user.avatarURL();
+    case PreviewRole: return previewOf(t);
+    case LastAtRole: return t.lastAt;
+    case UnreadRole: return t.unread;
+    case BadgeRole: return badgeOf(t);
+    case OpenTitleRole: return openTitleOf(t);
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> ThreadList::roleNames() const
+{
+    return {{TidRole, "tid"},         {NameRole, "name"},     {AvatarRole, "avatarUrl"},
+            {PreviewRole, "preview"}, {LastAtRole, "lastAt"}, {UnreadRole, "unread"},
+            {BadgeRole, "badgeText"}, {OpenTitleRole, "openTitle"}};
+}
+
+void ThreadList::setThreads(const QList<ChatThread> &threads)
+{
+    const int oldCount = int(m_rows.size());
+    if (threads.size() == m_rows.size()) {
+        for (qsizetype i = 0; i < threads.size(); ++i) {
+            if (m_rows[i] == threads[i])
+                continue;
+            m_rows[i] = threads[i];
+            Q_EMIT dataChanged(index(int(i)), index(int(i)));
+        }
+        return;
+    }
+    qsizetype same = 0;
+    while (same < m_rows.size() && same < threads.size() && m_rows[same] == threads[same])
+        ++same;
+    if (same < m_rows.size()) {
+        beginRemoveRows({}, int(same), oldCount - 1);
+        m_rows.resize(same);
+        endRemoveRows();
+    }
+    if (same < threads.size()) {
+        beginInsertRows({}, int(same), int(threads.size()) - 1);
+        m_rows = threads;
+        endInsertRows();
+    }
+    Q_EMIT countChanged();
+}
+
+QString ThreadList::nameOf(const ChatThread &t)
+{
+    return t.user.nickname.isEmpty() ? u"Vorn 用户"_s : t.user.nickname;
+}
+
+QString ThreadList::previewOf(const ChatThread &t)
+{
+    return t.preview.isEmpty() ? u"开始聊天吧"_s : t.preview;
+}
+
+QString ThreadList::openTitleOf(const ChatThread &t)
+{
+    return t.user.nickname.isEmpty() ? u"聊天"_s : t.user.nickname;
+}
+
+QString ThreadList::badgeOf(const ChatThread &t)
+{
+    return t.unread >= 1 ? QString::number(t.unread) : QString();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ChatThread.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QtQml/qqmlregistration.h>
+
+// The rows of the conversation list, by position, with every text a row
+// shows already chosen. A refresh that changes a few rows updates those rows
+// only, so the list keeps its place and its delegates.
+//
+// Roles: tid, name (nickname, or "Vorn 用户"), avatarUrl, preview (or
+// "开始聊天吧"), lastAt, unread, badgeText ("" while nothing is unread),
+// openTitle (nickname, or "聊天": the title a conversation opens with).
+class ThreadList : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by ChatsState")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    enum Role { TidRole = Qt::UserRole + 1, NameRole, AvatarRole, PreviewRole, LastAtRole, UnreadRole,
+                BadgeRole, OpenTitleRole };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int count() const { return int(m_rows.size()); }
+    const QList<ChatThread> &threads() const { return m_rows; }
+    void setThreads(const QList<ChatThread> &threads);
+
+    static QString nameOf(const ChatThread &t);
+    static QString previewOf(const ChatThread &t);
+    static QString openTitleOf(const ChatThread &t);
+    static QString badgeOf(const ChatThread &t);
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    QList<ChatThread> m_rows;
+};
