@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Vorn.UI
+
+// The plain capsule button of a gift card: its own text and fill colours,
+// a brand ring while it has keyboard focus.
+Button {
+    id: root
+    property color textColor: C.brand
+    property color fill: C.brandSoft
+    property real textSize: 12
+    property real vertical: 6
+
+    leftPadding: 12
+    rightPadding: 12
+    topPadding: vertical
+    bottomPadding: vertical
+    focusPolicy: Qt.StrongFocus
+    Accessible.name: text
+    contentItem: Text {
+        objectName: "capsuleLabel"
+        text: root.text
+        font: AppFont.medium(root.textSize)
+        color: root.textColor
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+    background: Rectangle {
+        objectName: "capsuleFill"
+        radius: height / 2
+        color: root.fill
+        border.color: root.visualFocus ? C.brand : "transparent"
+        border.width: root.visualFocus ? 1.5 : 0
+    }
+}
