@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import Vorn.UI
 
 // The plain capsule button of a gift card: its own text and fill colours,
-// a brand ring while it has keyboard focus.
+// the kit's focus ring while it has keyboard focus.
 Button {
     id: root
     property color textColor: C.brand
@@ -17,8 +17,11 @@ Button {
     bottomPadding: vertical
     focusPolicy: Qt.StrongFocus
     Accessible.name: text
+    Keys.onReturnPressed: root.clicked()
+    Keys.onEnterPressed: root.clicked()
     contentItem: Text {
         objectName: "capsuleLabel"
+        Accessible.ignored: true
         text: root.text
         font: AppFont.medium(root.textSize)
         color: root.textColor
@@ -30,7 +33,6 @@ Button {
         objectName: "capsuleFill"
         radius: height / 2
         color: root.fill
-        border.color: root.visualFocus ? C.brand : "transparent"
-        border.width: root.visualFocus ? 1.5 : 0
+        FocusRing { shown: root.visualFocus }
     }
 }
