@@ -20,7 +20,11 @@ int main(int argc, char **argv)
                                   QStringLiteral("N"), QStringLiteral("8787"));
     QCommandLineOption quietOption(QStringLiteral("quiet"), QStringLiteral("Do not print one line per request."));
     parser.addOption(portOption);
+    QCommandLineOption reviewOption(QStringLiteral("review-after"),
+                                    QStringLiteral("Seconds until a verification submission is approved (-1: never)."),
+                                    QStringLiteral("S"), QStringLiteral("10"));
     parser.addOption(quietOption);
+    parser.addOption(reviewOption);
     parser.process(app);
 
     bool ok = false;
@@ -31,6 +35,8 @@ int main(int argc, char **argv)
     }
     VornService service;
     service.setEchoRequests(!parser.isSet(quietOption));
+    const int reviewAfter = parser.value(reviewOption).toInt(&ok);
+    service.setAutoReview(ok && reviewAfter >= 0 ? reviewAfter * 1000 : -1);
     if (!service.listen(quint16(port))) {
         QTextStream(stderr) << "vorn-service: cannot listen on 127.0.0.1:" << port << Qt::endl;
         return 1;
