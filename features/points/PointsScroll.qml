@@ -3,12 +3,14 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 
 // The scrolling column of a points page: cards one above the other, leading
-// aligned, with a scroll bar beside them whenever the column is taller than the page.
+// aligned, with a scroll bar whenever the column is taller than the page. The
+// bar lies over the cards' edge rather than narrowing them, so nothing moves
+// under the pointer when it comes and goes.
 Flickable {
     id: root
     default property alias content: column.data
     property alias spacing: column.spacing
-    // The width cards and rows take (the scroll bar, when shown, keeps its own lane).
+    // The width cards and rows take.
     readonly property real columnWidth: column.width
 
     Layout.fillWidth: true
@@ -25,7 +27,7 @@ Flickable {
 
     ColumnLayout {
         id: column
-        width: root.width - (bar.visible ? bar.width + 4 : 0)
+        width: root.width
         spacing: 12
     }
 }
