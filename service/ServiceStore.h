@@ -150,6 +150,7 @@ struct ServiceGiftRecord
     int toId = 0;
     QDateTime at;
     QString redeemedSkin;
+    bool lottery = false;    // won in the points lottery, from nobody
 };
 
 struct ServiceLotteryRecord

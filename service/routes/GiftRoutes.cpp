@@ -55,7 +55,9 @@ void GiftRoutes::install(Router &router, ServiceStore &store)
             items.append(QJsonObject{
                 {QStringLiteral("id"), it->id},
                 {QStringLiteral("name"), giftName(store, it->giftKey)},
-                {QStringLiteral("from_name"), it->toId == me.id && from ? from->nickname : QString()},
+                {QStringLiteral("from_name"), it->toId != me.id ? QString()
+                                              : it->lottery ? QStringLiteral("积分抽奖")
+                                              : from ? from->nickname : QString()},
                 {QStringLiteral("to_name"), it->fromId == me.id && to ? to->nickname : QString()},
                 {QStringLiteral("when"), dayText(it->at)},
                 {QStringLiteral("redeemed_skin"), it->redeemedSkin.isEmpty() || !SkinCatalog::find(it->redeemedSkin)
@@ -86,7 +88,8 @@ void GiftRoutes::install(Router &router, ServiceStore &store)
         struct Tally { int points = 0; int count = 0; };
         QHash<int, Tally> tally;
         for (const ServiceGiftRecord &g : store.giftRecords) {
-            if (g.at.toOffsetFromUtc(8 * 3600).date() != store.today())
+            // A lottery prize was won, not received from someone.
+            if (g.lottery || g.at.toOffsetFromUtc(8 * 3600).date() != store.today())
                 continue;
             const ServiceGift *gift = store.gift(g.giftKey);
             tally[g.toId].points += gift ? gift->price : 0;

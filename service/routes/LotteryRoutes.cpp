@@ -15,9 +15,11 @@ struct Prize
     const char *name;
     double odds;
     int points;
+    const char *gift = nullptr;   // a gift key: the prize goes into the winner's cabinet
 };
 const Prize kPrizes[] = {
-    {"谢谢参与", 0.45, 0}, {"5 积分", 0.30, 5}, {"30 积分", 0.15, 30}, {"100 积分", 0.08, 100}, {"星光气泡", 0.02, 0},
+    {"谢谢参与", 0.35, 0}, {"5 积分", 0.30, 5}, {"玫瑰", 0.10, 0, "rose"}, {"30 积分", 0.15, 30},
+    {"100 积分", 0.08, 100}, {"星光气泡", 0.02, 0},
 };
 constexpr int kLotteryCost = 20;
 constexpr int kLotteryCap = 5;
@@ -90,6 +92,10 @@ void LotteryRoutes::install(Router &router, ServiceStore &store)
             }
         }
         me.points += prize->points;
+        if (prize->gift) {
+            store.recordGift(QString::fromLatin1(prize->gift), 0, me.id);
+            store.giftRecords.last().lottery = true;
+        }
         if (prize == &kPrizes[std::size(kPrizes) - 1])
             me.unlockedSkins.insert(QStringLiteral("bubble_star"));
         store.lotteryRecords.append({me.id, QString::fromUtf8(prize->name), pity, store.now()});

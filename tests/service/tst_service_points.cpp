@@ -2,6 +2,7 @@
 #include "ServiceStore.h"
 
 #include <QJsonArray>
+#include <QRandomGenerator>
 #include <QtTest>
 
 class TestServicePoints : public DemoServiceTest
@@ -112,6 +113,31 @@ private slots:
         QVERIFY(draw.json.value("pity").toBool());
         QVERIFY(skinUnlocked("bubble_star"));
         QCOMPARE(demo->get("/api/lottery").json.value("pity").toInt(), 0);
+    }
+
+    void aGiftPrizeGoesIntoTheCabinet()
+    {
+        // A seed whose first roll lands on the gift prize (the pool's third slice).
+        quint32 seed = 1;
+        while (true) {
+            QRandomGenerator probe(seed);
+            const double roll = probe.generateDouble();
+            if (roll >= 0.66 && roll < 0.74)
+                break;
+            ++seed;
+        }
+        service->store().rng.seed(seed);
+        me().points = 100;
+        const int rankCount = demo->get("/api/daily/rank").json.value("mine").toObject().value("count").toInt();
+        const auto draw = demo->post("/api/lottery/draw");
+        QCOMPARE(draw.status, 200);
+        QCOMPARE(draw.json.value("prize").toObject().value("name").toString(), QStringLiteral("玫瑰"));
+        const QJsonObject won = demo->get("/api/gifts/cabinet").json.value("items").toArray().first().toObject();
+        QCOMPARE(won.value("name").toString(), QStringLiteral("玫瑰"));
+        QCOMPARE(won.value("from_name").toString(), QStringLiteral("积分抽奖"));
+        QVERIFY(!won.value("redeem_options").toArray().isEmpty());
+        // Won, not received: the day's ranking is unchanged.
+        QCOMPARE(demo->get("/api/daily/rank").json.value("mine").toObject().value("count").toInt(), rankCount);
     }
 
     void rankingCountsGiftsReceivedToday()

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "PageState.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+// The points lottery ("抽奖"): the server's lottery state, the prize pool, the
+// user's draw records and the last draw while the page is open. Every rule
+// (price, daily draws, guarantee, odds, outcome) is the server's; the page
+// shows it and sends the draw. It never touches the store's user.
+class LotteryState : public PageState
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // Header
+    Q_PROPERTY(QString pointsText READ pointsText NOTIFY stateChanged)
+    Q_PROPERTY(QString leftLine READ leftLine NOTIFY stateChanged)
+    Q_PROPERTY(QString pityLine READ pityLine NOTIFY stateChanged)
+    Q_PROPERTY(bool hasHint READ hasHint NOTIFY stateChanged)
+    Q_PROPERTY(QString hint READ hint NOTIFY stateChanged)
+    Q_PROPERTY(QString drawTitle READ drawTitle NOTIFY drawChanged)
+    Q_PROPERTY(bool drawEnabled READ drawEnabled NOTIFY drawChanged)
+    // Last draw
+    Q_PROPERTY(bool hasLast READ hasLast NOTIFY lastChanged)
+    Q_PROPERTY(QString lastName READ lastName NOTIFY lastChanged)
+    Q_PROPERTY(bool lastPity READ lastPity NOTIFY lastChanged)
+    Q_PROPERTY(QString lastOdds READ lastOdds NOTIFY lastChanged)
+    Q_PROPERTY(QString lastLine READ lastLine NOTIFY lastChanged)
+    // Lists: prizes [{name, odds}], records [{name, pity, when}]
+    Q_PROPERTY(QVariantList prizes READ prizeRows NOTIFY listsChanged)
+    Q_PROPERTY(QVariantList records READ recordRows NOTIFY listsChanged)
+public:
+    explicit LotteryState(QObject *parent = nullptr);
+
+    bool busy() const { return m_busy; }
+    QJsonObject st() const { return m_st; }
+    QJsonObject last() const { return m_last; }
+
+    QString pointsText() const;
+    QString leftLine() const;
+    QString pityLine() const;
+    bool hasHint() const;
+    QString hint() const;
+    QString drawTitle() const;
+    bool drawEnabled() const;
+    bool hasLast() const { return !m_last.isEmpty(); }
+    QString lastName() const;
+    bool lastPity() const;
+    QString lastOdds() const;
+    QString lastLine() const;
+    QVariantList prizeRows() const;
+    QVariantList recordRows() const;
+
+    // The lottery state, then the records; a failure stops at its step.
+    Q_INVOKABLE void load();
+    QCoro::Task<> loadNow();
+    // One draw, unless one is running.
+    Q_INVOKABLE void draw();
+    QCoro::Task<> drawNow();
+
+signals:
+    void busyChanged();
+    void stateChanged();
+    void drawChanged();
+    void lastChanged();
+    void listsChanged();
+
+private:
+    void setBusy(bool v);
+
+    bool m_busy = false;
+    QJsonObject m_st;
+    QList<QJsonObject> m_records;
+    QList<QJsonObject> m_prizes;
+    QJsonObject m_last;
+};
