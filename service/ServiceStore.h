@@ -248,6 +248,8 @@ public:
     static QString inviteCodeOf(int userId);
     // Ordinary files served as they are (update manifest, packages), path -> (type, bytes).
     QHash<QString, QPair<QByteArray, QByteArray>> files;
+    // A folder holding vorn-version.json and the release archive it names (--update-dir).
+    QString updateDir;
     // Removes a user and everything that only makes sense with them.
     void removeUser(int id);
 

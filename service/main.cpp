@@ -19,7 +19,11 @@ int main(int argc, char **argv)
                                   QStringLiteral("Port on 127.0.0.1 (0 = any free port)."),
                                   QStringLiteral("N"), QStringLiteral("8787"));
     QCommandLineOption quietOption(QStringLiteral("quiet"), QStringLiteral("Do not print one line per request."));
+    QCommandLineOption updateDirOption(QStringLiteral("update-dir"),
+                                       QStringLiteral("Serve DIR/vorn-version.json and the release archive it names."),
+                                       QStringLiteral("DIR"));
     parser.addOption(portOption);
+    parser.addOption(updateDirOption);
     parser.addOption(quietOption);
     parser.process(app);
 
@@ -31,6 +35,8 @@ int main(int argc, char **argv)
     }
     VornService service;
     service.setEchoRequests(!parser.isSet(quietOption));
+    if (parser.isSet(updateDirOption))
+        service.setUpdateDir(parser.value(updateDirOption));
     if (!service.listen(quint16(port))) {
         QTextStream(stderr) << "vorn-service: cannot listen on 127.0.0.1:" << port << Qt::endl;
         return 1;
