@@ -1,10 +1,12 @@
 import QtQuick
+import QtQuick.Templates as T
 import Vorn.Core
 import Vorn.UI
 import Vorn.App
 import Vorn.SignIn
 
-// The window's content: one screen chosen by the store, the toast over it.
+// The window's content: one screen chosen by the store, the toast over it
+// and over every sheet and alert.
 Rectangle {
     id: root
     objectName: "rootView"
@@ -35,10 +37,13 @@ Rectangle {
     Component { id: onboarding; OnboardingView {} }
     Component { id: shell; MainShell {} }
 
-    // Clicks pass through: the layer takes no input.
+    // In the popup layer, above every popup and its dimming, so a message from
+    // a sheet is readable; clicks pass through: the layer takes no input.
     Item {
         id: toastLayer
         objectName: "toastLayer"
+        parent: T.Overlay.overlay
+        z: 1000
         anchors.fill: parent
         enabled: false
         opacity: AppState.hasToast ? 1 : 0
@@ -51,6 +56,7 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 26
+            maxWidth: Math.round(toastLayer.width * 0.7)
         }
         // The capsule keeps its last text while it fades out.
         Binding {

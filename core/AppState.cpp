@@ -179,9 +179,9 @@ void AppState::showToast(const QString &text)
 
 QCoro::Task<AppState::Answer> AppState::awaitAnswer(QCoro::Task<JsonResult> request)
 {
-    QPointer<AppState> self(this);
+    const Session session = currentSession();
     const JsonResult r = co_await request;
-    if (!self)
+    if (!session)
         co_return Answer{r, false};
     if (!r.ok()) {
         showToast(r.message());

@@ -21,6 +21,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -365,10 +366,35 @@ private:
     // The shared tail of bootstrap and login.
     QCoro::Task<> applySignedIn(QJsonObject answer);
 
+    // ---- One session at a time ----
+    // Sign-out (and account deletion) starts a new session; an answer to a
+    // request sent in an earlier one must change nothing, not even a toast,
+    // so one account's data never shows to the next. Every operation that
+    // awaits anything follows this pattern:
+    //     const Session session = currentSession();   // before its first co_await
+    //     const JsonResult r = co_await m_api->getObject(path);
+    //     if (!session)                                // store gone or session over
+    //         co_return;
+    // awaitAnswer() checks this itself (a stale answer is not usable). An
+    // operation that ends the session calls startNewSession() before it
+    // awaits anything, and then takes its own Session.
+    class Session
+    {
+    public:
+        explicit operator bool() const { return m_store && m_store->m_session == m_generation; }
+    private:
+        friend class AppState;
+        Session(AppState *store, quint64 generation) : m_store(store), m_generation(generation) {}
+        QPointer<AppState> m_store;
+        quint64 m_generation;
+    };
+    Session currentSession() { return Session(this, m_session); }
+    void startNewSession() { ++m_session; }
+
     // A request of an operation, awaited. `usable` is false when the operation
     // must leave the store alone: the request failed (its message is then the
-    // toast) or the store was destroyed while it waited; ok() still tells
-    // whether the service took a write.
+    // toast), or the store was destroyed or its session ended while it waited
+    // (no toast); ok() still tells whether the service took a write.
     struct Answer : JsonResult
     {
         bool usable = false;
@@ -426,6 +452,7 @@ private:
     qint64 m_todayPoints = 0;
     QString m_seekFilter;
     API *m_api;
+    quint64 m_session = 0;
 
     Clock *m_clock;
 };

@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 QCoro::Task<> AppState::applySignedIn(QJsonObject answer)
 {
-    QPointer<AppState> self(this);
+    const Session self = currentSession();
     const auto user = dObj(answer, u"user"_s);
     setMe(user ? std::optional<Profile>(toProfile(*user)) : std::nullopt);
     setPrefs(toPrefs(answer));
@@ -30,7 +30,7 @@ QCoro::Task<> AppState::applySignedIn(QJsonObject answer)
 
 QCoro::Task<> AppState::bootstrap()
 {
-    QPointer<AppState> self(this);
+    const Session self = currentSession();
     const JsonResult r = co_await m_api->getObject(u"/api/me"_s);
     if (!self)
         co_return;
@@ -58,7 +58,7 @@ QCoro::Task<std::optional<QString>> AppState::sendCode(QString phone)
 
 QCoro::Task<> AppState::login(QString phone, QString code, QString inviteCode)
 {
-    QPointer<AppState> self(this);
+    const Session self = currentSession();
     setBusy(true);
 
     QJsonObject body{{u"phone"_s, phone}, {u"code"_s, code}};
@@ -94,7 +94,9 @@ QCoro::Task<> AppState::login(QString phone, QString code, QString inviteCode)
 
 QCoro::Task<> AppState::logout()
 {
-    QPointer<AppState> self(this);
+    // Answers still on their way belong to the account signing out.
+    startNewSession();
+    const Session self = currentSession();
     // Signing out is local in the end: the answer and any failure are ignored.
     co_await m_api->post(u"/api/auth/logout"_s);
     if (!self)

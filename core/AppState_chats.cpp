@@ -19,7 +19,7 @@ QString chatPath(qint64 tid, const QString &suffix = QString())
 
 QCoro::Task<> AppState::refreshThreads()
 {
-    QPointer<AppState> self(this);
+    const Session self = currentSession();
     const JsonResult chats = co_await m_api->getObject(u"/api/chats"_s);
     // Silent: the list refreshes on a timer, a failure just waits for the next round.
     if (!self || !chats.ok())
@@ -66,7 +66,7 @@ QCoro::Task<> AppState::sendMessage(qint64 tid, QString text, QString kind)
 
 QCoro::Task<bool> AppState::deleteChat(qint64 tid)
 {
-    QPointer<AppState> self(this);
+    const Session self = currentSession();
     const Answer r = co_await awaitAnswer(m_api->del(chatPath(tid)));
     if (!r.usable)
         co_return r.ok();
@@ -82,7 +82,7 @@ QCoro::Task<bool> AppState::deleteChat(qint64 tid)
 
 QCoro::Task<bool> AppState::sendGift(qint64 tid, QString giftKey, QString giftName)
 {
-    QPointer<AppState> self(this);
+    const Session self = currentSession();
     const QJsonObject body{{u"gift"_s, giftKey}};
     const Answer r = co_await awaitAnswer(m_api->post(chatPath(tid, u"/gift"_s), body));
     if (!r.usable)
@@ -97,7 +97,7 @@ QCoro::Task<bool> AppState::sendGift(qint64 tid, QString giftKey, QString giftNa
 
 QCoro::Task<std::optional<QString>> AppState::uploadImage(QByteArray data)
 {
-    QPointer<AppState> self(this);
+    const Session self = currentSession();
     // Whole seconds, the fraction dropped (integer division; the clock is past 1970).
     const QString fileName = u"vorn_"_s + QString::number(m_clock->unixMillis() / 1000)
         + u".jpg"_s;

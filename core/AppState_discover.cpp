@@ -95,7 +95,7 @@ QCoro::Task<> AppState::passLiker(qint64 userId)
 
 QCoro::Task<> AppState::loadMatches()
 {
-    QPointer<AppState> self(this);
+    const Session self = currentSession();
     const JsonResult r = co_await m_api->getObject(u"/api/me/bazi/matches"_s);
     if (!self)
         co_return;

@@ -56,7 +56,7 @@ QCoro::Task<> AppState::loadFeed()
 
 QCoro::Task<> AppState::loadScenes()
 {
-    QPointer<AppState> self(this);
+    const Session self = currentSession();
     const JsonResult r = co_await m_api->getObject(u"/api/daily?limit=1"_s);
     if (!self)
         co_return;
@@ -89,7 +89,7 @@ QCoro::Task<bool> AppState::comment(Post post, QString text)
 
 QCoro::Task<bool> AppState::publish(QString text, QString scene, QString scope, QStringList media)
 {
-    QPointer<AppState> self(this);
+    const Session self = currentSession();
     QJsonObject body{
         {u"text"_s, text},
         {u"scene"_s, scene},

@@ -61,7 +61,7 @@ QCoro::Task<> AppState::markAllNoticesRead()
 
 QCoro::Task<> AppState::loadCheckin()
 {
-    QPointer<AppState> self(this);
+    const Session self = currentSession();
     const JsonResult r = co_await m_api->getObject(u"/api/checkin"_s);
     if (!self)
         co_return;
@@ -75,7 +75,7 @@ QCoro::Task<> AppState::loadCheckin()
 
 QCoro::Task<> AppState::checkin()
 {
-    QPointer<AppState> self(this);
+    const Session self = currentSession();
     const Answer r = co_await awaitAnswer(m_api->post(u"/api/checkin"_s, QJsonObject{}));
     if (!r.usable)
         co_return;
@@ -95,7 +95,7 @@ QCoro::Task<> AppState::checkin()
 
 QCoro::Task<> AppState::refreshAfterCheckin()
 {
-    QPointer<AppState> self(this);
+    const Session self = currentSession();
     co_await checkin();
     if (!self)
         co_return;
@@ -107,7 +107,7 @@ QCoro::Task<> AppState::refreshAfterCheckin()
 
 QCoro::Task<> AppState::loadSkinApplied()
 {
-    QPointer<AppState> self(this);
+    const Session self = currentSession();
     const JsonResult r = co_await m_api->getObject(u"/api/skins"_s);
     if (!self || !r.ok())
         co_return;

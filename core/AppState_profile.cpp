@@ -60,7 +60,7 @@ QCoro::Task<bool> AppState::saveDestiny(QString birthDate, QString birthTime, QS
 
 QCoro::Task<bool> AppState::finishOnboarding(qint64 ageMin, qint64 ageMax, bool cityPriority, bool useBazi)
 {
-    QPointer<AppState> self(this);
+    const Session self = currentSession();
     const bool saved = co_await savePrefs(ageMin, ageMax, cityPriority, useBazi, false);
     if (!saved)
         co_return false;
@@ -104,7 +104,7 @@ QCoro::Task<> AppState::loadPrefs()
 
 QCoro::Task<> AppState::loadPrivacy()
 {
-    QPointer<AppState> self(this);
+    const Session self = currentSession();
     const JsonResult r = co_await m_api->getObject(u"/api/me/privacy"_s);
     if (!self || !r.ok())
         co_return;

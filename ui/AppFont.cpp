@@ -1,13 +1,25 @@
 #include "AppFont.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtMath>
 
 namespace {
+// The dots per inch the font engine turns points into pixels with; a point
+// size of px * 72 / dpi is therefore drawn at exactly px, halves included.
+qreal fontDpi()
+{
+    const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+        ? QGuiApplication::primaryScreen() : nullptr;
+    const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    return dpi > 0 ? dpi : 96.0;
+}
+
 QFont make(const QString &family, qreal size, int weight)
 {
     QFont f(family);
-    f.setPixelSize(qMax(1, qRound(size)));
+    f.setPointSizeF(qMax<qreal>(1, size) * 72.0 / fontDpi());
     f.setWeight(QFont::Weight(weight));
     return f;
 }
@@ -24,6 +36,13 @@ QString AppFont::serifFamily()
             return name;
     }
     return {};
+}
+
+qreal AppFont::pixels(const QFont &font)
+{
+    if (font.pixelSize() > 0)
+        return font.pixelSize();
+    return font.pointSizeF() * fontDpi() / 72.0;
 }
 
 QFont AppFont::title(qreal size) { return make(family(), size, QFont::DemiBold); }

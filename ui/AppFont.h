@@ -6,8 +6,9 @@
 #include <QtQml/qqmlregistration.h>
 
 // The four text styles over the system font, plus the icon and serif faces.
-// Sizes are logical pixels; QFont pixel sizes are whole numbers, so a size
-// like 11.5 is drawn at the nearest whole pixel.
+// Sizes are logical pixels and may have a half (10.5, 11.5): QFont pixel sizes
+// are whole numbers, so the size is given in points converted at the screen's
+// font resolution, which draws it at exactly that many pixels.
 class AppFont : public QObject
 {
     Q_OBJECT
@@ -31,4 +32,6 @@ public:
     Q_INVOKABLE static QFont system(qreal size, int weight = QFont::Normal);
     Q_INVOKABLE static QFont serif(qreal size);
     Q_INVOKABLE static QFont icon(qreal size, int weight = QFont::Normal);
+    // The size in logical pixels a font of this kit is drawn at.
+    Q_INVOKABLE static qreal pixels(const QFont &font);
 };

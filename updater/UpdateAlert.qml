@@ -1,52 +1,32 @@
-pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
-import QtQuick.Layouts
+import Vorn.UI
 import Vorn.Updater
 
 // The update alert: shown while the service holds an offer; either button
-// closes it and clears the offer.
-Dialog {
+// closes it and clears the offer. "立即更新" is the default (Return);
+// "稍后再说", when the offer may wait, is the cancel (Escape).
+AlertBox {
     id: alert
     property UpdateService service: null
     readonly property bool offered: service !== null && service.hasPrompt
 
     objectName: "updateAlert"
-    modal: true
-    focus: true
-    // Escape is the cancel button's key; a forced offer has none.
-    closePolicy: alert.offered && !alert.service.prompt.force ? Popup.CloseOnEscape : Popup.NoAutoClose
-    onClosed: if (alert.service) alert.service.cancelAlert()
-    anchors.centerIn: parent
-    width: 380
-    visible: offered
     title: offered ? UpdateAlertText.title(service.prompt) : ""
-    palette.window: "#ffffff"
-    palette.windowText: "#1f1f24"
+    message: offered ? UpdateAlertText.message(service.prompt) : ""
+    buttons: offered ? UpdateAlertText.buttons(service.prompt) : []
+    defaultButton: offered ? UpdateAlertText.defaultButton() : ""
+    cancelButton: offered ? UpdateAlertText.cancelButton(service.prompt) : ""
 
-    contentItem: Label {
-        text: alert.offered ? UpdateAlertText.message(alert.service.prompt) : ""
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        color: "#1f1f24"
+    onAnswered: button => {
+        if (alert.service)
+            alert.service.answerAlert(button)
     }
-
-    // Right to left: the default button sits at the right edge.
-    footer: RowLayout {
-        spacing: 8
-        layoutDirection: Qt.RightToLeft
-        Repeater {
-            model: alert.offered ? UpdateAlertText.buttons(alert.service.prompt) : []
-            delegate: Button {
-                id: button
-                required property string modelData
-                objectName: "updateAlertButton_" + button.modelData
-                text: button.modelData
-                Layout.bottomMargin: 12
-                Layout.rightMargin: 12
-                onClicked: alert.service.answerAlert(button.modelData)
-            }
-        }
-        Item { Layout.fillWidth: true }
+    function follow() {
+        if (alert.offered)
+            alert.open()
+        else
+            alert.close()
     }
+    onOfferedChanged: follow()
+    Component.onCompleted: follow()
 }

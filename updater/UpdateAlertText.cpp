@@ -18,3 +18,13 @@ QStringList UpdateAlertText::buttons(const AvailableUpdate &update)
         return {QStringLiteral("立即更新")};
     return {QStringLiteral("立即更新"), QStringLiteral("稍后再说")};
 }
+
+QString UpdateAlertText::defaultButton()
+{
+    return QStringLiteral("立即更新");
+}
+
+QString UpdateAlertText::cancelButton(const AvailableUpdate &update)
+{
+    return update.force ? QString() : QStringLiteral("稍后再说");
+}

@@ -18,4 +18,8 @@ public:
     Q_INVOKABLE static QString message(const AvailableUpdate &update);
     // "立即更新" always; "稍后再说" only when the update may be put off.
     Q_INVOKABLE static QStringList buttons(const AvailableUpdate &update);
+    // "立即更新", the emphasised button that answers Return.
+    Q_INVOKABLE static QString defaultButton();
+    // "稍后再说", which answers Escape; empty for a forced update.
+    Q_INVOKABLE static QString cancelButton(const AvailableUpdate &update);
 };

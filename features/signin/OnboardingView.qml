@@ -30,14 +30,16 @@ Rectangle {
             id: texts
             anchors.verticalCenter: parent.verticalCenter
             spacing: 1
-            Text { text: sw.title; font: AppFont.body(12.5); color: C.ink }
-            Text { text: sw.desc; font: AppFont.small(10.5); color: C.sub }
+            Text { text: sw.title; font: AppFont.body(12.5); color: C.ink; Accessible.role: Accessible.StaticText; Accessible.name: text }
+            Text { text: sw.desc; font: AppFont.small(10.5); color: C.sub; Accessible.role: Accessible.StaticText; Accessible.name: text }
         }
-        Switch {
+        KitSwitch {
             id: toggle
             objectName: sw.objectName + "Switch"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
+            text: sw.title
+            Accessible.description: sw.desc
             checked: sw.checked
             onToggled: sw.toggled(checked)
         }
@@ -53,20 +55,22 @@ Rectangle {
         border.color: C.line
         border.width: 0.8
 
-        RowLayout {
+        // A positioner, not a layout, around the repeated capsules.
+        Row {
             id: progress
             x: 22
             y: 18
             width: parent.width - 44
             spacing: 6
             Repeater {
+                id: capsules
                 model: st.progress
                 delegate: Rectangle {
                     id: bar
                     required property int index
                     required property bool modelData
                     objectName: "progress" + bar.index
-                    Layout.fillWidth: true
+                    width: (progress.width - progress.spacing * (capsules.count - 1)) / Math.max(1, capsules.count)
                     height: 4
                     radius: 2
                     color: bar.modelData ? C.brand : C.line
@@ -208,32 +212,22 @@ Rectangle {
                         spacing: 6
                         Text { text: st.ageRangeText; font: AppFont.small(11.5); color: C.sub }
                         Row {
-                            spacing: 10
-                            Text {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: st.ageMinLabel
-                                font: AppFont.body(12.5)
-                                color: C.ink
-                            }
-                            SpinBox {
+                            spacing: 18
+                            Stepper {
                                 objectName: "ageMinStepper"
                                 from: 18
                                 to: 99
-                                value: st.ageMin
-                                onValueModified: { st.ageMin = value; value = Qt.binding(() => st.ageMin) }
+                                text: st.ageMinLabel
+                                number: st.ageMin
+                                onModified: v => st.ageMin = v
                             }
-                            Text {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: st.ageMaxLabel
-                                font: AppFont.body(12.5)
-                                color: C.ink
-                            }
-                            SpinBox {
+                            Stepper {
                                 objectName: "ageMaxStepper"
                                 from: 18
                                 to: 99
-                                value: st.ageMax
-                                onValueModified: { st.ageMax = value; value = Qt.binding(() => st.ageMax) }
+                                text: st.ageMaxLabel
+                                number: st.ageMax
+                                onModified: v => st.ageMax = v
                             }
                         }
                     }

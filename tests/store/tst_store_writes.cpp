@@ -3,6 +3,7 @@
 #include "JsonFixture.h"
 #include "StoreTestCase.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -231,6 +232,59 @@ private Q_SLOTS:
         m_server->answer(QStringLiteral("POST /api/chats/4/messages"), 403, j(R"({"detail":"对方已拉黑你"})"));
         run(s.sendMessage(4, QStringLiteral("?")));
         QCOMPARE(s.toast(), std::optional<QString>(QStringLiteral("对方已拉黑你")));
+    }
+
+    // Loads sent before sign-out answer after it: nothing of the previous
+    // account comes back, not even a failure's toast.
+    void answersOfAnEndedSessionChangeNothing_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("feed") << QStringLiteral("GET /api/daily?limit=30") << 200 << QByteArray(R"({"posts":[{"id":7,"content":"上一位的动态"}]})");
+        QTest::newRow("feed fails") << QStringLiteral("GET /api/daily?limit=30") << 500 << QByteArray(R"({"detail":"上一位的错误"})");
+        QTest::newRow("conversations") << QStringLiteral("GET /api/chats") << 200 << QByteArray(R"({"threads":[{"id":3}]})");
+        QTest::newRow("notices") << QStringLiteral("GET /api/notices") << 200 << QByteArray(R"({"notices":[{"id":1,"title":"上一位的通知"}],"unread":4})");
+        QTest::newRow("discover") << QStringLiteral("GET /api/discover?limit=20") << 200 << QByteArray(R"({"items":[{"user":{"id":9}}],"users":[{"id":9}],"likes_left":3})");
+        QTest::newRow("likes") << QStringLiteral("GET /api/likes") << 200 << QByteArray(R"({"users":[{"id":9}],"mutual":[{"id":9}]})");
+    }
+    void answersOfAnEndedSessionChangeNothing()
+    {
+        QFETCH(QString, target);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        AppState &s = *m_rig->store;
+        m_server->answer(target, status, body);
+        m_server->answer(QStringLiteral("GET /api/unread"), 200, j(R"({"total":5,"notices":2})"));
+        m_server->answer(QStringLiteral("POST /api/auth/logout"), 200, j("{}"));
+        m_server->hold(target);
+        QCoro::Task<> load = target.contains(u"daily") ? s.loadFeed()
+            : target.contains(u"chats")                ? s.refreshThreads()
+            : target.contains(u"notices")              ? s.loadNotices()
+            : target.contains(u"discover")             ? s.loadDiscover()
+                                                       : s.loadLikes();
+        QTRY_VERIFY(m_server->targets().contains(target));
+        run(s.logout());
+        QSignalSpy changes(&s, &AppState::postsChanged);
+        QSignalSpy threads(&s, &AppState::threadsChanged);
+        QSignalSpy notices(&s, &AppState::noticesChanged);
+        QSignalSpy discover(&s, &AppState::discoverChanged);
+        QSignalSpy likes(&s, &AppState::likesChanged);
+        QSignalSpy toast(&s, &AppState::toastChanged);
+        m_server->release();
+        QCoro::waitFor(load);
+        QVERIFY(s.posts().isEmpty());
+        QVERIFY(s.threads().isEmpty());
+        QVERIFY(s.notices().isEmpty());
+        QVERIFY(s.discover().isEmpty());
+        QVERIFY(s.likes().isEmpty());
+        QCOMPARE(s.unread(), 0);
+        QCOMPARE(s.noticeUnread(), 0);
+        QCOMPARE(changes.count() + threads.count() + notices.count() + discover.count() + likes.count(), 0);
+        QCOMPARE(toast.count(), 0);
+        // The next session loads as usual.
+        run(s.loadFeed());
+        QCOMPARE(s.posts().isEmpty(), !target.contains(u"daily") || status != 200);
     }
 
     void deleteChatRemovesBeforeTheRefreshAnswers()

@@ -47,7 +47,29 @@ private:
 
     QQuickItem *item(const char *name) const
     {
-        return m_root ? m_root->findChild<QQuickItem *>(QString::fromLatin1(name)) : nullptr;
+        return m_root ? m_root->findChild<QQuickItem *>(QString::fromUtf8(name)) : nullptr;
+    }
+
+    // Searches the scene tree, popups included (repeated delegates have no
+    // QObject parent for findChild to follow).
+    static QQuickItem *inTree(QQuickItem *from, const QString &name)
+    {
+        if (!from)
+            return nullptr;
+        if (from->objectName() == name)
+            return from;
+        for (QQuickItem *child : from->childItems()) {
+            if (QQuickItem *found = inTree(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    QQuickItem *sceneItem(const char *name) const
+    {
+        QQuickItem *root = window()->contentItem();
+        while (root->parentItem())
+            root = root->parentItem();
+        return inTree(root, QString::fromUtf8(name));
     }
 
     static QPointF centreIn(QQuickItem *item)
@@ -96,6 +118,10 @@ private slots:
         QTest::newRow("ChipView") << QByteArray("ChipView { text: \"都可以\"; on: true }");
         QTest::newRow("PrivacySwitch") << QByteArray("PrivacySwitch { title: \"匹配通知\"; desc: \"互相喜欢时提醒\"; on: true }");
         QTest::newRow("NotFoundView") << QByteArray("NotFoundView {}");
+        QTest::newRow("KitSwitch") << QByteArray("KitSwitch { text: \"同城优先\" }");
+        QTest::newRow("Stepper") << QByteArray("Stepper { text: \"最小 22\"; number: 22; from: 18; to: 99 }");
+        QTest::newRow("AlertBox") << QByteArray("AlertBox { title: \"提示\"; message: \"确定？\"; buttons: [\"好\"]; defaultButton: \"好\" }");
+        QTest::newRow("FocusRing") << QByteArray("Rectangle { radius: 4; FocusRing { shown: true } }");
         QTest::newRow("ImagePicker") << QByteArray("ImagePicker { limit: 9 }");
         QTest::newRow("IconGlyph") << QByteArray("IconGlyph { name: \"heart.fill\" }");
         QTest::newRow("LocalState") << QByteArray("LocalState { initial: 3 }");
@@ -151,25 +177,25 @@ private slots:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QColor>("textColor");
-        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<qreal>("pixelSize");
         QTest::addColumn<int>("weight");
         QTest::addColumn<QColor>("fill");
         QTest::addColumn<QSizeF>("padding");
         const auto tinted = [](QColor c, qreal a) { c.setAlphaF(float(a)); return c; };
         QTest::newRow("Pill") << QByteArray("Pill { objectName: \"c\"; text: \"已认证\" }")
-                              << Palette::brand() << 11 << int(QFont::Normal) << tinted(Palette::brand(), 0.12) << QSizeF(8, 3);
+                              << Palette::brand() << 11.0 << int(QFont::Normal) << tinted(Palette::brand(), 0.12) << QSizeF(8, 3);
         QTest::newRow("Pill coloured") << QByteArray("Pill { objectName: \"c\"; text: \"会员\"; color: \"#336699\" }")
-                                       << QColor(0x33, 0x66, 0x99) << 11 << int(QFont::Normal) << tinted(QColor(0x33, 0x66, 0x99), 0.12) << QSizeF(8, 3);
+                                       << QColor(0x33, 0x66, 0x99) << 11.0 << int(QFont::Normal) << tinted(QColor(0x33, 0x66, 0x99), 0.12) << QSizeF(8, 3);
         QTest::newRow("GhostButton") << QByteArray("GhostButton { objectName: \"c\"; title: \"更多\" }")
-                                     << Palette::brand() << 13 << int(QFont::Medium) << tinted(Palette::brand(), 0.1) << QSizeF(12, 6);
+                                     << Palette::brand() << 12.5 << int(QFont::Medium) << tinted(Palette::brand(), 0.1) << QSizeF(12, 6);
         QTest::newRow("ToastView") << QByteArray("ToastView { objectName: \"c\"; message: \"已保存\" }")
-                                   << QColor(Qt::white) << 13 << int(QFont::Normal) << tinted(QColor(0x2B, 0x26, 0x22), 0.92) << QSizeF(16, 10);
+                                   << QColor(Qt::white) << 13.0 << int(QFont::Normal) << tinted(QColor(0x2B, 0x26, 0x22), 0.92) << QSizeF(16, 10);
     }
     void capsules()
     {
         QFETCH(QByteArray, body);
         QFETCH(QColor, textColor);
-        QFETCH(int, pixelSize);
+        QFETCH(qreal, pixelSize);
         QFETCH(int, weight);
         QFETCH(QColor, fill);
         QFETCH(QSizeF, padding);
@@ -180,7 +206,7 @@ private slots:
         QVERIFY(capsule && label && bg);
         QCOMPARE(label->property("color").value<QColor>().rgba(), textColor.rgba());
         const QFont font = label->property("font").value<QFont>();
-        QCOMPARE(font.pixelSize(), pixelSize);
+        QCOMPARE(AppFont::pixels(font), pixelSize);
         QCOMPARE(int(font.weight()), weight);
         const QColor got = bg->property("color").value<QColor>();
         QCOMPARE(got.rgb(), fill.rgb());
@@ -206,7 +232,7 @@ private slots:
         QFETCH(QString, text);
         QVERIFY(show("MetaRow { objectName: \"m\"; items: " + items + " }"));
         QCOMPARE(item("m")->property("text").toString(), text);
-        QCOMPARE(item("m")->property("font").value<QFont>().pixelSize(), 12); // 11.5 to whole pixels
+        QCOMPARE(AppFont::pixels(item("m")->property("font").value<QFont>()), 11.5);
         QCOMPARE(item("m")->property("maximumLineCount").toInt(), 1);
     }
 
@@ -235,7 +261,7 @@ private slots:
         QVERIFY(item("avatarPlaceholder")->isVisible());
         QVERIFY(!item("avatarImage")->isVisible());
         const QFont glyph = item("avatarGlyph")->property("font").value<QFont>();
-        QCOMPARE(glyph.pixelSize(), 21); // 42 % of 50
+        QCOMPARE(AppFont::pixels(glyph), 21.0); // 42 % of 50
         QCOMPARE(item("avatarGlyph")->property("text").toString(), QStringLiteral("契"));
         // Without the ring nothing is drawn around the circle.
         QObject *noRing = qvariant_cast<QObject *>(item("avatarRing")->property("border"));
@@ -289,7 +315,7 @@ private slots:
         QCOMPARE(empty->width(), 400.0);
         QQuickItem *icon = item("emptyBoxIcon");
         QCOMPARE(icon->mapToItem(empty, QPointF(0, 0)).y(), 46.0); // 46 above
-        QCOMPARE(icon->property("font").value<QFont>().pixelSize(), 26);
+        QCOMPARE(AppFont::pixels(icon->property("font").value<QFont>()), 26.0);
         QVERIFY(qAbs(icon->mapToItem(empty, QPointF(icon->width() / 2, 0)).x() - 200) < 1);
         QQuickItem *loading = item("l");
         QCOMPARE(loading->width(), 400.0);
@@ -378,6 +404,213 @@ private slots:
         // Escape closes the top sheet only.
         QTest::keyClick(window(), Qt::Key_Escape);
         QTRY_VERIFY(!outer->property("visible").toBool());
+    }
+
+    // A page taller than the window: the sheet keeps 12 clear of the window's
+    // edges and the page scrolls inside it, its scroll bar shown only then.
+    void sheetCappedToWindow_data()
+    {
+        QTest::addColumn<int>("pageHeight");
+        QTest::addColumn<qreal>("sheetHeight");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("fits") << 640 << 640.0 << false;
+        QTest::newRow("taller than the window") << 900 << 760.0 - 24 << true;
+    }
+    void sheetCappedToWindow()
+    {
+        QFETCH(int, pageHeight);
+        QFETCH(qreal, sheetHeight);
+        QFETCH(bool, scrolls);
+        QVERIFY(show(QStringLiteral("property alias sheet: sheet\n"
+                                    "Sheet { id: sheet; page: Component { SubPage { objectName: \"p\"; title: \"编辑资料\"; height: %1\n"
+                                    "    Item { Layout.fillHeight: true }\n"
+                                    "    TextField { objectName: \"last\"; Layout.fillWidth: true } } } }").arg(pageHeight).toUtf8(),
+                     "import QtQuick.Controls.Basic"));
+        QObject *sheet = m_root->property("sheet").value<QObject *>();
+        QMetaObject::invokeMethod(sheet, "open");
+        QTRY_VERIFY(item("p"));
+        QTRY_COMPARE(sheet->property("opened").toBool(), true);
+        QCOMPARE(sheet->property("height").toReal(), sheetHeight);
+        QCOMPARE(item("p")->height(), qreal(pageHeight));
+        QQuickItem *frame = item("sheetFrame");
+        QQuickItem *bar = item("sheetScrollBar");
+        QVERIFY(frame && bar);
+        QCOMPARE(bar->isVisible(), scrolls);
+        QCOMPARE(frame->property("contentHeight").toReal() > frame->height(), scrolls);
+        // The first field takes the focus on open and is brought into view.
+        QQuickItem *last = item("last");
+        QTRY_VERIFY(last->hasActiveFocus());
+        const QPointF bottom = last->mapToScene(QPointF(0, last->height()));
+        QVERIFY2(bottom.y() <= (760 + sheetHeight) / 2 + 0.5, qPrintable(QString::number(bottom.y())));
+        // The window grows: the whole page fits again.
+        window()->resize(600, 1000);
+        QTRY_COMPARE(sheet->property("height").toReal(), qreal(pageHeight));
+        QTRY_VERIFY(!bar->isVisible());
+    }
+
+    // Closing a sheet gives the focus back to the control that had it.
+    void sheetReturnsFocus()
+    {
+        QVERIFY(show("property alias sheet: sheet\n"
+                     "GhostButton { objectName: \"opener\"; title: \"打开\" }\n"
+                     "Sheet { id: sheet; page: Component { SubPage { title: \"设置\"; EditField { objectName: \"f\" } } } }",
+                     "import QtQuick.Controls.Basic"));
+        QObject *sheet = m_root->property("sheet").value<QObject *>();
+        item("opener")->forceActiveFocus(Qt::TabFocusReason);
+        QMetaObject::invokeMethod(sheet, "open");
+        QTRY_VERIFY(item("editFieldSingle") && item("editFieldSingle")->hasActiveFocus());
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        QTRY_VERIFY(item("opener")->hasActiveFocus());
+    }
+
+    // A long toast wraps inside its width and keeps every character.
+    void toastWraps()
+    {
+        const QString text = QStringLiteral("保存失败：").repeated(20);
+        QVERIFY(show(QStringLiteral("ToastView { objectName: \"t\"; maxWidth: 300; message: \"%1\" }").arg(text).toUtf8()));
+        QQuickItem *toast = item("t");
+        QQuickItem *label = item("capsuleLabel");
+        QVERIFY(toast->width() <= 300);
+        QVERIFY(label->property("lineCount").toInt() > 1);
+        QCOMPARE(label->property("text").toString(), text);
+        QCOMPARE(label->property("truncated").toBool(), false);
+        QCOMPARE(toast->height(), label->height() + 20);
+    }
+
+    // Tab reaches each kit control, which then shows the brand ring; a click
+    // shows none.
+    void focusRing_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("BrandButton") << QByteArray("BrandButton { objectName: \"c\"; title: \"登录\" }");
+        QTest::newRow("GhostButton") << QByteArray("GhostButton { objectName: \"c\"; title: \"上一步\" }");
+        QTest::newRow("ChipView") << QByteArray("ChipView { objectName: \"c\"; text: \"女\" }");
+        QTest::newRow("KitSwitch") << QByteArray("KitSwitch { objectName: \"c\"; text: \"同城优先\" }");
+        QTest::newRow("Stepper") << QByteArray("Stepper { objectName: \"c\"; text: \"最小 22\"; number: 22 }");
+    }
+    void focusRing()
+    {
+        QFETCH(QByteArray, body);
+        QVERIFY(show("Column { TextField { objectName: \"before\"; focus: true }\n" + body + " }",
+                     "import QtQuick.Controls.Basic"));
+        QQuickItem *control = item("c");
+        QQuickItem *ring = item("focusRing");
+        QVERIFY(control && ring);
+        QVERIFY(!ring->isVisible());
+        QTRY_VERIFY(item("before")->hasActiveFocus());
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QTRY_VERIFY(ring->isVisible());
+        QVERIFY(control->hasActiveFocus());
+        QCOMPARE(ring->property("border").value<QObject *>()->property("color").value<QColor>().rgb(), Palette::brand().rgb());
+    }
+
+    // Space and Return press the focused kit buttons and chips.
+    void keysPress_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("key");
+        for (const auto &[name, key] : {std::pair{"Space", int(Qt::Key_Space)}, std::pair{"Return", int(Qt::Key_Return)}}) {
+            QTest::addRow("BrandButton %s", name) << QByteArray("BrandButton { objectName: \"c\"; title: \"登录\"; onClicked: presses++ }") << key;
+            QTest::addRow("GhostButton %s", name) << QByteArray("GhostButton { objectName: \"c\"; title: \"跳过\"; onClicked: presses++ }") << key;
+            QTest::addRow("ChipView %s", name) << QByteArray("ChipView { objectName: \"c\"; text: \"女\"; onClicked: presses++ }") << key;
+            QTest::addRow("KitSwitch %s", name) << QByteArray("KitSwitch { objectName: \"c\"; text: \"同城\"; onToggled: presses++ }") << key;
+        }
+    }
+    void keysPress()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, key);
+        QVERIFY(show("property int presses: 0\n" + body, "import QtQuick.Controls.Basic"));
+        item("c")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window(), Qt::Key(key));
+        QTRY_COMPARE(m_root->property("presses").toInt(), 1);
+    }
+
+    void kitSwitchFromPalette()
+    {
+        QVERIFY(show("KitSwitch { objectName: \"s\"; text: \"同城优先\"; checked: true }", "import QtQuick.Controls.Basic"));
+        QCOMPARE(item("kitSwitchTrack")->property("color").value<QColor>().rgb(), Palette::brand().rgb());
+        QCOMPARE(item("kitSwitchKnob")->property("color").value<QColor>().rgb(), QColor(Qt::white).rgb());
+        item("s")->setProperty("checked", false);
+        QCOMPARE(item("kitSwitchTrack")->property("color").value<QColor>().rgb(), Palette::line().rgb());
+    }
+
+    // The stepper shows its caption (which holds the number) once, steps with
+    // the buttons and the arrow keys, and always shows the page's number.
+    void stepper()
+    {
+        QVERIFY(show("property int age: 22\n"
+                     "Stepper { objectName: \"s\"; from: 18; to: 99; text: \"最小 \" + age; number: age; onModified: v => age = Math.min(v, 30) }",
+                     "import QtQuick.Controls.Basic"));
+        QQuickItem *stepper = item("s");
+        int shown = 0;
+        for (QQuickItem *child : stepper->findChildren<QQuickItem *>()) {
+            const QString t = child->property("text").toString();
+            if (child->isVisible() && t.contains(QStringLiteral("22")))
+                ++shown;
+        }
+        QCOMPARE(shown, 1);
+        click(item("stepperUp"));
+        QCOMPARE(m_root->property("age").toInt(), 23);
+        QCOMPARE(item("stepperText")->property("text").toString(), QStringLiteral("最小 23"));
+        stepper->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window(), Qt::Key_Down);
+        QCOMPARE(m_root->property("age").toInt(), 22);
+        // The page refuses a step: the stepper shows the page's number.
+        m_root->setProperty("age", 30);
+        QTest::keyClick(window(), Qt::Key_Up);
+        QCOMPARE(m_root->property("age").toInt(), 30);
+        QCOMPARE(stepper->property("value").toInt(), 30);
+    }
+
+    // The kit alert: Return answers the default button, Escape the cancel
+    // button (nothing without one); the default is filled, the destructive
+    // one drawn in brand; it opens and closes again.
+    void alertBox_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("cancel");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Return") << int(Qt::Key_Return) << QStringLiteral("取消") << QStringLiteral("删除");
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << QStringLiteral("取消") << QStringLiteral("删除");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << QStringLiteral("取消") << QStringLiteral("取消");
+        QTest::newRow("Escape without cancel") << int(Qt::Key_Escape) << QString() << QString();
+    }
+    void alertBox()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, cancel);
+        QFETCH(QString, answer);
+        QVERIFY(show(QStringLiteral("property alias alert: alert\nproperty string reply\n"
+                                    "AlertBox { id: alert; objectName: \"a\"; title: \"删除这条动态？\"; message: \"删除后不能恢复。\"\n"
+                                    "  buttons: [\"删除\", \"取消\"]; defaultButton: \"删除\"; cancelButton: \"%1\"; destructiveButton: \"删除\"\n"
+                                    "  onAnswered: b => reply = b }").arg(cancel).toUtf8(),
+                     "import QtQuick.Controls.Basic"));
+        QObject *alert = m_root->property("alert").value<QObject *>();
+        for (int round = 0; round < 2; ++round) {
+            m_root->setProperty("reply", QString());
+            QMetaObject::invokeMethod(alert, "open");
+            QTRY_VERIFY(alert->property("opened").toBool());
+            QQuickItem *del = sceneItem("aButton_删除");
+            QQuickItem *no = sceneItem("aButton_取消");
+            QVERIFY(del && no);
+            // The default sits at the right edge and is filled.
+            QVERIFY(del->mapToScene(QPointF()).x() > no->mapToScene(QPointF()).x());
+            auto fill = [](QQuickItem *b) { return b->property("background").value<QQuickItem *>(); };
+            QCOMPARE(fill(del)->property("color").value<QColor>().rgb(), Palette::brand().rgb());
+            QVERIFY(fill(no)->property("color").value<QColor>().rgb() != Palette::brand().rgb());
+            QCOMPARE(sceneItem("alertTitle")->property("textFormat").toInt(), int(Qt::PlainText));
+            QTest::keyClick(window(), Qt::Key(key));
+            QCOMPARE(m_root->property("reply").toString(), answer);
+            if (answer.isEmpty()) {
+                QTest::qWait(50);
+                QVERIFY(alert->property("visible").toBool());
+                click(no);
+                QCOMPARE(m_root->property("reply").toString(), QStringLiteral("取消"));
+            }
+            QTRY_VERIFY(!alert->property("visible").toBool());
+        }
     }
 
     void localStateKeepsValueAcrossNewInitial()
@@ -510,7 +743,7 @@ private slots:
     {
         QVERIFY(show("ColumnLayout { width: 400; HintLine { objectName: \"h\"; text: \"加载失败\" } }"));
         QQuickItem *hint = item("h");
-        QCOMPARE(hint->property("font").value<QFont>().pixelSize(), 12);
+        QCOMPARE(AppFont::pixels(hint->property("font").value<QFont>()), 12.0);
         QCOMPARE(hint->property("font").value<QFont>().weight(), QFont::Normal);
         QCOMPARE(hint->property("color").value<QColor>().rgb(), Palette::sub().rgb());
         QCOMPARE(hint->width(), 400.0);

@@ -82,12 +82,18 @@ private slots:
     {
         QCOMPARE(AppFont::small(12), AppFont::body(12));
         const QFont title = AppFont::title();
-        QCOMPARE(title.pixelSize(), 20);
+        QCOMPARE(AppFont::pixels(title), 20.0);
         QCOMPARE(title.weight(), QFont::DemiBold);
-        QCOMPARE(AppFont::medium().pixelSize(), 14);
+        QCOMPARE(AppFont::pixels(AppFont::medium()), 14.0);
         QCOMPARE(AppFont::medium().weight(), QFont::Medium);
-        QCOMPARE(AppFont::body().pixelSize(), 14);
-        QCOMPARE(AppFont::small().pixelSize(), 12);
+        QCOMPARE(AppFont::pixels(AppFont::body()), 14.0);
+        QCOMPARE(AppFont::pixels(AppFont::small()), 12.0);
+        // Sizes with a half stay apart from both neighbours.
+        for (const qreal half : {10.5, 11.5, 12.5, 13.5}) {
+            QCOMPARE(AppFont::pixels(AppFont::body(half)), half);
+            QVERIFY(AppFont::body(half) != AppFont::body(half + 0.5));
+            QVERIFY(AppFont::body(half) != AppFont::body(half - 0.5));
+        }
         // The intended families are really installed and matched, not a fallback.
         QCOMPARE(QFontInfo(AppFont::body(13)).family(), QStringLiteral("Noto Sans CJK SC"));
         QCOMPARE(QFontInfo(AppFont::icon(18)).family(), QStringLiteral("Material Icons"));
@@ -164,7 +170,7 @@ private slots:
         // This machine has no "Songti SC": the hand font is the installed serif CJK face.
         QVERIFY(!QFontDatabase::hasFamily(QStringLiteral("Songti SC")));
         const QFont hand = SkinTokens::messageFont(QStringLiteral("font_hand"), 13);
-        QCOMPARE(hand.pixelSize(), 13);
+        QCOMPARE(AppFont::pixels(hand), 13.0);
         QCOMPARE(QFontInfo(hand).family(), QStringLiteral("Noto Serif CJK SC"));
         const QFont plain = SkinTokens::messageFont(QStringLiteral("font_default"), 13);
         QCOMPARE(plain, AppFont::body(13));

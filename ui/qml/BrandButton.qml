@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import Vorn.UI
 
 // The primary full-width button. `enabled` false fades it; `loading` shows a
-// spinner and "请稍候…"; in both it ignores clicks.
-Item {
+// spinner and "请稍候…"; in both it ignores clicks, keys and Tab. Space and
+// Return press it when it has the focus.
+FocusScope {
     id: root
     property string title
     property bool loading: false
@@ -16,42 +17,52 @@ Item {
     Layout.fillWidth: true
     implicitWidth: row.implicitWidth + 24
     implicitHeight: row.implicitHeight + 20
+    activeFocusOnTab: false
 
     Button {
+        id: control
         objectName: "brandButtonControl"
         anchors.fill: parent
+        focus: true
         enabled: root.active
         padding: 0
+        text: root.label
+        Accessible.name: root.label
         onClicked: root.clicked()
+        Keys.onReturnPressed: root.clicked()
+        Keys.onEnterPressed: root.clicked()
         contentItem: Item {}
         background: Rectangle {
             objectName: "brandButtonBackground"
             radius: 10
             color: C.alpha(C.brand, KitText.brandOpacity(root.enabled, root.loading))
+            FocusRing { shown: control.visualFocus }
         }
     }
     // The label lies over the button and lets clicks through to it.
-    RowLayout {
+    Row {
         id: row
         anchors.centerIn: parent
         spacing: 6
         BusyIndicator {
             objectName: "brandButtonSpinner"
+            anchors.verticalCenter: parent.verticalCenter
             visible: root.loading
             running: root.loading
             padding: 0
             palette.dark: "white"
-            Layout.preferredWidth: 16
-            Layout.preferredHeight: 16
-            Layout.alignment: Qt.AlignVCenter
+            width: 16
+            height: 16
         }
         Text {
             objectName: "brandButtonLabel"
+            anchors.verticalCenter: parent.verticalCenter
             text: root.label
             font: AppFont.medium(14)
             color: "white"
             textFormat: Text.PlainText
-            Layout.alignment: Qt.AlignVCenter
+            // The button itself carries the name.
+            Accessible.ignored: true
         }
     }
 }

@@ -2,12 +2,21 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Vorn.UI
 
-// A selectable capsule. It does not toggle itself: a click emits clicked()
-// and the page decides what `on` becomes.
+// A selectable capsule. It does not toggle itself: a click (or Space or
+// Return with the focus on it) emits clicked() and the page decides what `on`
+// becomes. Screen readers hear its title and whether it is selected.
 AbstractButton {
     id: root
     property bool on: false
 
+    focusPolicy: Qt.StrongFocus
+    checked: root.on
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: root.text
+    Accessible.checkable: true
+    Accessible.checked: root.on
+    Keys.onReturnPressed: root.clicked()
+    Keys.onEnterPressed: root.clicked()
     leftPadding: 14
     rightPadding: 14
     topPadding: 6
@@ -21,6 +30,7 @@ AbstractButton {
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
+        Accessible.ignored: true
     }
     background: Rectangle {
         objectName: "chipBackground"
@@ -28,5 +38,6 @@ AbstractButton {
         color: root.on ? C.brand : C.bg
         border.color: root.on ? "transparent" : C.line
         border.width: 0.8
+        FocusRing { shown: root.visualFocus }
     }
 }

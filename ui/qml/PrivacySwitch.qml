@@ -5,6 +5,7 @@ import Vorn.UI
 
 // A switch row with a title and a description. Bind `on` to the page's state
 // and write the new flag back in onToggled; saving is the page's business.
+// The switch is named by the title for screen readers.
 RowLayout {
     id: root
     property string title
@@ -21,6 +22,8 @@ RowLayout {
             font: AppFont.body(12.5)
             color: C.ink
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         Text {
             text: root.desc
@@ -29,15 +32,15 @@ RowLayout {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             Layout.fillWidth: true
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
-    Switch {
+    KitSwitch {
         id: toggle
         objectName: "privacySwitchToggle"
-        padding: 0
-        palette.dark: C.brand
-        palette.midlight: C.line
-        palette.light: C.card
+        text: root.title
+        Accessible.description: root.desc
         onToggled: root.toggled(checked)
         Layout.alignment: Qt.AlignVCenter
     }

@@ -3,15 +3,23 @@ import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Vorn.UI
 
-// An in-window modal sheet, centred over the dimmed window, sized by its page.
-// The page is built fresh on every open and dropped on close, so its state
-// starts over. A page asks to close by emitting dismissRequested(); closing by
-// any means emits dismissed(), where the presenter resets its flag.
+// An in-window modal sheet, centred over the dimmed window, sized by its page
+// but never larger than the window: a taller page scrolls inside the sheet,
+// with a scroll bar shown while part of it is hidden. The page is built fresh
+// on every open and dropped on close, so its state starts over. A page asks to
+// close by emitting dismissRequested(); Escape closes too; closing by any means
+// emits dismissed(), where the presenter resets its flag. On open the first
+// text field of the page takes the focus; on close the focus goes back to
+// where it was.
 Popup {
     id: sheet
     property Component page: null
     readonly property var pageItem: loader.item
+    // Room kept free around the sheet when the window is smaller than the page.
+    property real windowMargin: 12
     signal dismissed()
+
+    property Item focusBefore: null
 
     parent: T.Overlay.overlay
     anchors.centerIn: parent
@@ -20,20 +28,51 @@ Popup {
     focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape
-    width: loader.width
-    height: loader.height
+    width: parent ? Math.min(loader.width, parent.width - 2 * windowMargin) : loader.width
+    height: parent ? Math.min(loader.height, parent.height - 2 * windowMargin) : loader.height
     clip: true
     background: Rectangle { color: C.bg; radius: 12 }
 
-    Loader {
-        id: loader
-        active: sheet.visible
-        sourceComponent: sheet.page
+    Flickable {
+        id: frame
+        objectName: "sheetFrame"
+        anchors.fill: parent
+        contentWidth: loader.width
+        contentHeight: loader.height
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        flickableDirection: Flickable.VerticalFlick
+        interactive: contentHeight > height
+        ScrollBar.vertical: ScrollBar {
+            objectName: "sheetScrollBar"
+            policy: frame.contentHeight > frame.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
+
+        Loader {
+            id: loader
+            active: sheet.visible
+            sourceComponent: sheet.page
+        }
     }
     Connections {
         target: loader.item
         ignoreUnknownSignals: true
         function onDismissRequested() { sheet.close() }
     }
-    onClosed: dismissed()
+    // Tab onto a control below the fold scrolls it into view.
+    Connections {
+        target: sheet.parent ? sheet.parent.Window.window : null
+        enabled: sheet.visible
+        function onActiveFocusItemChanged() {
+            KitFocus.reveal(sheet.parent.Window.window.activeFocusItem)
+        }
+    }
+    onAboutToShow: sheet.focusBefore = sheet.parent ? sheet.parent.Window.activeFocusItem : null
+    onOpened: KitFocus.focusFirstField(loader.item)
+    onClosed: {
+        if (sheet.focusBefore)
+            sheet.focusBefore.forceActiveFocus()
+        sheet.focusBefore = null
+        dismissed()
+    }
 }

@@ -2,13 +2,18 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Vorn.UI
 
-// The transient message capsule; where and how long it shows is its host's business.
+// The transient message capsule; where and how long it shows is its host's
+// business. With `maxWidth` set, a long message wraps inside it instead of
+// running past it; a one-line message is a capsule, a longer one a rounded box.
 Item {
     id: root
     property string message
+    // 0 for no limit.
+    property real maxWidth: 0
+    readonly property real corner: label.lineCount > 1 ? 16 : height / 2
 
-    implicitWidth: label.implicitWidth + 32
-    implicitHeight: label.implicitHeight + 20
+    implicitWidth: label.width + 32
+    implicitHeight: label.height + 20
     baselineOffset: label.y + label.baselineOffset
 
     // A soft shadow (black 0.18, about 12 blur, 4 down) built from widening
@@ -22,23 +27,28 @@ Item {
             y: 4 - spread
             width: root.width + 2 * spread
             height: root.height + 2 * spread
-            radius: height / 2
+            radius: root.corner + spread
             color: Qt.rgba(0, 0, 0, 0.18 / 6)
         }
     }
     Rectangle {
         objectName: "capsuleFill"
         anchors.fill: parent
-        radius: height / 2
+        radius: root.corner
         color: C.alpha(C.hex(0x2B2622), 0.92)
     }
     Text {
         id: label
         objectName: "capsuleLabel"
         anchors.centerIn: parent
+        width: root.maxWidth > 32 ? Math.min(implicitWidth, root.maxWidth - 32) : implicitWidth
         text: root.message
         font: AppFont.body(13)
         color: "white"
         textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        horizontalAlignment: lineCount > 1 ? Text.AlignLeft : Text.AlignHCenter
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 }

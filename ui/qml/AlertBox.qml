@@ -1,0 +1,142 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import Vorn.UI
+
+// The one alert of the app: a title, a message and a row of buttons, modal
+// over the dimmed window. Pressing a button closes the alert and emits
+// answered(title). The `defaultButton` is drawn filled and answers Return;
+// the `cancelButton` answers Escape (none: Escape does nothing, e.g. a forced
+// choice); the `destructiveButton` is drawn in the brand colour.
+// press(title) answers as if that button were pressed.
+//   AlertBox { id: ask; title: "删除这条动态？"; message: "删除后不能恢复。"
+//              buttons: ["取消", "删除"]; defaultButton: "删除"; cancelButton: "取消"
+//              destructiveButton: "删除"; onAnswered: b => { if (b === "删除") st.remove() } }
+//   ask.open()
+// Buttons sit at the right edge, the first of `buttons` rightmost (give them
+// in the order the alert's description lists them, the default first); each
+// one's objectName is the alert's objectName + "Button_" + its title.
+Popup {
+    id: alert
+    property string title
+    property string message
+    property var buttons: []
+    property string defaultButton
+    property string cancelButton
+    property string destructiveButton
+    signal answered(string button)
+
+    function press(button) {
+        if (button === "")
+            return
+        alert.close()
+        alert.answered(button)
+    }
+
+    parent: T.Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    dim: true
+    focus: true
+    closePolicy: Popup.NoAutoClose
+    width: 380
+    padding: 20
+    background: Rectangle {
+        color: C.card
+        radius: 14
+        border.color: C.line
+        border.width: 0.8
+    }
+
+    contentItem: FocusScope {
+        id: body
+        focus: true
+        implicitWidth: column.implicitWidth
+        implicitHeight: column.implicitHeight
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: alert.title
+        Accessible.description: alert.message
+        Keys.onReturnPressed: alert.press(alert.defaultButton)
+        Keys.onEnterPressed: alert.press(alert.defaultButton)
+        Keys.onEscapePressed: alert.press(alert.cancelButton)
+
+        Column {
+            id: column
+            width: parent.width
+            spacing: 10
+            Text {
+                objectName: "alertTitle"
+                width: parent.width
+                text: alert.title
+                font: AppFont.title(15)
+                color: C.ink
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            Text {
+                objectName: "alertMessage"
+                width: parent.width
+                visible: alert.message !== ""
+                text: alert.message
+                font: AppFont.body(13)
+                color: C.ink
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                lineHeight: 1.15
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            Item { width: 1; height: 6 }
+            // A positioner, not a layout: the button list may change while the
+            // popup opens.
+            Row {
+                objectName: "alertButtons"
+                anchors.right: parent.right
+                layoutDirection: Qt.RightToLeft
+                spacing: 8
+                Repeater {
+                    model: alert.buttons
+                    delegate: Button {
+                        id: button
+                        required property string modelData
+                        readonly property bool emphasised: button.modelData === alert.defaultButton
+                        readonly property bool destructive: button.modelData === alert.destructiveButton
+                        objectName: alert.objectName + "Button_" + button.modelData
+                        text: button.modelData
+                        focusPolicy: Qt.StrongFocus
+                        Accessible.name: button.modelData
+                        leftPadding: 16
+                        rightPadding: 16
+                        topPadding: 7
+                        bottomPadding: 7
+                        onClicked: alert.press(button.modelData)
+                        Keys.onReturnPressed: alert.press(button.modelData)
+                        Keys.onEnterPressed: alert.press(button.modelData)
+                        contentItem: Text {
+                            text: button.modelData
+                            font: AppFont.medium(13)
+                            color: button.emphasised ? "white" : (button.destructive ? C.brand : C.ink)
+                            textFormat: Text.PlainText
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            Accessible.ignored: true
+                        }
+                        background: Rectangle {
+                            objectName: "alertButtonFill"
+                            implicitWidth: 84
+                            radius: 8
+                            color: button.emphasised ? C.brand
+                                 : (button.down ? C.alpha(C.ink, 0.08) : C.bg)
+                            border.color: button.emphasised ? "transparent" : (button.destructive ? C.brand : C.line)
+                            border.width: button.emphasised ? 0 : 0.8
+                            FocusRing { shown: button.visualFocus }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
