@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 typedef struct evp_pkey_st EVP_PKEY;
@@ -61,3 +62,5 @@ QString treeOf(const QString &dir);
 bool writeFile(const QString &path, const QByteArray &bytes);
 
 } // namespace ReleaseKit
+
+Q_DECLARE_METATYPE(ReleaseKit::Entry)
