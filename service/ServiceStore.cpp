@@ -360,3 +360,13 @@ void ServiceStore::removeUser(int id)
         u.blocked.remove(id);
     }
 }
+
+QString ServiceStore::ownUpload(int userId, const QString &urlOrPath) const
+{
+    QString path = urlOrPath;
+    if (!baseUrl.isEmpty() && path.startsWith(baseUrl + QLatin1Char('/')))
+        path = path.mid(baseUrl.size());
+    if (!path.startsWith(QLatin1String("/static/uploads/")) || !media.contains(path))
+        return QString();
+    return uploadOwner.value(path, 0) == userId ? path : QString();
+}

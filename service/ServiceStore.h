@@ -57,7 +57,7 @@ struct ServiceUser
     int lotteryTotal = 0;    // all draws ever, for the guaranteed prize
     QString realnameStatus = QStringLiteral("none");
     QString realName;
-    QString idNumber;
+    QString idMask;                               // never the full number: only its masked form is kept
     QDateTime realnameAt;
     QString realnameNote;    // the reviewer's reason for a rejection
     QString avatarStatus = QStringLiteral("none");
@@ -236,6 +236,13 @@ public:
     QList<ServiceGift> gifts;
     const ServiceGift *gift(const QString &key) const;
     QHash<QString, QByteArray> media;             // path ("/static/...") -> JPEG bytes
+    QHash<QString, int> uploadOwner;              // "/static/uploads/..." path -> the user who uploaded it
+    // The upload path named by `urlOrPath` (our full address or the bare path) when
+    // `userId` uploaded it; "" otherwise. Messages, posts and verification photos
+    // only take pictures their sender put here themselves.
+    QString ownUpload(int userId, const QString &urlOrPath) const;
+    // Called after a real-name (true) or avatar-photo (false) submission is accepted.
+    std::function<void(int userId, bool realName)> onVerifySubmitted;
     QList<ServiceGiftRecord> giftRecords;
     int nextGiftRecordId = 1;
     void recordGift(const QString &key, int fromId, int toId);

@@ -19,6 +19,7 @@
 #include "routes/MeRoutes.h"
 #include "routes/SafetyRoutes.h"
 #include "routes/SkinRoutes.h"
+#include <QTimer>
 #include "routes/UpdateRoutes.h"
 #include "routes/VerifyRoutes.h"
 
@@ -209,6 +210,26 @@ void VornService::reviewAvatar(int userId, bool approved, const QString &note)
     VerifyRoutes::review(*m_store, userId, false, approved, note);
 }
 
+void VornService::setAutoReview(int afterMs)
+{
+    if (afterMs < 0) {
+        m_store->onVerifySubmitted = nullptr;
+        return;
+    }
+    // Every accepted submission passed the service's checks (a valid ID number,
+    // an own upload), so the simulated reviewer approves it.
+    m_store->onVerifySubmitted = [this, afterMs](int userId, bool realName) {
+        QTimer::singleShot(afterMs, this, [this, userId, realName] {
+            ServiceUser *u = m_store->user(userId);
+            if (!u)
+                return;
+            const QString &status = realName ? u->realnameStatus : u->avatarStatus;
+            if (status == QLatin1String("pending"))
+                VerifyRoutes::review(*m_store, userId, realName, true, QString());
+        });
+    };
+}
+
 void VornService::setFile(const QString &path, const QByteArray &bytes, const QByteArray &contentType)
 {
     m_store->files.insert(path, {contentType, bytes});
@@ -238,7 +259,10 @@ void VornService::handle(const QHttpServerRequest &request, QTcpSocket *socket)
     req.query = request.query();
     req.headers = request.headers();
     req.body = request.body();
-    m_log.append({req.method, req.path, request.url().query(QUrl::FullyEncoded), req.headers, req.body});
+    // Identity numbers are never kept, not even in the log.
+    const bool secretBody = req.path == QLatin1String("/api/realname/apply");
+    m_log.append({req.method, req.path, request.url().query(QUrl::FullyEncoded), req.headers,
+                  secretBody ? QByteArray() : req.body});
     // A long-running service would otherwise keep every upload in memory.
     if (m_log.size() > kMaxLogged)
         m_log.remove(0, m_log.size() - kMaxLogged);

@@ -67,6 +67,9 @@ public:
     // The reviewer's decision on a pending real-name or avatar-photo submission.
     void reviewRealName(int userId, bool approved, const QString &note = QString());
     void reviewAvatar(int userId, bool approved, const QString &note = QString());
+    // Approves every accepted verification submission `afterMs` later, as the
+    // running demo does; a negative value turns it off (the default).
+    void setAutoReview(int afterMs);
     // Serves bytes at a top-level path without a session, e.g. "/vorn-version.json"
     // (replaces the default manifest) or "/Vorn-linux.tar.gz" and its ".sig".
     void setFile(const QString &path, const QByteArray &bytes, const QByteArray &contentType = "application/octet-stream");

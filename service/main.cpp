@@ -24,7 +24,11 @@ int main(int argc, char **argv)
                                        QStringLiteral("DIR"));
     parser.addOption(portOption);
     parser.addOption(updateDirOption);
+    QCommandLineOption reviewOption(QStringLiteral("review-after"),
+                                    QStringLiteral("Seconds until a verification submission is approved (-1: never)."),
+                                    QStringLiteral("S"), QStringLiteral("10"));
     parser.addOption(quietOption);
+    parser.addOption(reviewOption);
     parser.process(app);
 
     bool ok = false;
@@ -37,6 +41,8 @@ int main(int argc, char **argv)
     service.setEchoRequests(!parser.isSet(quietOption));
     if (parser.isSet(updateDirOption))
         service.setUpdateDir(parser.value(updateDirOption));
+    const int reviewAfter = parser.value(reviewOption).toInt(&ok);
+    service.setAutoReview(ok && reviewAfter >= 0 ? reviewAfter * 1000 : -1);
     if (!service.listen(quint16(port))) {
         QTextStream(stderr) << "vorn-service: cannot listen on 127.0.0.1:" << port << Qt::endl;
         return 1;

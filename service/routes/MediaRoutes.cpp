@@ -49,6 +49,7 @@ void MediaRoutes::install(Router &router, ServiceStore &store)
         } while (store.media.contains(QStringLiteral("/static/uploads/%1.jpg").arg(name)));
         const QString path = QStringLiteral("/static/uploads/%1.jpg").arg(name);
         store.media.insert(path, file->data);
+        store.uploadOwner.insert(path, r.userId);
         return ServiceRequest::ok({{QStringLiteral("url"), store.baseUrl + path}, {QStringLiteral("path"), path}});
     }, Router::Access::Session, Router::Body::Raw);
 

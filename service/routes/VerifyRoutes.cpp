@@ -50,7 +50,7 @@ QJsonObject realnameMeta(const ServiceUser &u, const QString &note)
                                              QStringLiteral("信息仅用于实名核验，不会对外展示"),
                                              QStringLiteral("审核通常在 1 个工作日内完成")}},
         {QStringLiteral("real_name"), approved ? u.realName : QString()},
-        {QStringLiteral("id_no_mask"), approved || u.realnameStatus == QLatin1String("pending") ? mask(u.idNumber) : QString()},
+        {QStringLiteral("id_no_mask"), approved || u.realnameStatus == QLatin1String("pending") ? u.idMask : QString()},
         {QStringLiteral("verified_at"), approved ? ServiceStore::iso(u.realnameAt).left(16).replace(QLatin1Char('T'), QLatin1Char(' ')) : QString()},
         {QStringLiteral("enabled"), true},
     };
@@ -111,9 +111,11 @@ void VerifyRoutes::install(Router &router, ServiceStore &store)
         if (!validIdNumber(id))
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("身份证号格式不正确"));
         me.realName = name;
-        me.idNumber = id;
+        me.idMask = mask(id);
         me.realnameStatus = QStringLiteral("pending");
         me.realnameNote.clear();
+        if (store.onVerifySubmitted)
+            store.onVerifySubmitted(me.id, true);
         return ServiceRequest::ok(realnameMeta(me, me.realnameNote));
     });
 
@@ -127,11 +129,9 @@ void VerifyRoutes::install(Router &router, ServiceStore &store)
             return ServiceRequest::refuse(Status::Conflict, QStringLiteral("照片正在审核中"));
         if (!r.json.value(QStringLiteral("agree")).toBool())
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("请先同意头像认证规则"));
-        // Only pictures uploaded to us, named by their url or their path.
-        QString path = r.json.value(QStringLiteral("image_url")).toString();
-        if (path.startsWith(store.baseUrl + QLatin1Char('/')))
-            path = path.mid(store.baseUrl.size());
-        if (!path.startsWith(QLatin1String("/static/uploads/")) || !store.media.contains(path))
+        // Only a picture this user uploaded to us, named by its url or its path.
+        const QString path = store.ownUpload(r.userId, r.json.value(QStringLiteral("image_url")).toString());
+        if (path.isEmpty())
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("请先上传认证照片"));
         if (me.avatarDay != store.today()) {
             me.avatarDay = store.today();
@@ -143,6 +143,8 @@ void VerifyRoutes::install(Router &router, ServiceStore &store)
         me.avatarPending = store.baseUrl + path;
         me.avatarStatus = QStringLiteral("pending");
         me.avatarNote.clear();
+        if (store.onVerifySubmitted)
+            store.onVerifySubmitted(me.id, false);
         return ServiceRequest::ok(avatarMeta(store, me, me.avatarNote));
     });
 
