@@ -61,7 +61,7 @@ Rectangle {
                     objectName: "tabButton_" + AppState.tabTitle(row.modelData)
                     width: sidebar.width
                     title: AppState.tabTitle(row.modelData)
-                    icon: AppState.tabIcon(row.modelData)
+                    glyph: AppState.tabIcon(row.modelData)
                     active: shell.currentTab === row.modelData
                     onClicked: shell.selectTab(row.modelData)
                 }

@@ -22,6 +22,8 @@ Rectangle {
         id: screen
         objectName: "screenLoader"
         anchors.fill: parent
+        // The screen's own first field takes the keyboard focus.
+        focus: true
         sourceComponent: {
             switch (boot.screen) {
             case BootSwitch.SignIn: return signIn

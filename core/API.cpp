@@ -59,15 +59,16 @@ bool isLoopbackHost(const QString &host)
     return address.isLoopback();
 }
 
-// Errors of the connection (refused, closed early, timed out, aborted) and a
-// garbled answer are transport failures even when a status line had arrived;
-// the other codes only restate an HTTP status (Qt reports 400 as a protocol error).
+// Errors of the connection (refused, closed early, timed out, aborted, a
+// redirect loop) and a garbled answer are transport failures even when a status
+// line had arrived. The other codes only restate an HTTP status that came
+// whole: Qt reports a 400 as a protocol error, a 407 as a proxy error and a
+// 3xx without a usable Location as an unknown protocol; those are answers.
 bool isTransportError(QNetworkReply::NetworkError error)
 {
     if (error == QNetworkReply::NoError)
         return false;
-    return int(error) < 200 || error == QNetworkReply::ProtocolFailure
-        || error == QNetworkReply::ProtocolUnknownError;
+    return int(error) < 100 || error == QNetworkReply::ProtocolFailure;
 }
 
 struct DeleteLater

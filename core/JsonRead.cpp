@@ -62,7 +62,7 @@ qint64 dInt(const QJsonObject &object, const QString &key, qint64 fallback)
         return static_cast<qint64>(std::trunc(d));
     }
     case QJsonValue::String: {
-        static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+        static const QRegularExpression digits(QStringLiteral("\\A[+-]?[0-9]+\\z"));
         const QString text = value.toString();
         if (!digits.match(text).hasMatch())
             return fallback;
@@ -105,7 +105,7 @@ double dDouble(const QJsonObject &object, const QString &key, double fallback)
         return value.toDouble();
     case QJsonValue::String: {
         static const QRegularExpression decimal(
-            QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+            QStringLiteral("\\A[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?\\z"));
         const QString text = value.toString();
         if (!decimal.match(text).hasMatch())
             return fallback;

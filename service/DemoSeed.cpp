@@ -119,8 +119,12 @@ void DemoSeed::seed(ServiceStore &store, const QString &demoPhone)
     like(meId, ids[2]);
 
     // Two people joined with the demo account's invitation code.
-    for (int i : {10, 12})
-        store.user(ids[i])->inviteCode = ServiceStore::inviteCodeOf(meId);
+    for (int i : {10, 12}) {
+        ServiceUser &friendUser = *store.user(ids[i]);
+        friendUser.inviteCode = ServiceStore::inviteCodeOf(meId);
+        friendUser.joinedOn = store.today().addDays(-12 + i);
+        friendUser.inviteRewardedOn = friendUser.joinedOn.addDays(1);
+    }
 
     // Birthdays of the matches: one today, one soon, one later in the year.
     const QDate today = store.today();

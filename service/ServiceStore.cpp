@@ -370,3 +370,16 @@ QString ServiceStore::ownUpload(int userId, const QString &urlOrPath) const
         return QString();
     return uploadOwner.value(path, 0) == userId ? path : QString();
 }
+
+void ServiceStore::creditInviter(ServiceUser &invited)
+{
+    if (invited.inviteCode.isEmpty() || invited.inviteRewardedOn.isValid())
+        return;
+    for (ServiceUser &u : users) {
+        if (u.id != invited.id && inviteCodeOf(u.id).compare(invited.inviteCode, Qt::CaseInsensitive) == 0) {
+            u.points += kInviteReward;
+            invited.inviteRewardedOn = today();
+            return;
+        }
+    }
+}

@@ -29,6 +29,8 @@ struct ServiceUser
     int points = 0;
     QString onboarding;      // "done" once the wizard is finished
     QString inviteCode;
+    QDate joinedOn;                               // the day the account was made
+    QDate inviteRewardedOn;                       // the day the inviter was credited; null until then
     int ageMin = 22;
     int ageMax = 38;
     bool cityPriority = true;
@@ -253,6 +255,10 @@ public:
     bool isMember(const ServiceUser &u) const { return u.memberUntil.isValid() && u.memberUntil >= today(); }
     QString avatarUrl(const QString &key) const;
     static QString inviteCodeOf(int userId);
+    // Once an invited account has finished setting up, its inviter gets the
+    // reward, once; the record shows that day.
+    static constexpr int kInviteReward = 50;
+    void creditInviter(ServiceUser &invited);
     // Ordinary files served as they are (update manifest, packages), path -> (type, bytes).
     QHash<QString, QPair<QByteArray, QByteArray>> files;
     // A folder holding vorn-version.json and the release archive it names (--update-dir).

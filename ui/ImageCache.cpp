@@ -20,9 +20,21 @@ std::optional<QImage> ImageCache::image(const QString &key) const
 void ImageCache::store(const QString &key, const QImage &image)
 {
     QMutexLocker locker(&m_lock);
-    if (m_cache.size() > kMaxEntries)
+    if (m_cache.size() > kMaxEntries || m_bytes > kMaxBytes) {
         m_cache.clear();
+        m_bytes = 0;
+    }
+    const auto old = m_cache.constFind(key);
+    if (old != m_cache.constEnd())
+        m_bytes -= old->sizeInBytes();
     m_cache.insert(key, image);
+    m_bytes += image.sizeInBytes();
+}
+
+qint64 ImageCache::bytes() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_bytes;
 }
 
 int ImageCache::count() const
@@ -35,4 +47,5 @@ void ImageCache::clear()
 {
     QMutexLocker locker(&m_lock);
     m_cache.clear();
+    m_bytes = 0;
 }

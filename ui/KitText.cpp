@@ -27,3 +27,15 @@ QString KitText::notFoundDetail()
 }
 
 QString KitText::limited(const QString &text, int limit) { return TextLimiter::cut(text, limit); }
+
+QString KitText::trimSpaces(const QString &text)
+{
+    auto blank = [](QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; };
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && blank(text.at(start)))
+        ++start;
+    while (end > start && blank(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}

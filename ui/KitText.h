@@ -22,6 +22,9 @@ public:
     Q_INVOKABLE static qreal brandOpacity(bool enabled, bool loading);
     // The first `limit` user-perceived characters (TextLimiter::cut, for QML).
     Q_INVOKABLE static QString limited(const QString &text, int limit);
+    // Spaces and tabs removed at both ends: every Unicode space separator
+    // (the full-width U+3000 too) and the tab; line breaks stay.
+    Q_INVOKABLE static QString trimSpaces(const QString &text);
     // The not-found page's default explanation.
     Q_INVOKABLE static QString notFoundDetail();
 };

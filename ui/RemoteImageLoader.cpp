@@ -11,6 +11,7 @@
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QThread>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QCoroFuture>
 #include <QCoroNetworkReply>
@@ -36,7 +37,16 @@ bool isLoopbackHost(const QString &host)
 }
 }
 
+RemoteImageLoader::Limits &currentLimits()
+{
+    static RemoteImageLoader::Limits limits;
+    return limits;
+}
+
 RemoteImageLoader::RemoteImageLoader(QObject *parent) : QObject(parent) {}
+
+void RemoteImageLoader::setLimits(Limits limits) { currentLimits() = limits; }
+RemoteImageLoader::Limits RemoteImageLoader::limits() { return currentLimits(); }
 
 QNetworkAccessManager *RemoteImageLoader::network()
 {
@@ -72,6 +82,13 @@ QImage RemoteImageLoader::decode(const QByteArray &body)
     QImageReader reader(&buffer);
     reader.setAllocationLimit(kAllocationLimitMiB);
     reader.setAutoTransform(true);
+    // A small file can hold a huge canvas: shrink it while decoding (JPEG
+    // decodes straight at the smaller size), so what is kept stays bounded.
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPixels)
+        return {};
+    if (size.isValid() && qMax(size.width(), size.height()) > kMaxSide)
+        reader.setScaledSize(size.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio));
     return reader.read();
 }
 
@@ -99,7 +116,13 @@ void RemoteImageLoader::load(const QString &text)
     }
     QNetworkRequest request(url);
     request.setMaximumRedirectsAllowed(5);
+    request.setTransferTimeout(limits().idleMs);
     QNetworkReply *reply = network()->get(request);
+    // A host dripping a byte now and then never trips the idle limit.
+    auto *whole = new QTimer(reply);
+    whole->setSingleShot(true);
+    connect(whole, &QTimer::timeout, reply, &QNetworkReply::abort);
+    whole->start(limits().wholeMs);
     m_reply = reply;
     fetch(QPointer<RemoteImageLoader>(this), reply, text);
 }
@@ -134,7 +157,9 @@ QCoro::Task<> RemoteImageLoader::fetch(QPointer<RemoteImageLoader> self, QNetwor
     }
     // An error page is not a picture whatever its status; decoding decides.
     const bool httpAnswer = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    if (reply->error() != QNetworkReply::NoError && !httpAnswer) {
+    // A connection that broke or timed out mid-body is no answer either.
+    const bool broken = reply->error() != QNetworkReply::NoError && int(reply->error()) < 100;
+    if (broken || (reply->error() != QNetworkReply::NoError && !httpAnswer)) {
         fail();
         co_return;
     }

@@ -24,6 +24,20 @@ class RemoteImageLoader : public QObject
 public:
     static constexpr qint64 kMaxBytes = 20 * 1024 * 1024;
     static constexpr int kAllocationLimitMiB = 128;
+    // Pictures are decoded no larger than this on their longest side.
+    static constexpr int kMaxSide = 2048;
+    // A canvas claiming more pixels than a large camera photo is refused
+    // unread: decoding it, even scaled, would keep a thread busy for long.
+    static constexpr qint64 kMaxPixels = 120'000'000;
+    // The same limits as the API's: no byte for this long, or the whole
+    // download taking longer, ends it.
+    struct Limits
+    {
+        int idleMs = 60'000;
+        int wholeMs = 90'000;
+    };
+    static void setLimits(Limits limits);
+    static Limits limits();
 
     explicit RemoteImageLoader(QObject *parent = nullptr);
 
@@ -39,7 +53,8 @@ public:
     static bool isAllowed(const QUrl &url, const QString &apiHost);
     // Pictures have their own network manager: no cookies of the API session.
     static QNetworkAccessManager *network();
-    // Decodes a downloaded body with an explicit allocation limit; null on failure.
+    // Decodes a downloaded body with an explicit allocation limit, scaled
+    // down while decoding to kMaxSide on its longest side; null on failure.
     static QImage decode(const QByteArray &body);
 
 signals:

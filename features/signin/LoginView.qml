@@ -15,7 +15,14 @@ Rectangle {
         objectName: "loginState"
     }
 
+    // Return in any field signs in once the form allows it.
     component InputField: TextField {
+        id: field
+        property string caption
+        Accessible.name: field.caption
+        Accessible.description: field.placeholderText
+        Keys.onReturnPressed: if (st.signInEnabled) st.signIn()
+        Keys.onEnterPressed: if (st.signInEnabled) st.signIn()
         font: AppFont.body(14)
         color: C.ink
         placeholderTextColor: C.sub
@@ -27,14 +34,16 @@ Rectangle {
         background: Rectangle {
             color: C.bg
             radius: 10
-            border.color: C.line
-            border.width: 0.8
+            border.color: field.activeFocus ? C.brand : C.line
+            border.width: field.activeFocus ? 1.5 : 0.8
         }
     }
 
     component Caption: Text {
         font: AppFont.small(12)
         color: C.sub
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 
     Rectangle {
@@ -79,12 +88,16 @@ Rectangle {
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: "Vorn"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         font: AppFont.system(26, Font.DemiBold)
                         color: C.ink
                     }
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: "遇见对的人，从一句话开始。"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         font: AppFont.small(12.5)
                         color: C.sub
                     }
@@ -96,6 +109,8 @@ Rectangle {
                     Caption { text: "手机号" }
                     InputField {
                         objectName: "phoneField"
+                        caption: "手机号"
+                        focus: true
                         width: parent.width
                         placeholderText: "请输入 11 位中国大陆手机号"
                         text: st.phone
@@ -112,32 +127,41 @@ Rectangle {
                         spacing: 8
                         InputField {
                             objectName: "codeField"
+                            caption: "验证码"
                             width: parent.width - codeButton.width - 8
                             anchors.verticalCenter: parent.verticalCenter
                             placeholderText: "6 位验证码"
                             text: st.code
                             onTextEdited: st.code = text
                         }
-                        Rectangle {
+                        Button {
                             id: codeButton
                             objectName: "codeButton"
                             anchors.verticalCenter: parent.verticalCenter
                             width: 96
                             height: 38
-                            radius: 10
-                            color: st.codeButtonHighlighted ? C.brandSoft : C.bg
+                            padding: 0
+                            focusPolicy: Qt.StrongFocus
                             enabled: st.codeButtonEnabled
-                            Text {
-                                anchors.centerIn: parent
+                            text: st.codeButtonText
+                            Accessible.name: st.codeButtonText
+                            onClicked: st.sendCode()
+                            Keys.onReturnPressed: st.sendCode()
+                            Keys.onEnterPressed: st.sendCode()
+                            contentItem: Text {
                                 text: st.codeButtonText
                                 font: AppFont.medium(12.5)
                                 color: st.codeButtonHighlighted ? C.brand : C.sub
+                                horizontalAlignment: Text.AlignHCenter
+                                verticalAlignment: Text.AlignVCenter
+                                Accessible.ignored: true
                             }
-                            MouseArea {
-                                anchors.fill: parent
-                                cursorShape: Qt.PointingHandCursor
-                                onClicked: st.sendCode()
+                            background: Rectangle {
+                                radius: 10
+                                color: st.codeButtonHighlighted ? C.brandSoft : C.bg
+                                FocusRing { shown: codeButton.visualFocus }
                             }
+                            HoverHandler { cursorShape: Qt.PointingHandCursor }
                         }
                     }
                 }
@@ -151,12 +175,15 @@ Rectangle {
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "选填，填写后双方得积分"
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             font: AppFont.small(10.5)
                             color: C.alpha(C.sub, 0.8)
                         }
                     }
                     InputField {
                         objectName: "inviteField"
+                        caption: "邀请码"
                         width: parent.width
                         placeholderText: "有邀请码就填一下"
                         text: st.invite
@@ -164,33 +191,48 @@ Rectangle {
                     }
                 }
 
-                Item {
+                // A check box: Tab reaches it, Space or Return ticks it.
+                AbstractButton {
+                    id: agreementRow
                     objectName: "agreementRow"
                     width: parent.width
                     height: agreement.implicitHeight
-                    Row {
-                        id: agreement
-                        width: parent.width
-                        spacing: 7
-                        Text {
-                            objectName: "agreementBox"
-                            text: Icons.glyph(st.agreed ? "checkmark.square.fill" : "square")
-                            font: AppFont.icon(13)
-                            color: st.agreed ? C.brand : C.sub
-                        }
-                        Text {
-                            width: parent.width - 20
-                            text: "我已阅读并同意《用户协议》与《隐私政策》，并知悉平台不提供线上转账、不索要验证码。"
-                            wrapMode: Text.Wrap
-                            font: AppFont.small(11)
-                            color: C.sub
+                    focusPolicy: Qt.StrongFocus
+                    checked: st.agreed
+                    text: agreementText.text
+                    Accessible.role: Accessible.CheckBox
+                    Accessible.name: agreementText.text
+                    Accessible.checkable: true
+                    Accessible.checked: st.agreed
+                    onClicked: st.toggleAgreed()
+                    Keys.onReturnPressed: st.toggleAgreed()
+                    Keys.onEnterPressed: st.toggleAgreed()
+                    contentItem: Item {}
+                    background: Item {
+                        FocusRing { shown: agreementRow.visualFocus; radius: 6 }
+                        Row {
+                            id: agreement
+                            width: parent.width
+                            spacing: 7
+                            Text {
+                                objectName: "agreementBox"
+                                text: Icons.glyph(st.agreed ? "checkmark.square.fill" : "square")
+                                font: AppFont.icon(13)
+                                color: st.agreed ? C.brand : C.sub
+                                Accessible.ignored: true
+                            }
+                            Text {
+                                id: agreementText
+                                width: parent.width - 20
+                                text: "我已阅读并同意《用户协议》与《隐私政策》，并知悉平台不提供线上转账、不索要验证码。"
+                                wrapMode: Text.Wrap
+                                font: AppFont.small(11)
+                                color: C.sub
+                                Accessible.ignored: true
+                            }
                         }
                     }
-                    MouseArea {
-                        anchors.fill: parent
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: st.toggleAgreed()
-                    }
+                    HoverHandler { cursorShape: Qt.PointingHandCursor }
                 }
 
                 Item {
@@ -213,6 +255,8 @@ Rectangle {
                     visible: st.agreementHintVisible
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "请先勾选同意用户协议与隐私政策"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font: AppFont.small(10.5)
                     color: C.sub
                 }
@@ -223,6 +267,8 @@ Rectangle {
                     anchors.horizontalCenter: parent.horizontalCenter
                     topPadding: 2
                     text: st.demoNotice
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font: AppFont.small(11)
                     color: C.sub
                 }
@@ -230,6 +276,8 @@ Rectangle {
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "Pelaro · Vorn"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font: AppFont.small(10.5)
                     color: C.alpha(C.sub, 0.75)
                 }

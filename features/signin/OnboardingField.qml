@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Vorn.UI
 
-// One input row of the wizard: caption above a single-line field.
+// One input row of the wizard: caption above a single-line field, named by
+// its caption for screen readers. Return emits submitted().
 Column {
     id: row
     property string caption
@@ -11,6 +12,9 @@ Column {
     // User-perceived characters an edit keeps; -1 for no limit.
     property int limit: -1
     signal edited(string text)
+    signal submitted()
+    // True on the field that takes the focus when the step opens.
+    property alias fieldFocus: input.focus
 
     spacing: 6
 
@@ -18,6 +22,7 @@ Column {
         text: row.caption
         font: AppFont.small(11.5)
         color: C.sub
+        Accessible.ignored: true
     }
     TextField {
         id: input
@@ -33,11 +38,15 @@ Column {
         topPadding: 9
         bottomPadding: 9
         selectByMouse: true
+        Accessible.name: row.caption
+        Accessible.description: row.placeholder
+        Keys.onReturnPressed: row.submitted()
+        Keys.onEnterPressed: row.submitted()
         background: Rectangle {
             color: C.bg
             radius: 9
-            border.color: C.line
-            border.width: 0.8
+            border.color: input.activeFocus ? C.brand : C.line
+            border.width: input.activeFocus ? 1.5 : 0.8
         }
         onTextEdited: row.edited(text)
     }

@@ -97,9 +97,9 @@ Rectangle {
 
                 Column {
                     spacing: 4
-                    Text { objectName: "stepCounter"; text: st.counterText; font: AppFont.small(11); color: C.sub }
-                    Text { objectName: "stepTitle"; text: st.stepTitle; font: AppFont.title(20); color: C.ink }
-                    Text { text: st.stepHint; font: AppFont.small(11.5); color: C.sub }
+                    Text { objectName: "stepCounter"; text: st.counterText; font: AppFont.small(11); color: C.sub; Accessible.role: Accessible.StaticText; Accessible.name: text }
+                    Text { objectName: "stepTitle"; text: st.stepTitle; font: AppFont.title(20); color: C.ink; Accessible.role: Accessible.Heading; Accessible.name: text }
+                    Text { text: st.stepHint; font: AppFont.small(11.5); color: C.sub; Accessible.role: Accessible.StaticText; Accessible.name: text }
                 }
 
                 Column {
@@ -110,18 +110,20 @@ Rectangle {
 
                     OnboardingField {
                         objectName: "nickname"
+                        fieldFocus: st.step === 0
                         width: parent.width
                         limit: st.limits.nickname
                         caption: "昵称"
                         placeholder: "给自己起个名字"
                         value: st.nickname
                         onEdited: text => st.nickname = text
+                        onSubmitted: if (st.canNext) st.next()
                     }
                     Row {
                         spacing: 10
                         Column {
                             spacing: 6
-                            Text { text: "我是"; font: AppFont.small(11.5); color: C.sub }
+                            Text { text: "我是"; font: AppFont.small(11.5); color: C.sub; Accessible.role: Accessible.StaticText; Accessible.name: text }
                             ChoiceChips {
                                 objectName: "genderChips"
                                 options: st.genderOptions
@@ -131,7 +133,7 @@ Rectangle {
                         }
                         Column {
                             spacing: 6
-                            Text { text: "想认识"; font: AppFont.small(11.5); color: C.sub }
+                            Text { text: "想认识"; font: AppFont.small(11.5); color: C.sub; Accessible.role: Accessible.StaticText; Accessible.name: text }
                             ChoiceChips {
                                 objectName: "seekChips"
                                 options: st.seekOptions
@@ -148,6 +150,7 @@ Rectangle {
                         placeholder: "例如：杭州"
                         value: st.city
                         onEdited: text => st.city = text
+                        onSubmitted: if (st.canNext) st.next()
                     }
                     OnboardingField {
                         objectName: "bio"
@@ -157,6 +160,7 @@ Rectangle {
                         placeholder: "说说你的日常或期待"
                         value: st.bio
                         onEdited: text => st.bio = text
+                        onSubmitted: if (st.canNext) st.next()
                     }
                 }
 
@@ -168,12 +172,14 @@ Rectangle {
 
                     OnboardingField {
                         objectName: "birthDate"
+                        fieldFocus: st.step === 1
                         width: parent.width
                         limit: st.limits.birthDate
                         caption: "出生日期"
                         placeholder: "格式 1995-06-18，可留空"
                         value: st.birthDate
                         onEdited: text => st.birthDate = text
+                        onSubmitted: if (st.canNext) st.next()
                     }
                     OnboardingField {
                         objectName: "birthTime"
@@ -183,6 +189,7 @@ Rectangle {
                         placeholder: "格式 08:30，可留空"
                         value: st.birthTime
                         onEdited: text => st.birthTime = text
+                        onSubmitted: if (st.canNext) st.next()
                     }
                     OnboardingField {
                         objectName: "birthCity"
@@ -192,6 +199,7 @@ Rectangle {
                         placeholder: "例如：杭州"
                         value: st.birthCity
                         onEdited: text => st.birthCity = text
+                        onSubmitted: if (st.canNext) st.next()
                     }
                     Text {
                         width: parent.width
@@ -210,11 +218,12 @@ Rectangle {
 
                     Column {
                         spacing: 6
-                        Text { text: st.ageRangeText; font: AppFont.small(11.5); color: C.sub }
+                        Text { text: st.ageRangeText; font: AppFont.small(11.5); color: C.sub; Accessible.role: Accessible.StaticText; Accessible.name: text }
                         Row {
                             spacing: 18
                             Stepper {
                                 objectName: "ageMinStepper"
+                                focus: st.step === 2
                                 from: 18
                                 to: 99
                                 text: st.ageMinLabel

@@ -110,7 +110,7 @@ ReviewPage {
             objectName: "avatarAgree"
             text: "我已阅读并同意头像认证规则"
             checked: st.agree
-            onToggled: st.agree = checked
+            onToggled: on => st.agree = on
             Layout.fillWidth: true
             Layout.bottomMargin: 10
         }

@@ -1,23 +1,34 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Layouts
 import Vorn.UI
 
-// The consent toggle of a verification form: a switch whose label wraps.
-Switch {
+// The consent row of a verification form: the kit's switch and its label,
+// which wraps and toggles it too. Bind `checked`, write back in onToggled.
+RowLayout {
     id: root
-    padding: 0
+    property string text
+    property bool checked: false
+    signal toggled(bool checked)
     spacing: 8
-    palette.dark: C.brand
-    palette.midlight: C.line
-    palette.light: C.card
-    font: AppFont.body(12)
-    Accessible.name: text
-    contentItem: Text {
-        leftPadding: root.indicator.width + root.spacing
+
+    KitSwitch {
+        id: toggle
+        objectName: root.objectName + "Switch"
         text: root.text
-        font: root.font
+        onToggled: root.toggled(checked)
+        Layout.alignment: Qt.AlignVCenter
+    }
+    Binding { target: toggle; property: "checked"; value: root.checked }
+    Text {
+        text: root.text
+        font: AppFont.body(12)
         color: C.ink
         wrapMode: Text.Wrap
-        verticalAlignment: Text.AlignVCenter
+        Layout.fillWidth: true
+        // The switch already carries this text for screen readers.
+        Accessible.ignored: true
+        TapHandler {
+            onTapped: { toggle.toggle(); root.toggled(toggle.checked) }
+        }
     }
 }

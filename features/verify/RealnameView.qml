@@ -79,7 +79,6 @@ ReviewPage {
             Component.onCompleted: {
                 editor.inputMethodHints = Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
                 editor.Accessible.name = placeholder
-                editor.forceActiveFocus()
             }
         }
         EditField {
@@ -97,7 +96,7 @@ ReviewPage {
             objectName: "realnameAgree"
             text: "我已阅读并同意实名认证信息处理规则"
             checked: st.agree
-            onToggled: st.agree = checked
+            onToggled: on => st.agree = on
             Layout.fillWidth: true
             Layout.bottomMargin: 10
         }

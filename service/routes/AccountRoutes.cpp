@@ -10,7 +10,6 @@
 
 namespace {
 using Status = QHttpServerResponse::StatusCode;
-constexpr int kInviteReward = 50;
 
 const QStringList &categories()
 {
@@ -170,18 +169,19 @@ void AccountRoutes::install(Router &router, ServiceStore &store)
         for (const ServiceUser &u : store.users) {
             if (u.id == r.userId || u.inviteCode.compare(code, Qt::CaseInsensitive) != 0)
                 continue;
-            // The reward comes once the invited person has finished setting up.
-            const bool done = u.onboarding == QLatin1String("done");
+            // The reward came when the invited person finished setting up.
+            const bool done = u.inviteRewardedOn.isValid();
             rewarded += done ? 1 : 0;
+            const QDate when = done ? u.inviteRewardedOn : u.joinedOn;
             items.append(QJsonObject{{QStringLiteral("nickname"), u.nickname.isEmpty() ? QStringLiteral("新用户") : u.nickname},
                                      {QStringLiteral("city"), u.city},
-                                     {QStringLiteral("when"), ServiceStore::iso(store.now()).left(10)},
+                                     {QStringLiteral("when"), when.isValid() ? when.toString(Qt::ISODate) : QString()},
                                      {QStringLiteral("status"), done ? QStringLiteral("rewarded") : QStringLiteral("pending")},
-                                     {QStringLiteral("points"), done ? kInviteReward : 0}});
+                                     {QStringLiteral("points"), done ? ServiceStore::kInviteReward : 0}});
         }
         return ServiceRequest::ok({{QStringLiteral("code"), code}, {QStringLiteral("invited"), int(items.size())},
                                    {QStringLiteral("rewarded"), rewarded},
-                                   {QStringLiteral("points_earned"), rewarded * kInviteReward},
+                                   {QStringLiteral("points_earned"), rewarded * ServiceStore::kInviteReward},
                                    {QStringLiteral("items"), items}});
     });
 

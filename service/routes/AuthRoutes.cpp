@@ -69,6 +69,7 @@ void AuthRoutes::install(Router &router, ServiceStore &store, const QString &dem
         if (userId == 0) {
             ServiceUser &u = store.createUser(phone);
             u.inviteCode = r.json.value(QStringLiteral("invite_code")).toString().trimmed().left(32);
+            u.joinedOn = store.today();
             userId = u.id;
         }
         const QByteArray token = store.openSession(userId);

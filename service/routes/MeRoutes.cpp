@@ -123,6 +123,7 @@ void MeRoutes::install(Router &router, ServiceStore &store)
             u.useBazi = r.json.value(QStringLiteral("use_bazi")).toBool();
         // Saving the preferences is the wizard's last step.
         u.onboarding = QStringLiteral("done");
+        store.creditInviter(u);
         return withUser(store, u);
     });
 

@@ -132,6 +132,12 @@ void TestApi::mapsAnswers_data()
     QTest::newRow("500 html") << 500 << QByteArray("text/html") << QByteArray("<html><b>boom</b></html>") << "请求失败(500)" << QByteArray();
     QTest::newRow("413 detail") << 413 << json << QByteArray(R"({"detail":"图片太大"})") << "图片太大" << QByteArray();
     QTest::newRow("413 plain") << 413 << QByteArray("text/plain") << QByteArray("too large") << "请求失败(413)" << QByteArray();
+    // Qt reports these as proxy and protocol errors; they are whole HTTP answers.
+    QTest::newRow("407 detail") << 407 << json << QByteArray(R"({"detail":"需要认证"})") << "需要认证" << QByteArray();
+    QTest::newRow("407 empty") << 407 << QByteArray() << QByteArray() << "请求失败(407)" << QByteArray();
+    // Qt drops the body of a redirect it cannot follow.
+    QTest::newRow("302 without Location") << 302 << json << QByteArray(R"({"detail":"已搬走"})") << "请求失败(302)" << QByteArray();
+    QTest::newRow("300 empty") << 300 << QByteArray() << QByteArray() << "请求失败(300)" << QByteArray();
 }
 
 void TestApi::mapsAnswers()
@@ -162,6 +168,7 @@ void TestApi::transportFailuresSaveNothing_data()
     QTest::newRow("trickle past the whole-exchange limit") << "trickle";
     QTest::newRow("over 8 MiB, announced") << "big-announced";
     QTest::newRow("over 8 MiB, unannounced") << "big-streamed";
+    QTest::newRow("redirect loop") << "loop";
 }
 
 void TestApi::transportFailuresSaveNothing()
@@ -192,6 +199,8 @@ void TestApi::transportFailuresSaveNothing()
         limits.wholeMs = 400;   // the idle limit stays at 60 s: only the whole-exchange timer can end it
     } else if (kind == "big-announced") {
         m_canned.answer(200, "{\"pad\":\"" + nineMiB + "\"}");
+    } else if (kind == "loop") {
+        m_canned.answer(302, "{}", "application/json", {{"Location", "/api/thing"}});
     } else if (kind == "big-streamed") {
         API::setHost(m_raw.baseUrl());
         m_raw.setAnswer(RawServer::Mode::SendAndClose,

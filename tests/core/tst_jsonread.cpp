@@ -78,6 +78,8 @@ void TestJsonRead::readsInteger_data()
     QTest::newRow("text exponent") << QByteArray(R"({"k":"1e3"})") << d;
     QTest::newRow("text blank before") << QByteArray(R"({"k":" 12"})") << d;
     QTest::newRow("text blank after") << QByteArray(R"({"k":"12 "})") << d;
+    QTest::newRow("text line break after") << QByteArray(R"({"k":"12\n"})") << d;
+    QTest::newRow("text line break before") << QByteArray(R"({"k":"\n12"})") << d;
     QTest::newRow("text lone sign") << QByteArray(R"({"k":"-"})") << d;
     QTest::newRow("text digits then letters") << QByteArray(R"({"k":"12ab"})") << d;
     QTest::newRow("text too large") << QByteArray(R"({"k":"9223372036854775808"})") << d;
@@ -136,6 +138,7 @@ void TestJsonRead::readsDouble_data()
     QTest::newRow("text integer") << QByteArray(R"({"k":"12"})") << 12.0;
     QTest::newRow("text letters") << QByteArray(R"({"k":"abc"})") << -1.0;
     QTest::newRow("text with blank") << QByteArray(R"({"k":" 3.5"})") << -1.0;
+    QTest::newRow("text line break after") << QByteArray(R"({"k":"3.5\n"})") << -1.0;
     QTest::newRow("text hex") << QByteArray(R"({"k":"0x10"})") << -1.0;
     QTest::newRow("list") << QByteArray(R"({"k":[1]})") << -1.0;
     QTest::newRow("null") << QByteArray(R"({"k":null})") << -1.0;

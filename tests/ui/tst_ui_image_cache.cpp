@@ -53,6 +53,26 @@ private slots:
             QVERIFY(!cache.image(QStringLiteral("https://pic.example/0.png")));
     }
 
+    // Pictures of 64 MiB each: the store after the cache passed 256 MiB
+    // empties it first. (Never drawn into, so they take address space only.)
+    void boundedByDecodedBytes()
+    {
+        ImageCache &cache = ImageCache::shared();
+        const auto big = [] { return QImage(4096, 4096, QImage::Format_RGB32); };
+        for (int i = 0; i < 5; ++i)
+            cache.store(QStringLiteral("https://pic.example/big%1.png").arg(i), big());
+        QCOMPARE(cache.count(), 5);
+        QCOMPARE(cache.bytes(), 5 * 64LL * 1024 * 1024);
+        cache.store(QStringLiteral("https://pic.example/small.png"), picture());
+        QCOMPARE(cache.count(), 1);
+        QCOMPARE(cache.bytes(), picture().sizeInBytes());
+        // Replacing a key counts only the new picture.
+        cache.store(QStringLiteral("https://pic.example/small.png"), big());
+        QCOMPARE(cache.bytes(), 64LL * 1024 * 1024);
+        cache.clear();
+        QCOMPARE(cache.bytes(), 0);
+    }
+
     void keysAreExactText()
     {
         ImageCache &cache = ImageCache::shared();

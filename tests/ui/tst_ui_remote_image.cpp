@@ -12,6 +12,9 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QtTest>
 
 #include <map>
@@ -96,6 +99,33 @@ private:
     std::map<QString, std::shared_ptr<QHttpServerResponder>> m_waiting;
 };
 
+// A picture host that sends its header and then one byte now and then, or
+// nothing more at all.
+class DrippingHost : public QObject
+{
+public:
+    explicit DrippingHost(int everyMs)
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, this, [this, everyMs] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                socket->setParent(this);
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 100000\r\n\r\n"
+                              + HeldPictures::png(Qt::red).left(16));
+                if (everyMs <= 0)
+                    continue;
+                auto *drip = new QTimer(socket);
+                QObject::connect(drip, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+                drip->start(everyMs);
+            }
+        });
+        m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/p.png").arg(m_server.serverPort()); }
+
+private:
+    QTcpServer m_server;
+};
+
 class TstUiRemoteImage : public QObject
 {
     Q_OBJECT
@@ -172,18 +202,70 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("text body") << "/text";
         QTest::newRow("more than 20 MiB") << "/huge";
-        QTest::newRow("decodes beyond the allocation limit") << "/bomb";
+        QTest::newRow("claims 30000 x 30000, refused unread") << "/bomb";
     }
     void undecodableOrOversizedBodies()
     {
         QFETCH(QString, path);
-        if (path == QLatin1String("/bomb")) // refused by the explicit limit, before any allocation
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("exceeds the current allocation limit of 128")));
         RemoteImageLoader loader;
         QSignalSpy failed(&loader, &RemoteImageLoader::failed);
         loader.load(m_held->url(path));
         QTRY_COMPARE(failed.count(), 1);
         QVERIFY(!loader.hasImage());
+        QCOMPARE(ImageCache::shared().count(), 0);
+    }
+
+    // A picture whose canvas is far larger than any view is kept at most
+    // 2048 px on its longest side.
+    void largeCanvasDecodedSmaller_data()
+    {
+        QTest::addColumn<QSize>("canvas");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QSize>("kept");
+        QTest::newRow("png 5000 square") << QSize(5000, 5000) << QByteArray("png") << QSize(2048, 2048);
+        QTest::newRow("jpeg 5000 x 2000") << QSize(5000, 2000) << QByteArray("jpeg") << QSize(2048, 819);
+        QTest::newRow("png tall") << QSize(600, 4096) << QByteArray("png") << QSize(300, 2048);
+        QTest::newRow("png small stays") << QSize(2048, 100) << QByteArray("png") << QSize(2048, 100);
+    }
+    void largeCanvasDecodedSmaller()
+    {
+        QFETCH(QSize, canvas);
+        QFETCH(QByteArray, format);
+        QFETCH(QSize, kept);
+        QImage image(canvas, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, format.constData()));
+        const QImage decoded = RemoteImageLoader::decode(bytes);
+        QCOMPARE(decoded.size(), kept);
+    }
+
+    // A host that stops sending, or drips a byte at a time, is given up on.
+    void stalledDownloadsEnd_data()
+    {
+        QTest::addColumn<int>("dripMs");
+        QTest::addColumn<int>("idleMs");
+        QTest::addColumn<int>("wholeMs");
+        QTest::newRow("silent after the header") << 0 << 300 << 60'000;
+        QTest::newRow("one byte now and then") << 40 << 60'000 << 400;
+    }
+    void stalledDownloadsEnd()
+    {
+        QFETCH(int, dripMs);
+        QFETCH(int, idleMs);
+        QFETCH(int, wholeMs);
+        const auto before = RemoteImageLoader::limits();
+        RemoteImageLoader::setLimits({idleMs, wholeMs});
+        auto restore = qScopeGuard([&] { RemoteImageLoader::setLimits(before); });
+        DrippingHost host(dripMs);
+        RemoteImageLoader loader;
+        QSignalSpy failed(&loader, &RemoteImageLoader::failed);
+        loader.load(host.url());
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 10'000);
+        QVERIFY(!loader.hasImage());
+        QVERIFY(!loader.isDownloading());
         QCOMPARE(ImageCache::shared().count(), 0);
     }
 

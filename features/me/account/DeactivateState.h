@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QCoroQmlTask>
+#include <QCoroTask>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// "注销账号": the reason, the typed confirmation, the last question and the
+// deletion itself, which ends in signing out.
+class DeactivateState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString err READ err NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    Q_PROPERTY(bool ask READ ask WRITE setAsk NOTIFY changed)
+    Q_PROPERTY(QString reason READ reason WRITE setReason NOTIFY changed)
+    Q_PROPERTY(QString confirmText READ confirmText WRITE setConfirmText NOTIFY changed)
+    Q_PROPERTY(QString buttonTitle READ buttonTitle NOTIFY changed)
+    Q_PROPERTY(int reasonLimit READ reasonLimit CONSTANT)
+
+public:
+    explicit DeactivateState(QObject *parent = nullptr);
+
+    static constexpr int kReasonLimit = 200;
+    static const QString kPhrase;
+
+    QString err() const { return m_err; }
+    bool busy() const { return m_busy; }
+    bool ask() const { return m_ask; }
+    void setAsk(bool v);
+    QString reason() const { return m_reason; }
+    // Keeps the first 200 user-perceived characters.
+    void setReason(const QString &v);
+    QString confirmText() const { return m_confirmText; }
+    void setConfirmText(const QString &v);
+    QString buttonTitle() const;
+    int reasonLimit() const { return kReasonLimit; }
+
+    // "永久注销": opens the last question when the phrase was typed.
+    Q_INVOKABLE void requestDeletion();
+    // "确定注销": sends the deletion; on success the page is dismissed and the
+    // store signs out, even when the page has closed meanwhile.
+    QCoro::Task<> submit();
+    Q_INVOKABLE QCoro::QmlTask submitQml();
+
+signals:
+    void changed();
+    void dismissRequested();
+
+private:
+    QString m_err;
+    bool m_busy = false;
+    bool m_ask = false;
+    QString m_reason;
+    QString m_confirmText;
+};

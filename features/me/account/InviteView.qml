@@ -1,0 +1,195 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vorn.Core
+import Vorn.UI
+import Vorn.Account
+
+// "邀请好友": the invite code to copy or share, the counts and the records.
+SubPage {
+    id: page
+    objectName: "InviteView"
+    title: "邀请好友"
+    height: 600
+
+    InviteState {
+        id: st
+        objectName: "inviteState"
+    }
+
+    Component.onCompleted: st.loadQml()
+
+    component Stat: ColumnLayout {
+        id: stat
+        property string value
+        property string label
+        spacing: 3
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        Text {
+            text: stat.value
+            font: AppFont.system(18, Font.Bold)
+            color: C.ink
+            Layout.alignment: Qt.AlignHCenter
+            Accessible.role: Accessible.StaticText
+            Accessible.name: stat.label + " " + text
+        }
+        Text {
+            text: stat.label
+            font: AppFont.small(10.5)
+            color: C.sub
+            Layout.alignment: Qt.AlignHCenter
+            Accessible.ignored: true
+        }
+    }
+
+    LoadingHint {
+        visible: st.loading
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+    }
+
+    ScrollView {
+        id: scroller
+        visible: !st.loading
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        contentWidth: availableWidth
+        clip: true
+        ScrollBar.vertical.policy: contentHeight > height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+
+        ColumnLayout {
+            width: scroller.availableWidth
+            spacing: 12
+
+            HintLine {
+                objectName: "inviteError"
+                visible: st.err !== ""
+                text: st.err
+                color: C.brand
+            }
+            HintLine {
+                objectName: "inviteOk"
+                visible: st.ok !== ""
+                text: st.ok
+                color: C.brand
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            CardBox {
+                padding: 18
+                ColumnLayout {
+                    spacing: 8
+                    Layout.fillWidth: true
+                    Text {
+                        text: "我的邀请码"
+                        font: AppFont.small(12)
+                        color: C.sub
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Text {
+                            objectName: "inviteCode"
+                            text: st.codeText
+                            font: AppFont.system(28, Font.Bold)
+                            color: C.brand
+                            textFormat: Text.PlainText
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                        }
+                        Item { Layout.fillWidth: true }
+                        Row {
+                            spacing: 8
+                            GhostButton {
+                                objectName: "inviteCopyCode"
+                                title: "复制邀请码"
+                                onClicked: st.copyCode()
+                            }
+                            GhostButton {
+                                objectName: "inviteCopyText"
+                                title: "复制邀请文案"
+                                onClicked: st.copyInvitation()
+                            }
+                        }
+                    }
+                    HintLine {
+                        text: "好友注册时填入邀请码，双方都能获得积分奖励。"
+                        size: 11.5
+                    }
+                }
+            }
+            CardBox {
+                padding: 16
+                RowLayout {
+                    spacing: 0
+                    Layout.fillWidth: true
+                    Stat { objectName: "inviteInvited"; value: st.invitedText; label: "已邀请" }
+                    Stat { objectName: "inviteRewarded"; value: st.rewardedText; label: "已奖励" }
+                    Stat { objectName: "invitePoints"; value: st.pointsText; label: "获得积分" }
+                }
+            }
+            Text {
+                text: "邀请记录"
+                font: AppFont.medium(14)
+                color: C.ink
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            EmptyBox {
+                objectName: "inviteEmpty"
+                visible: st.rows.length === 0
+                text: "还没有邀请记录，把邀请码分享给朋友吧"
+                icon: "person.badge.plus"
+            }
+            CardBox {
+                visible: st.rows.length > 0
+                padding: 14
+                Column {
+                    spacing: 9
+                    Layout.fillWidth: true
+                    Repeater {
+                        model: st.rows
+                        delegate: RowLayout {
+                            id: record
+                            required property var modelData
+                            objectName: "inviteRecord"
+                            width: parent.width
+                            spacing: 8
+                            ColumnLayout {
+                                spacing: 2
+                                Text {
+                                    text: record.modelData.name
+                                    font: AppFont.small(12)
+                                    color: C.ink
+                                    textFormat: Text.PlainText
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
+                                }
+                                Text {
+                                    text: record.modelData.line
+                                    font: AppFont.small(10.5)
+                                    color: C.sub
+                                    textFormat: Text.PlainText
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
+                                }
+                            }
+                            Item { Layout.fillWidth: true }
+                            Text {
+                                text: record.modelData.result
+                                font: AppFont.small(11)
+                                color: record.modelData.rewarded ? C.brand : C.sub
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
+                            }
+                        }
+                    }
+                }
+            }
+            Item { implicitHeight: 10 }
+        }
+    }
+}

@@ -1,0 +1,203 @@
+#include "AppDriver.h"
+
+#include <API.h>
+#include <AppState.h>
+#include <UpdateService.h>
+#include <VornApp.h>
+#include <VornService.h>
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QUuid>
+#include <QtTest>
+
+#include <memory>
+
+using namespace AppDriver;
+
+// The shared ground of every screen, driven through the real window: the
+// keyboard alone from sign-in through the wizard, the update alert offered
+// again in one run, the toast over a sheet, sheets at the window's minimum.
+class TestE2eKit : public QObject
+{
+    Q_OBJECT
+
+private:
+    VornService m_service;
+    QDir m_shots;
+
+    static QQuickItem *focused(QQuickWindow *w) { return w->activeFocusItem(); }
+
+    static void typeKeys(QQuickWindow *w, const char *text)
+    {
+        for (const char *c = text; *c; ++c)
+            QTest::keyClick(w, *c);
+    }
+
+    // Presses Tab until `name` (or a control inside it) has the focus.
+    static bool tabTo(QQuickWindow *w, const char *name, int most = 30)
+    {
+        for (int i = 0; i < most; ++i) {
+            QQuickItem *target = item(w, name);
+            QQuickItem *now = focused(w);
+            if (target && now && (now == target || target->isAncestorOf(now)))
+                return true;
+            QTest::keyClick(w, Qt::Key_Tab);
+        }
+        return false;
+    }
+
+    static AvailableUpdate offer(int code)
+    {
+        AvailableUpdate u;
+        u.versionName = QStringLiteral("1.%1.0").arg(code);
+        u.versionCode = code;
+        u.url = QStringLiteral("https://example.com/vorn.tar.xz");
+        return u;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_service.listen(0));
+        API::setHost(m_service.baseUrl());
+        m_shots = screensDir(QStringLiteral("tst_e2e_kit"));
+    }
+
+    // A new user signs in and passes the wizard with keys only.
+    void keyboardOnlySignInAndWizard()
+    {
+        const QString keychain = QStringLiteral("vorn-e2e-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        API api(keychain);
+        QCoro::waitFor(api.restoreCookies());
+        VornApp app(&api);
+        app.setDebugBootEnabled(false);
+        QVERIFY(app.start(QStringLiteral(VORN_QML_DIR)));
+        QQuickWindow *w = app.window();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->requestActivate();
+        QTRY_VERIFY(showing(w, "LoginView"));
+        // The phone field has the focus from the start.
+        QTRY_VERIFY(focused(w) == item(w, "phoneField"));
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        typeKeys(w, "13012345670");
+        QTRY_COMPARE(item(w, "phoneField")->property("text").toString(), QStringLiteral("13012345670"));
+        QVERIFY(tabTo(w, "codeButton"));
+        QVERIFY(item(w, "codeButton")->property("visualFocus").toBool());
+        shoot(w, m_shots, QStringLiteral("1-signin-code-button-focused"));
+        QTest::keyClick(w, Qt::Key_Space);
+        QTRY_VERIFY(!item(w, "codeField")->property("text").toString().isEmpty());
+        QVERIFY(tabTo(w, "agreementRow"));
+        QTest::keyClick(w, Qt::Key_Space);
+        QTRY_VERIFY(item(w, "agreementRow")->property("checked").toBool());
+        // Return in the invite field, the form's last, signs in.
+        QVERIFY(tabTo(w, "inviteField"));
+        shoot(w, m_shots, QStringLiteral("2-signin-by-keys"));
+        QTest::keyClick(w, Qt::Key_Return);
+
+        QTRY_VERIFY(showing(w, "OnboardingView"));
+        QTRY_VERIFY(focused(w) == item(w, "nicknameInput"));
+        typeKeys(w, "Yu");
+        QTRY_COMPARE(item(w, "nicknameInput")->property("text").toString(), QStringLiteral("Yu"));
+        QVERIFY(tabTo(w, "genderChips_f"));
+        shoot(w, m_shots, QStringLiteral("3-wizard-chip-focused"));
+        QTest::keyClick(w, Qt::Key_Space);
+        QTRY_VERIFY(item(w, "genderChips_f")->property("checked").toBool());
+        QVERIFY(tabTo(w, "cityInput"));
+        typeKeys(w, "Hangzhou");
+        QTest::keyClick(w, Qt::Key_Return);
+        QTRY_COMPARE(item(w, "stepTitle")->property("text").toString(), QStringLiteral("让契合度更准一点"));
+        QTRY_VERIFY(focused(w) == item(w, "birthDateInput"));
+        QTest::keyClick(w, Qt::Key_Return);
+        QTRY_COMPARE(item(w, "stepTitle")->property("text").toString(), QStringLiteral("想看什么样的人"));
+        QVERIFY(tabTo(w, "ageMinStepper"));
+        const int before = item(w, "ageMinStepper")->property("value").toInt();
+        QTest::keyClick(w, Qt::Key_Up);
+        QTRY_COMPARE(item(w, "ageMinStepper")->property("value").toInt(), before + 1);
+        QVERIFY(tabTo(w, "cityPrioritySwitch"));
+        shoot(w, m_shots, QStringLiteral("4-wizard-prefs-by-keys"));
+        QVERIFY(tabTo(w, "nextButton"));
+        QTest::keyClick(w, Qt::Key_Return);
+        QTRY_VERIFY(showing(w, "mainShell"));
+        QCOMPARE(app.store()->me()->nickname, QStringLiteral("Yu"));
+        QCOMPARE(app.store()->me()->gender, QStringLiteral("f"));
+        QCOMPARE(app.store()->prefs().ageMin, qint64(before + 1));
+        // The sidebar's tabs are reached and pressed by keys too.
+        QVERIFY(tabTo(w, "tabButton_动态"));
+        QTest::keyClick(w, Qt::Key_Space);
+        QTRY_COMPARE(app.store()->tab(), Tab::Feed);
+    }
+
+    // The update alert offered, closed, offered again (a crash under xcb
+    // once), its default answering Return; Escape and "稍后再说" each close it.
+    void updateAlertTwice()
+    {
+        SignedInApp app(m_service);
+        QVERIFY(app.started);
+        QQuickWindow *w = app.window();
+        QSignalSpy downloads(app.app->updater(), &UpdateService::downloadRequested);
+        for (int round = 0; round < 2; ++round) {
+            QSettings().remove(QStringLiteral("vorn.mac.skipVersionCode"));
+            app.app->updater()->setPrompt(offer(110 + round));
+            QPointer<QQuickItem> later;
+            QTRY_VERIFY((later = item(w, "updateAlertButton_稍后再说")) && later->isVisible());
+            QQuickItem *now = item(w, "updateAlertButton_立即更新");
+            QCOMPARE(now->property("background").value<QQuickItem *>()->property("color").value<QColor>().rgb(),
+                     QColor::fromRgb(169, 105, 74).rgb() /* C.brand */);
+            if (round == 0) {
+                shoot(w, m_shots, QStringLiteral("5-update-alert"));
+                QTest::keyClick(w, Qt::Key_Escape);
+            } else {
+                click(w, later);
+            }
+            QTRY_VERIFY(!app.app->updater()->hasPrompt());
+            // The buttons go with the offer.
+            QTRY_VERIFY(!later || !later->isVisible());
+        }
+        QCOMPARE(downloads.count(), 0);
+        app.app->updater()->setPrompt(offer(130));
+        QTRY_VERIFY(showing(w, "updateAlertButton_立即更新"));
+        QTest::keyClick(w, Qt::Key_Return);
+        QTRY_COMPARE(downloads.count(), 1);
+        QTRY_VERIFY(!showing(w, "updateAlertButton_立即更新"));
+    }
+
+    // At the window's minimum size a tall sheet fits the window and scrolls;
+    // a toast shown meanwhile is drawn above it, undimmed.
+    void sheetAtMinimumSizeWithToast()
+    {
+        SignedInApp app(m_service);
+        QVERIFY(app.started);
+        QQuickWindow *w = app.window();
+        w->resize(960, 640);
+        QTRY_COMPARE(w->height(), 640);
+        app.store()->setMatchPeek(MatchPeek(QStringLiteral("阿青"), 1));
+        QTRY_VERIFY(showing(w, "matchGreetButton"));
+        for (int round = 0; round < 2; ++round) {
+            app.store()->showToast(QStringLiteral("保存失败：这是一条很长的提示，").repeated(6));
+            QTRY_VERIFY(showing(w, "toast"));
+            QTRY_COMPARE(item(w, "toastLayer")->opacity(), 1.0);
+            QQuickItem *toast = item(w, "toast");
+            QVERIFY(toast->width() <= 960 * 0.7 + 1);
+            QVERIFY(item(w, "capsuleLabel")->property("lineCount").toInt() > 1);
+            // The pixel just inside the capsule's left edge is the capsule's own colour.
+            const QPointF inside = toast->mapToScene(QPointF(6, toast->height() / 2));
+            const QImage shot = w->grabWindow();
+            const QColor seen = shot.pixelColor((inside * shot.devicePixelRatio()).toPoint());
+            QVERIFY2(qAbs(seen.red() - 0x2B) < 24 && qAbs(seen.green() - 0x26) < 24,
+                     qPrintable(seen.name()));
+            shoot(w, m_shots, QStringLiteral("6-toast-over-sheet-%1").arg(round));
+            QTest::keyClick(w, Qt::Key_Escape);
+            QTRY_VERIFY(!app.store()->hasMatchPeek());
+            if (round == 0) {
+                app.store()->setMatchPeek(MatchPeek(QStringLiteral("阿青"), 1));
+                QTRY_VERIFY(showing(w, "matchGreetButton"));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TestE2eKit)
+#include "tst_e2e_kit.moc"
