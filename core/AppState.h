@@ -211,7 +211,8 @@ public:
     QCoro::Task<> likeUser(qint64 userId, QString name = QString());
     QCoro::Task<> passUser(qint64 userId);
     QCoro::Task<> loadLikes();
-    QCoro::Task<> likeBack(qint64 userId);
+    // True when the service took the like, so a page never shows a refused like as done.
+    QCoro::Task<bool> likeBack(qint64 userId);
     QCoro::Task<> passLiker(qint64 userId);
     QCoro::Task<> loadMatches();
     QCoro::Task<std::optional<QJsonObject>> compatibility(qint64 userId);
@@ -270,7 +271,7 @@ public:
     Q_INVOKABLE QCoro::QmlTask likeUserQml(qint64 userId, const QString &name = QString());
     Q_INVOKABLE QCoro::QmlTask passUserQml(qint64 userId);
     Q_INVOKABLE QCoro::QmlTask loadLikesQml();
-    Q_INVOKABLE QCoro::QmlTask likeBackQml(qint64 userId);
+    Q_INVOKABLE QCoro::QmlTask likeBackQml(qint64 userId);   // true when taken
     Q_INVOKABLE QCoro::QmlTask passLikerQml(qint64 userId);
     Q_INVOKABLE QCoro::QmlTask loadMatchesQml();
     Q_INVOKABLE QCoro::QmlTask compatibilityQml(qint64 userId);   // object or null

@@ -75,14 +75,15 @@ QCoro::Task<> AppState::loadLikes()
     setLikesOut(dList(r.value, u"outgoing"_s, toLiker));
 }
 
-QCoro::Task<> AppState::likeBack(qint64 userId)
+QCoro::Task<bool> AppState::likeBack(qint64 userId)
 {
     const Answer r = co_await awaitAnswer(m_api->post(answerPath(userId, u"/like"_s), QJsonObject{}));
     if (!r.usable)
-        co_return;
+        co_return r.ok();
     setLikes(withoutPerson(m_likes, userId));
     showToast(dBool(r.value, u"mutual"_s) ? u"互相喜欢，可以开始聊天了"_s
                                                        : u"已回应"_s);
+    co_return true;
 }
 
 QCoro::Task<> AppState::passLiker(qint64 userId)

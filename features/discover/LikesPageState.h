@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class AppState;
+
+// The likes page "谁喜欢我": three segments over the store's likes lists (喜欢我,
+// 互相喜欢, 我喜欢), answering a like, skipping one, and going to the chat with
+// a mutual like. The page owns no list: every row comes from the store.
+class LikesPageState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int seg READ seg WRITE setSeg NOTIFY segChanged)
+    // The person whose "回应" is at work; 0 for none.
+    Q_PROPERTY(qint64 busy READ busy NOTIFY busyChanged)
+    // "喜欢我 3", "互相喜欢 0", "我喜欢 1": follow the store's lists.
+    Q_PROPERTY(QStringList segLabels READ segLabels NOTIFY listsChanged)
+    // The selected segment's rows, see LikerRow::row().
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY segChanged)
+    // The hint under the empty text, segment 喜欢我 only.
+    Q_PROPERTY(bool showEmptyHint READ showEmptyHint NOTIFY segChanged)
+public:
+    explicit LikesPageState(QObject *parent = nullptr);
+
+    int seg() const { return m_seg; }
+    void setSeg(int seg);
+    qint64 busy() const { return m_busy; }
+    QStringList segLabels() const;
+    QVariantList rows() const;
+    QString emptyText() const;
+    bool showEmptyHint() const { return m_seg == 0; }
+
+    // Each time the page comes on screen.
+    Q_INVOKABLE void load();
+    // "回应": likes the person back, then reloads the lists.
+    Q_INVOKABLE void answer(qint64 uid);
+    QCoro::Task<> answerNow(qint64 uid);
+    // "跳过": passes on the person, then reloads the lists.
+    Q_INVOKABLE void skip(qint64 uid);
+    QCoro::Task<> skipNow(qint64 uid);
+    // "去聊天": the first conversation with the person through the store's
+    // chat-opening hook; without one, a toast and the 消息 tab.
+    Q_INVOKABLE void goChat(qint64 uid);
+
+signals:
+    void segChanged();
+    void busyChanged();
+    void listsChanged();
+    void rowsChanged();
+
+private:
+    void setBusy(qint64 uid);
+
+    QPointer<AppState> m_app;
+    int m_seg = 0;
+    qint64 m_busy = 0;
+};

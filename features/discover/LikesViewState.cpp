@@ -1,0 +1,51 @@
+#include "LikesViewState.h"
+
+#include "LikerRow.h"
+
+#include <AppState.h>
+
+using namespace Qt::StringLiterals;
+
+LikesViewState::LikesViewState(QObject *parent)
+    : QObject(parent)
+    , m_app(AppState::current())
+{
+    if (m_app)
+        connect(m_app, &AppState::likesChanged, this, &LikesViewState::rowsChanged);
+}
+
+QString LikesViewState::countText() const
+{
+    return QString::number(m_app ? m_app->likes().size() : 0);
+}
+
+QVariantList LikesViewState::rows() const
+{
+    QVariantList out;
+    if (!m_app)
+        return out;
+    for (const DiscoverCard &c : m_app->likes()) {
+        QVariantMap row = LikerRow::row(c);
+        row.insert(u"metaItems"_s, LikerRow::compactMeta(c));
+        out.append(row);
+    }
+    return out;
+}
+
+void LikesViewState::load()
+{
+    if (m_app)
+        m_app->loadLikes();
+}
+
+void LikesViewState::respond(qint64 uid)
+{
+    if (m_app)
+        m_app->likeBack(uid);
+}
+
+void LikesViewState::ignore(qint64 uid)
+{
+    if (m_app)
+        m_app->passLiker(uid);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class AppState;
+
+// The compact "谁喜欢我" list: only the people who liked the user, answered or
+// ignored without a reload afterwards.
+class LikesViewState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString countText READ countText NOTIFY rowsChanged)
+    // [{uid, name, avatarUrl, verified, metaItems}], metaItems per LikerRow::compactMeta().
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+public:
+    explicit LikesViewState(QObject *parent = nullptr);
+
+    QString countText() const;
+    QVariantList rows() const;
+
+    Q_INVOKABLE void load();
+    // "回应" and "忽略".
+    Q_INVOKABLE void respond(qint64 uid);
+    Q_INVOKABLE void ignore(qint64 uid);
+
+signals:
+    void rowsChanged();
+
+private:
+    QPointer<AppState> m_app;
+};
