@@ -21,7 +21,11 @@ int main(int argc, char **argv)
     QCommandLineOption quietOption(QStringLiteral("quiet"), QStringLiteral("Do not print one line per request."));
     QCommandLineOption memberOption(QStringLiteral("demo-member"),
                                     QStringLiteral("Make the demo account a monthly member with days left."));
+    QCommandLineOption updateDirOption(QStringLiteral("update-dir"),
+                                       QStringLiteral("Serve DIR/vorn-version.json and the release archive it names."),
+                                       QStringLiteral("DIR"));
     parser.addOption(portOption);
+    parser.addOption(updateDirOption);
     QCommandLineOption reviewOption(QStringLiteral("review-after"),
                                     QStringLiteral("Seconds until a verification submission is approved (-1: never)."),
                                     QStringLiteral("S"), QStringLiteral("10"));
@@ -40,6 +44,8 @@ int main(int argc, char **argv)
     service.setEchoRequests(!parser.isSet(quietOption));
     if (parser.isSet(memberOption))
         service.setMembership(service.demoUserId(), 30, QStringLiteral("monthly"));
+    if (parser.isSet(updateDirOption))
+        service.setUpdateDir(parser.value(updateDirOption));
     const int reviewAfter = parser.value(reviewOption).toInt(&ok);
     service.setAutoReview(ok && reviewAfter >= 0 ? reviewAfter * 1000 : -1);
     // Seeded people answer, so a demo shows messages arriving live.
