@@ -1,6 +1,7 @@
 import QtQuick
 import Vorn.UI
 import Vorn.SignIn
+import Vorn.Discover
 import Vorn.Account
 import Vorn.Verify
 import Vorn.Me
@@ -18,7 +19,7 @@ import Vorn.Me
 // tests build every one of them.
 QtObject {
     readonly property Component notices: Component { NoticesView {} }
-    readonly property Component likes: Component { PlaceholderPage { title: "谁喜欢我" } }
+    readonly property Component likes: Component { LikesPage {} }
     readonly property Component prefs: Component { PlaceholderPage { title: "匹配偏好"; width: 400; height: 300 } }
     readonly property Component compat: Component { PlaceholderPage { title: "契合档案" } }
     readonly property Component privacy: Component { PlaceholderPage { title: "隐私与安全" } }
