@@ -2,6 +2,8 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Vorn.UI
 import Vorn.Feed
+import Vorn.Discover as Discover
+import Vorn.Chat as Chat
 
 // The posts as cards, built as they scroll into view, with the page's own
 // parts (`headerPart`) above them, in one column at most 720 wide. Carries what the
@@ -161,7 +163,7 @@ ListView {
         objectName: "viewerSheet"
         property string url
         page: Component {
-            PlaceholderPage { title: "查看图片" }
+            Discover.ImageViewerSheet { url: viewerSheet.url }
         }
         onDismissed: st.closeViewer()
     }
@@ -171,7 +173,11 @@ ListView {
         property int targetId
         property string targetName
         page: Component {
-            PlaceholderPage { title: "举报原因" }
+            Chat.ReportReasonSheet {
+                kind: "post"
+                targetId: reportSheet.targetId
+                targetName: reportSheet.targetName
+            }
         }
         onDismissed: st.closeReport()
     }

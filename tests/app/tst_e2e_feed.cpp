@@ -200,13 +200,14 @@ private slots:
         QVERIFY(picture);
         for (int round = 0; round < 2; ++round) {
             click(window(), picture);
-            QTRY_VERIFY(sheetOpen("placeholderPage"));
-            if (round == 0)
+            QTRY_VERIFY(sheetOpen("imageViewerSheet"));
+            QCOMPARE(item(window(), "imageViewerSheet")->property("url").toString(), store()->posts().first().media.first());
+            if (round == 0) {
                 shoot(u"9-picture-viewer"_s);
-            if (round == 0)
-                closeWithButton("placeholderPage", "subPageClose");
-            else
-                closeWithEscape("placeholderPage");
+                closeWithButton("imageViewerSheet", "viewerClose");
+            } else {
+                closeWithEscape("imageViewerSheet");
+            }
         }
     }
 
@@ -221,13 +222,16 @@ private slots:
             if (round == 0)
                 shoot(u"10-post-menu"_s);
             click(window(), entry);
-            QTRY_VERIFY(sheetOpen("placeholderPage"));
-            QCOMPARE(item(window(), "subPageTitle")->property("text").toString(), u"举报原因"_s);
+            QTRY_VERIFY(sheetOpen("reportReasonSheet"));
+            QQuickItem *sheet = item(window(), "reportReasonSheet");
+            QCOMPARE(sheet->property("kind").toString(), u"post"_s);
+            QCOMPARE(sheet->property("targetId").toLongLong(), store()->posts().first().id);
+            QCOMPARE(sheet->property("targetName").toString(), store()->me()->nickname);
             if (round == 0) {
                 shoot(u"11-report-sheet"_s);
-                closeWithButton("placeholderPage", "subPageClose");
+                closeWithButton("reportReasonSheet", "subPageClose");
             } else {
-                closeWithEscape("placeholderPage");
+                closeWithEscape("reportReasonSheet");
             }
         }
     }
