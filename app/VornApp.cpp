@@ -15,9 +15,14 @@
 #include <QUrl>
 
 VornApp::VornApp(API *api, QObject *parent)
+    : VornApp(api, nullptr, parent)
+{
+}
+
+VornApp::VornApp(API *api, UpdateService *updater, QObject *parent)
     : QObject(parent)
     , m_store(std::make_unique<AppState>(api ? api : &API::shared()))
-    , m_updater(&UpdateService::shared())
+    , m_updater(updater ? updater : &UpdateService::shared())
 {
     AppState::setCurrent(m_store.get());
     // Lets pages await the store's operations with `.then(...)`.

@@ -19,8 +19,10 @@ class VornApp : public QObject
 {
     Q_OBJECT
 public:
-    // `api` is the client the store talks through; the shared one when null.
+    // `api` is the client the store talks through, `updater` the update
+    // service; the shared ones when null.
     explicit VornApp(API *api = nullptr, QObject *parent = nullptr);
+    VornApp(API *api, UpdateService *updater, QObject *parent = nullptr);
     ~VornApp() override;
 
     // Loads the window from the QML modules under `qmlImportPath`; false when

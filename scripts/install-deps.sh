@@ -16,6 +16,9 @@ PACKAGES=(
   qml6-module-qt-labs-folderlistmodel
   # coroutines and secrets
   qcoro-qt6-dev qtkeychain-qt6-dev libsecret-1-0
+  # the self-updater: signature checks and release archives (xz-utils packs them,
+  # shellcheck lints the install script in the tests)
+  libssl-dev libarchive-dev xz-utils shellcheck
   # fonts
   fonts-noto-cjk fonts-noto-cjk-extra fonts-material-design-icons-iconfont
   # headless test runs

@@ -262,6 +262,8 @@ public:
     void creditInviter(ServiceUser &invited);
     // Ordinary files served as they are (update manifest, packages), path -> (type, bytes).
     QHash<QString, QPair<QByteArray, QByteArray>> files;
+    // A folder holding vorn-version.json and the release archive it names (--update-dir).
+    QString updateDir;
     // Removes a user and everything that only makes sense with them.
     void removeUser(int id);
 

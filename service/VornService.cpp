@@ -235,6 +235,11 @@ void VornService::setFile(const QString &path, const QByteArray &bytes, const QB
     m_store->files.insert(path, {contentType, bytes});
 }
 
+void VornService::setUpdateDir(const QString &dir)
+{
+    m_store->updateDir = dir;
+}
+
 int VornService::chatSocketCount() const { return m_sockets->openCount(); }
 
 void VornService::pushChatFrame(int conversationId, const QByteArray &frame, bool binary)

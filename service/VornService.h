@@ -73,6 +73,9 @@ public:
     // Serves bytes at a top-level path without a session, e.g. "/vorn-version.json"
     // (replaces the default manifest) or "/Vorn-linux.tar.gz" and its ".sig".
     void setFile(const QString &path, const QByteArray &bytes, const QByteArray &contentType = "application/octet-stream");
+    // Serves DIR/vorn-version.json as the manifest and the archive its url names,
+    // read from disk on every request.
+    void setUpdateDir(const QString &dir);
     // Chat sockets: how many are open, a raw frame to one conversation's sockets, and
     // a server-side close of them all with the given close code.
     int chatSocketCount() const;

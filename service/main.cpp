@@ -19,7 +19,11 @@ int main(int argc, char **argv)
                                   QStringLiteral("Port on 127.0.0.1 (0 = any free port)."),
                                   QStringLiteral("N"), QStringLiteral("8787"));
     QCommandLineOption quietOption(QStringLiteral("quiet"), QStringLiteral("Do not print one line per request."));
+    QCommandLineOption updateDirOption(QStringLiteral("update-dir"),
+                                       QStringLiteral("Serve DIR/vorn-version.json and the release archive it names."),
+                                       QStringLiteral("DIR"));
     parser.addOption(portOption);
+    parser.addOption(updateDirOption);
     QCommandLineOption reviewOption(QStringLiteral("review-after"),
                                     QStringLiteral("Seconds until a verification submission is approved (-1: never)."),
                                     QStringLiteral("S"), QStringLiteral("10"));
@@ -35,6 +39,8 @@ int main(int argc, char **argv)
     }
     VornService service;
     service.setEchoRequests(!parser.isSet(quietOption));
+    if (parser.isSet(updateDirOption))
+        service.setUpdateDir(parser.value(updateDirOption));
     const int reviewAfter = parser.value(reviewOption).toInt(&ok);
     service.setAutoReview(ok && reviewAfter >= 0 ? reviewAfter * 1000 : -1);
     if (!service.listen(quint16(port))) {

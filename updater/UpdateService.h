@@ -1,16 +1,22 @@
 #pragma once
 
 #include "AvailableUpdate.h"
+#include "UpdateEnvironment.h"
 
 #include <QCoroTask>
 #include <QObject>
+#include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
-// The process's one update service. This build never finds an update to offer:
-// checkAndPrompt() leaves `prompt` empty, so the alert never shows by itself.
+struct ReleaseEntry;
+
+// The process's one update service: checks the signed version manifest at
+// most every three hours, offers a newer release in `prompt`, and on
+// "立即更新" downloads, verifies and installs it, then quits so the install
+// script can swap the release in and start it again.
 class UpdateService : public QObject
 {
     Q_OBJECT
@@ -18,8 +24,13 @@ class UpdateService : public QObject
     QML_UNCREATABLE("The application owns the one update service")
     Q_PROPERTY(bool hasPrompt READ hasPrompt NOTIFY promptChanged)
     Q_PROPERTY(AvailableUpdate prompt READ promptValue NOTIFY promptChanged)
+    Q_PROPERTY(bool isDownloading READ isDownloading NOTIFY isDownloadingChanged)
 public:
+    static constexpr double kInterval = 10800;
+    static constexpr qint64 kMaxManifestBytes = 1024 * 1024;
+
     explicit UpdateService(QObject *parent = nullptr);
+    UpdateService(UpdateEnvironment environment, QObject *parent = nullptr);
 
     static UpdateService &shared();
 
@@ -27,8 +38,10 @@ public:
     void setPrompt(std::optional<AvailableUpdate> update);
     bool hasPrompt() const { return m_prompt.has_value(); }
     AvailableUpdate promptValue() const { return m_prompt.value_or(AvailableUpdate{}); }
+    bool isDownloading() const { return m_downloading; }
+    const UpdateEnvironment &environment() const { return m_env; }
 
-    QCoro::Task<> checkAndPrompt(bool force);
+    QCoro::Task<> checkAndPrompt(bool force = false);
     Q_INVOKABLE void download(const AvailableUpdate &update);
     Q_INVOKABLE void skip(const AvailableUpdate &update);
     // A button of the alert was pressed: the offer is cleared, then the
@@ -38,13 +51,32 @@ public:
     // button, so an offer that may wait is skipped; a forced one stays.
     Q_INVOKABLE void cancelAlert();
 
-    static int skippedVersionCode();
+    static qint64 skippedVersionCode();
+    static double lastCheckAt();
+
+    // A dotted version folded into one number (1.0.6 -> 106), saturating.
+    static qint64 versionNumber(const QString &text);
+    // 1, 0 or -1 as `a` is newer than, equal to or older than `b`.
+    static int compareVersion(const QString &a, const QString &b);
 
 signals:
     void promptChanged();
-    // A download was asked for a valid URL (the installer is not part of this build).
-    void downloadRequested(const QString &url);
+    void isDownloadingChanged();
+    // Outcomes of an accepted offer, for diagnostics and tests.
+    void downloadFailed();                      // the system bell has rung
+    void verificationFailed(const QString &reason); // nothing was replaced
+    void installStarted(const QString &script);
+    void addressOpened(const QUrl &url);        // handed to the desktop
 
 private:
+    QCoro::Task<> run(AvailableUpdate update);
+    void setDownloading(bool on);
+    bool offers(const ReleaseEntry &entry, bool force) const;
+    void openInSystem(const QUrl &url);
+    void failVerification(const QString &reason, const QString &file);
+    QString baseUrl() const;
+
+    UpdateEnvironment m_env;
     std::optional<AvailableUpdate> m_prompt;
+    bool m_downloading = false;
 };

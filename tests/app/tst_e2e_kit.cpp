@@ -6,6 +6,7 @@
 #include <VornApp.h>
 #include <VornService.h>
 
+#include <QDesktopServices>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -58,9 +59,14 @@ private:
         return u;
     }
 
+public slots:
+    // "立即更新" from a build tree hands the address to the desktop; no browser here.
+    void swallowUrl(const QUrl &) {}
+
 private slots:
     void initTestCase()
     {
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "swallowUrl");
         QVERIFY(m_service.listen(0));
         API::setHost(m_service.baseUrl());
         m_shots = screensDir(QStringLiteral("tst_e2e_kit"));
@@ -137,7 +143,7 @@ private slots:
         SignedInApp app(m_service);
         QVERIFY(app.started);
         QQuickWindow *w = app.window();
-        QSignalSpy downloads(app.app->updater(), &UpdateService::downloadRequested);
+        QSignalSpy downloads(app.app->updater(), &UpdateService::addressOpened);
         for (int round = 0; round < 2; ++round) {
             QSettings().remove(QStringLiteral("vorn.mac.skipVersionCode"));
             app.app->updater()->setPrompt(offer(110 + round));

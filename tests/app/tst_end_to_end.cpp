@@ -6,6 +6,7 @@
 #include <VornApp.h>
 #include <VornService.h>
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -44,6 +45,10 @@ private:
     static void type(VornApp &app, const char *field, const QString &text) { AppDriver::type(app.window(), field, text); }
     void shoot(VornApp &app, const QString &name) { AppDriver::shoot(app.window(), m_shots, name); }
 
+public slots:
+    // "立即更新" from a build tree hands the address to the desktop; no browser here.
+    void swallowUrl(const QUrl &) {}
+
 private slots:
     void initTestCase()
     {
@@ -51,6 +56,7 @@ private slots:
         API::setHost(m_service.baseUrl());
         m_keychain = QStringLiteral("vorn-e2e-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         m_shots = AppDriver::screensDir(QStringLiteral("tst_end_to_end"));
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "swallowUrl");
     }
 
     void newUserFromSignInToMainShell()
@@ -176,7 +182,7 @@ private slots:
         QTRY_VERIFY(!app.updater()->hasPrompt());
         QTRY_VERIFY(!item(app, name.constData()) || !item(app, name.constData())->isVisible());
         if (button != QStringLiteral("立即更新"))
-            QCOMPARE(UpdateService::skippedVersionCode(), 110);
+            QCOMPARE(UpdateService::skippedVersionCode(), qint64(110));
     }
 
     // A restart with the kept session goes straight to the main shell.

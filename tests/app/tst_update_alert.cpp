@@ -1,8 +1,19 @@
 #include <UpdateAlertText.h>
 #include <UpdateService.h>
 
+#include <QDesktopServices>
 #include <QSignalSpy>
 #include <QtTest>
+
+// Takes the addresses the updater hands to the desktop, so no browser starts.
+class UrlSink : public QObject
+{
+    Q_OBJECT
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+public:
+    QList<QUrl> opened;
+};
 
 class TestUpdateAlert : public QObject
 {
@@ -14,10 +25,22 @@ private:
         AvailableUpdate u;
         u.versionName = QStringLiteral("1.2.0");
         u.versionCode = 120;
-        u.url = QStringLiteral("https://example.com/vorn.dmg");
+        u.url = QStringLiteral("https://example.com/vorn.tar.xz");
         u.notes = std::move(notes);
         u.force = force;
         return u;
+    }
+
+    UrlSink m_sink;
+
+    // Run from a build tree: no release directory to install into.
+    static UpdateEnvironment buildTree()
+    {
+        UpdateEnvironment env;
+        env.localVersion = QStringLiteral("1.0.0");
+        env.localBuild = 100;
+        env.baseUrl = QStringLiteral("https://example.com");
+        return env;
     }
 
 private slots:
@@ -25,6 +48,12 @@ private slots:
     {
         QCoreApplication::setOrganizationName(QStringLiteral("VornTest"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_update_alert"));
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_sink, "open");
+    }
+
+    void cleanupTestCase()
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     }
 
     void texts_data()
@@ -58,35 +87,31 @@ private slots:
         QVERIFY(offer(false).id != offer(false).id);
     }
 
-    void checkOffersNothing()
-    {
-        UpdateService service;
-        QCoro::waitFor(service.checkAndPrompt(true));
-        QVERIFY(!service.hasPrompt());
-    }
-
     void buttonsClearThePrompt_data()
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("downloads");
-        QTest::addColumn<int>("skipped");
-        QTest::newRow("立即更新") << QStringLiteral("立即更新") << 1 << 0;
-        QTest::newRow("稍后再说") << QStringLiteral("稍后再说") << 0 << 120;
+        QTest::addColumn<qint64>("skipped");
+        QTest::newRow("立即更新") << QStringLiteral("立即更新") << 1 << qint64(0);
+        QTest::newRow("稍后再说") << QStringLiteral("稍后再说") << 0 << qint64(120);
     }
     void buttonsClearThePrompt()
     {
         QFETCH(QString, button);
         QFETCH(int, downloads);
-        QFETCH(int, skipped);
+        QFETCH(qint64, skipped);
         QSettings().clear();
-        UpdateService service;
-        QSignalSpy download(&service, &UpdateService::downloadRequested);
+        m_sink.opened.clear();
+        UpdateService service(buildTree());
+        QSignalSpy download(&service, &UpdateService::addressOpened);
         service.setPrompt(offer(false));
         QVERIFY(service.hasPrompt());
         service.answerAlert(button);
         QVERIFY(!service.hasPrompt());
         QCOMPARE(download.count(), downloads);
         QCOMPARE(UpdateService::skippedVersionCode(), skipped);
+        // From a build tree the browser fetches the release.
+        QCOMPARE(m_sink.opened, downloads ? QList<QUrl>{QUrl(QStringLiteral("https://example.com/vorn.tar.xz"))} : QList<QUrl>{});
     }
 
     // Escape closes the alert like its cancel button; a forced offer has no
@@ -95,18 +120,18 @@ private slots:
     {
         QTest::addColumn<bool>("force");
         QTest::addColumn<bool>("stays");
-        QTest::addColumn<int>("skipped");
-        QTest::newRow("may wait") << false << false << 120;
-        QTest::newRow("forced") << true << true << 0;
+        QTest::addColumn<qint64>("skipped");
+        QTest::newRow("may wait") << false << false << qint64(120);
+        QTest::newRow("forced") << true << true << qint64(0);
     }
     void closingWithoutAButton()
     {
         QFETCH(bool, force);
         QFETCH(bool, stays);
-        QFETCH(int, skipped);
+        QFETCH(qint64, skipped);
         QSettings().clear();
-        UpdateService service;
-        QSignalSpy download(&service, &UpdateService::downloadRequested);
+        UpdateService service(buildTree());
+        QSignalSpy download(&service, &UpdateService::addressOpened);
         service.setPrompt(offer(force));
         service.cancelAlert();
         QCOMPARE(service.hasPrompt(), stays);
@@ -118,14 +143,25 @@ private slots:
         QCOMPARE(UpdateService::skippedVersionCode(), skipped);
     }
 
-    void invalidUrlDownloadsNothing()
+    // Not an address the updater may fetch: nothing happens at all.
+    void unusableUrlDownloadsNothing_data()
     {
-        UpdateService service;
-        QSignalSpy download(&service, &UpdateService::downloadRequested);
+        QTest::addColumn<QString>("url");
+        QTest::newRow("not a url") << QStringLiteral("not a url");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("plain http elsewhere") << QStringLiteral("http://example.com/vorn.tar.xz");
+        QTest::newRow("file") << QStringLiteral("file:///etc/passwd");
+    }
+    void unusableUrlDownloadsNothing()
+    {
+        QFETCH(QString, url);
+        UpdateService service(buildTree());
+        QSignalSpy opened(&service, &UpdateService::addressOpened);
         AvailableUpdate u = offer(true);
-        u.url = QStringLiteral("not a url");
+        u.url = url;
         service.download(u);
-        QCOMPARE(download.count(), 0);
+        QCOMPARE(opened.count(), 0);
+        QVERIFY(!service.isDownloading());
     }
 };
 

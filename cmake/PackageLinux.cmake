@@ -1,0 +1,48 @@
+# Builds the Linux release folder and archive (run by the package-linux target):
+#   OUT_DIR/Vorn/ AppRun, vorn-app.json, bin/vorn, lib/libvorn_*.so, qml/Vorn/...
+#   OUT_DIR/Vorn-<version>-linux-x86_64.tar.xz
+# The archive holds only regular files and folders, as the updater accepts.
+foreach(var BUILD_DIR OUT_DIR APP_BINARY QML_DIR VERSION_NAME VERSION_CODE)
+    if(NOT DEFINED ${var})
+        message(FATAL_ERROR "PackageLinux.cmake needs -D${var}=...")
+    endif()
+endforeach()
+
+set(release ${OUT_DIR}/Vorn)
+set(archive ${OUT_DIR}/Vorn-${VERSION_NAME}-linux-x86_64.tar.xz)
+file(REMOVE_RECURSE ${release})
+file(REMOVE ${archive})
+file(MAKE_DIRECTORY ${release}/bin ${release}/lib ${release}/qml)
+
+file(COPY ${APP_BINARY} DESTINATION ${release}/bin)
+# The app's own libraries; the stand-in service and test helpers stay out.
+file(GLOB_RECURSE libs LIST_DIRECTORIES false ${BUILD_DIR}/*/libvorn_*.so)
+foreach(lib ${libs})
+    string(REGEX MATCH "(/CMakeFiles/|/qml/|/tests/|/bench/|/service/)" skip "${lib}")
+    if(NOT skip)
+        file(COPY ${lib} DESTINATION ${release}/lib)
+    endif()
+endforeach()
+file(COPY ${QML_DIR}/Vorn DESTINATION ${release}/qml)
+
+file(WRITE ${release}/AppRun [=[#!/bin/sh
+# Starts Vorn from this release folder, with its own libraries first.
+here=$(dirname "$(readlink -f "$0")")
+LD_LIBRARY_PATH="$here/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+export LD_LIBRARY_PATH
+exec "$here/bin/vorn" "$@"
+]=])
+file(CHMOD ${release}/AppRun PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+file(WRITE ${release}/vorn-app.json
+    "{\"id\": \"vorn\", \"versionCode\": ${VERSION_CODE}, \"versionName\": \"${VERSION_NAME}\"}\n")
+
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -E tar cJf ${archive} --format=gnutar Vorn
+    WORKING_DIRECTORY ${OUT_DIR}
+    RESULT_VARIABLE packed)
+if(NOT packed EQUAL 0)
+    message(FATAL_ERROR "could not pack ${archive}")
+endif()
+message(STATUS "Release folder: ${release}")
+message(STATUS "Release archive: ${archive}")

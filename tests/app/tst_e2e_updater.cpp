@@ -1,0 +1,142 @@
+#include "AppDriver.h"
+
+#include <ReleaseFacts.h>
+#include <ReleaseKit.h>
+#include <ManualClock.h>
+#include <UpdateService.h>
+#include <VornApp.h>
+#include <VornService.h>
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+#include <memory>
+
+// A signed newer release served by the stand-in from its update folder is
+// offered at start; the alert is answered twice in one run, the second time
+// with "立即更新", which installs the release into a temporary install
+// directory and starts it again.
+class TestE2EUpdater : public QObject
+{
+    Q_OBJECT
+
+private:
+    VornService m_service;
+    TestKey m_key;
+    QTemporaryDir m_tmp;
+    ManualClock m_clock;
+    QProcess m_running;       // plays the running app for the install script
+    int m_quits = 0;
+    QList<QUrl> m_opened;
+    QDir m_shots;
+
+    QString path(const char *name) const { return m_tmp.filePath(QString::fromUtf8(name)); }
+
+public slots:
+    void open(const QUrl &url) { m_opened.append(url); }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("VornTest"));
+        QCoreApplication::setApplicationName(QStringLiteral("tst_e2e_updater"));
+        QSettings().clear();
+        for (const char *scheme : {"file", "http", "https"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+        QVERIFY(m_tmp.isValid());
+        QVERIFY(m_service.listen(0));
+        API::setHost(m_service.baseUrl());
+        m_shots = AppDriver::screensDir(QStringLiteral("tst_e2e_updater"));
+
+        // The release on the stand-in: archive and signed manifest in its update folder.
+        const QString serve = path("serve");
+        const QByteArray archive = ReleaseKit::tarXz(ReleaseKit::release(108, QStringLiteral("new"), path("marker")));
+        const QString name = QStringLiteral("Vorn-1.0.8-linux-x86_64.tar.xz");
+        QVERIFY(ReleaseKit::writeFile(serve + QLatin1Char('/') + name, archive));
+        QVERIFY(ReleaseKit::writeFile(serve + QStringLiteral("/vorn-version.json"),
+                                      ReleaseKit::manifest(ReleaseKit::signedRelease(
+                                          m_key, 108, QStringLiteral("1.0.8"), m_service.baseUrl() + QLatin1Char('/') + name, archive))));
+        m_service.setUpdateDir(serve);
+        // The installed release the app runs from.
+        QVERIFY(ReleaseKit::writeRelease(path("apps/Vorn"), 106, QStringLiteral("old"), path("marker")));
+        m_running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        QVERIFY(m_running.waitForStarted());
+        m_clock.setEpochMillis(1'700'000'000'000);
+    }
+
+    void cleanupTestCase()
+    {
+        m_running.kill();
+        m_running.waitForFinished();
+    }
+
+    void offeredSkippedOfferedAgainAndInstalled()
+    {
+        UpdateEnvironment env;
+        env.localVersion = QStringLiteral("1.0.6");
+        env.localBuild = 106;
+        env.publicKeys = m_key.keys();
+        env.installDir = path("apps/Vorn");
+        env.cacheDir = path("cache");
+        env.pid = m_running.processId();
+        env.clock = &m_clock;
+        env.quit = [this] {
+            ++m_quits;
+            m_running.kill();
+            m_running.waitForFinished();
+        };
+        UpdateService updater(env);
+        const QString keychain = QStringLiteral("vorn-e2e-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        API api(keychain);
+        QCoro::waitFor(api.restoreCookies());
+        VornApp app(&api, &updater);
+        app.setDebugBootEnabled(false);
+        QVERIFY(app.start(QStringLiteral(VORN_QML_DIR)));
+        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+        QQuickWindow *window = app.window();
+
+        // The start-up check offers the signed release.
+        QQuickItem *now = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((now = AppDriver::item(window, "updateAlertButton_立即更新")) && now->isVisible(), 10000);
+        QVERIFY(AppDriver::showing(window, "updateAlertButton_稍后再说"));
+        AppDriver::shoot(window, m_shots, QStringLiteral("1-update-offered"));
+        // Escape answers "稍后再说".
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!updater.hasPrompt());
+        QTRY_VERIFY(!AppDriver::showing(window, "updateAlertButton_立即更新"));
+        QCOMPARE(UpdateService::skippedVersionCode(), qint64(108));
+
+        // A forced check offers it again in the same window.
+        QCoro::waitFor(updater.checkAndPrompt(true));
+        QVERIFY(updater.hasPrompt());
+        QTRY_VERIFY_WITH_TIMEOUT((now = AppDriver::item(window, "updateAlertButton_立即更新")) && now->isVisible(), 5000);
+        AppDriver::shoot(window, m_shots, QStringLiteral("2-update-offered-again"));
+        QSignalSpy started(&updater, &UpdateService::installStarted);
+        AppDriver::click(window, now);
+        QTRY_VERIFY(!AppDriver::showing(window, "updateAlertButton_立即更新"));
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 20000);
+        QCOMPARE(m_quits, 0);
+        m_clock.advance(std::chrono::milliseconds(1000));
+        QCOMPARE(m_quits, 1);
+
+        // The script swaps the release in and starts it.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path("marker")), 10000);
+        QFile marker(path("marker"));
+        QVERIFY(marker.open(QIODevice::ReadOnly));
+        QCOMPARE(marker.readAll(), QByteArray("new\n"));
+        QCOMPARE(ReleaseFacts::read(path("apps/Vorn")).versionCode, qint64(108));
+        QTRY_COMPARE_WITH_TIMEOUT(QDir(path("apps")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                                  QStringList{QStringLiteral("Vorn")}, 5000);
+        QVERIFY(m_opened.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestE2EUpdater)
+#include "tst_e2e_updater.moc"

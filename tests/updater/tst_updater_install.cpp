@@ -1,0 +1,244 @@
+#include "ReleaseKit.h"
+
+#include <ManualClock.h>
+#include <ReleaseFacts.h>
+#include <ServiceStore.h>
+#include <UpdateService.h>
+#include <VornService.h>
+
+#include <QCryptographicHash>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using ReleaseKit::Entry;
+
+namespace {
+const QString kArchive = QStringLiteral("Vorn-1.0.8-linux-x86_64.tar.xz");
+}
+
+// Takes what the updater hands to the desktop, so nothing opens for real.
+class DesktopSink : public QObject
+{
+    Q_OBJECT
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+public:
+    QList<QUrl> opened;
+};
+
+// An accepted offer against the in-process stand-in: what is downloaded,
+// what is verified, and that nothing is replaced unless everything holds.
+class TestUpdaterInstall : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestKey m_key;
+    VornService m_service;
+    ManualClock m_clock;
+    DesktopSink m_sink;
+
+    struct Run
+    {
+        QTemporaryDir tmp;
+        QString apps, dst, cache, marker;
+        QProcess app;   // plays the running app
+        int quits = 0;
+        std::unique_ptr<UpdateService> service;
+
+        Run(const TestKey &key, VornService &stand, ManualClock &clock)
+        {
+            apps = tmp.filePath(QStringLiteral("apps"));
+            dst = apps + QStringLiteral("/Vorn");
+            cache = tmp.filePath(QStringLiteral("cache"));
+            marker = tmp.filePath(QStringLiteral("marker"));
+            ReleaseKit::writeRelease(dst, 106, QStringLiteral("old"), marker);
+            app.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+            app.waitForStarted();
+            UpdateEnvironment env;
+            env.localVersion = QStringLiteral("1.0.6");
+            env.localBuild = 106;
+            env.baseUrl = stand.baseUrl();
+            env.publicKeys = key.keys();
+            env.installDir = dst;
+            env.cacheDir = cache;
+            env.pid = app.processId();
+            env.clock = &clock;
+            env.quit = [this] {
+                ++quits;
+                app.kill();
+                app.waitForFinished();
+            };
+            service = std::make_unique<UpdateService>(env);
+        }
+        ~Run()
+        {
+            app.kill();
+            app.waitForFinished();
+        }
+        QStringList downloads() const
+        {
+            return QDir(cache).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        }
+    };
+
+    QByteArray archiveOf(qint64 code, const QString &label, QList<Entry> extra = {}, const QString &marker = QStringLiteral("/nonexistent"))
+    {
+        return ReleaseKit::tarXz(ReleaseKit::release(code, label, marker) + extra);
+    }
+
+    QString url() const { return m_service.baseUrl() + QLatin1Char('/') + kArchive; }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("VornTest"));
+        QCoreApplication::setApplicationName(QStringLiteral("tst_updater_install"));
+        QVERIFY(m_service.listen(0));
+        m_clock.setEpochMillis(1'700'000'000'000);
+        for (const char *scheme : {"file", "http", "https"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_sink, "open");
+    }
+
+    void init()
+    {
+        QSettings().clear();
+        m_sink.opened.clear();
+    }
+
+    // Every row but the last is offered (the signature holds) and then
+    // refused after the download, before anything is replaced.
+    void failsClosed_data()
+    {
+        QTest::addColumn<QByteArray>("signedArchive");
+        QTest::addColumn<qint64>("signedCode");
+        QTest::addColumn<QByteArray>("served");     // empty: nothing served (404)
+        QTest::addColumn<QString>("outcome");       // "verification" or "beep"
+
+        const QByteArray a108 = archiveOf(108, QStringLiteral("new"));
+        const QByteArray a107 = archiveOf(107, QStringLiteral("older"));
+        QByteArray flipped = a108;
+        flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x20);
+        QTest::newRow("one byte longer") << a108 << qint64(108) << a108 + 'x' << "verification";
+        QTest::newRow("one byte shorter") << a108 << qint64(108) << a108.chopped(1) << "verification";
+        QTest::newRow("wrong hash") << a108 << qint64(108) << flipped << "verification";
+        QTest::newRow("an HTML error page") << a108 << qint64(108) << QByteArray("<html><body>502 Bad Gateway</body></html>") << "verification";
+        QTest::newRow("older authentic package under the newer manifest") << a108 << qint64(108) << a107 << "verification";
+        QTest::newRow("signed code is not the archive's") << a107 << qint64(108) << a107 << "verification";
+        QTest::newRow("signed archive leaving its folder")
+            << archiveOf(108, QStringLiteral("new"), {{QStringLiteral("Vorn/../../escaped"), Entry::File, "x"}}) << qint64(108)
+            << QByteArray() << "verification";
+        QList<Entry> noAppRun = ReleaseKit::release(108, QStringLiteral("new"), QStringLiteral("/nonexistent"));
+        noAppRun.removeAt(1);
+        QTest::newRow("no AppRun") << ReleaseKit::tarXz(noAppRun) << qint64(108) << QByteArray() << "verification";
+        QTest::newRow("not found") << a108 << qint64(108) << QByteArray("404") << "beep";
+    }
+    void failsClosed()
+    {
+        QFETCH(QByteArray, signedArchive);
+        QFETCH(qint64, signedCode);
+        QFETCH(QByteArray, served);
+        QFETCH(QString, outcome);
+        Run run(m_key, m_service, m_clock);
+        const QJsonObject release = ReleaseKit::signedRelease(m_key, signedCode, QStringLiteral("1.0.8"), url(), signedArchive);
+        m_service.setFile(QStringLiteral("/vorn-version.json"), ReleaseKit::manifest(release), "application/json");
+        if (served == "404")
+            m_service.store().files.remove(QLatin1Char('/') + kArchive);
+        else
+            m_service.setFile(QLatin1Char('/') + kArchive, served.isEmpty() ? signedArchive : served);
+        const QString before = ReleaseKit::treeOf(run.tmp.filePath(QStringLiteral("apps")));
+
+        QCoro::waitFor(run.service->checkAndPrompt(true));
+        QVERIFY(run.service->hasPrompt());
+        QSignalSpy refused(run.service.get(), &UpdateService::verificationFailed);
+        QSignalSpy beeped(run.service.get(), &UpdateService::downloadFailed);
+        QSignalSpy started(run.service.get(), &UpdateService::installStarted);
+        run.service->answerAlert(QStringLiteral("立即更新"));
+        QVERIFY(run.service->isDownloading());
+        QTRY_VERIFY_WITH_TIMEOUT(refused.count() + beeped.count() > 0, 20000);
+        QVERIFY(!run.service->isDownloading());
+        QVERIFY(!run.service->hasPrompt());
+        m_clock.advance(std::chrono::seconds(2));
+
+        QCOMPARE(started.count(), 0);
+        QCOMPARE(run.quits, 0);
+        QCOMPARE(ReleaseKit::treeOf(run.tmp.filePath(QStringLiteral("apps"))), before);
+        if (outcome == QLatin1String("beep")) {
+            QCOMPARE(beeped.count(), 1);
+            QVERIFY(m_sink.opened.isEmpty());
+            QVERIFY(run.downloads().isEmpty());
+        } else {
+            QCOMPARE(refused.count(), 1);
+            // What arrived is shown to the user from the private download folder.
+            QCOMPARE(run.downloads().size(), 1);
+            const QString file = run.cache + QLatin1Char('/') + run.downloads().first() + QLatin1Char('/') + kArchive;
+            QCOMPARE(m_sink.opened, QList<QUrl>{QUrl::fromLocalFile(file)});
+            QCOMPARE(QFileInfo(run.cache + QLatin1Char('/') + run.downloads().first()).permissions() & 0x0077, QFile::Permissions());
+        }
+    }
+
+    // An offer the running build already has is refused even when handed
+    // straight to download.
+    void notNewerThanTheRunningBuild()
+    {
+        Run run(m_key, m_service, m_clock);
+        const QByteArray a106 = archiveOf(106, QStringLiteral("same"));
+        m_service.setFile(QLatin1Char('/') + kArchive, a106);
+        AvailableUpdate offer;
+        offer.versionCode = 106;
+        offer.url = url();
+        offer.bytes = a106.size();
+        offer.sha256 = QString::fromLatin1(QCryptographicHash::hash(a106, QCryptographicHash::Sha256).toHex());
+        const QString before = ReleaseKit::treeOf(run.apps);
+        QSignalSpy refused(run.service.get(), &UpdateService::verificationFailed);
+        run.service->download(offer);
+        QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, 20000);
+        QCOMPARE(ReleaseKit::treeOf(run.apps), before);
+    }
+
+    void installsAndRelaunches()
+    {
+        Run run(m_key, m_service, m_clock);
+        const QByteArray a108 = archiveOf(108, QStringLiteral("new"), {}, run.marker);
+        m_service.setFile(QLatin1Char('/') + kArchive, a108);
+        m_service.setFile(QStringLiteral("/vorn-version.json"),
+                          ReleaseKit::manifest(ReleaseKit::signedRelease(m_key, 108, QStringLiteral("1.0.8"), url(), a108)),
+                          "application/json");
+        // A file of the user's with the archive's name is none of the update's business.
+        const QString mine = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) + QLatin1Char('/') + kArchive;
+        QVERIFY(ReleaseKit::writeFile(mine, "mine"));
+
+        QCoro::waitFor(run.service->checkAndPrompt(false));
+        QVERIFY(run.service->hasPrompt());
+        QSignalSpy started(run.service.get(), &UpdateService::installStarted);
+        run.service->answerAlert(QStringLiteral("立即更新"));
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 20000);
+        // The app quits one second after the script started, not before.
+        m_clock.advance(std::chrono::milliseconds(999));
+        QCOMPARE(run.quits, 0);
+        m_clock.advance(std::chrono::milliseconds(1));
+        QCOMPARE(run.quits, 1);
+
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(run.marker), 10000);
+        QFile markerFile(run.marker);
+        QVERIFY(markerFile.open(QIODevice::ReadOnly));
+        QCOMPARE(markerFile.readAll(), QByteArray("new\n"));
+        QCOMPARE(ReleaseFacts::read(run.dst).versionCode, qint64(108));
+        QTRY_COMPARE_WITH_TIMEOUT(QDir(run.apps).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                                  QStringList{QStringLiteral("Vorn")}, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(run.downloads().isEmpty(), 5000);
+        QFile kept(mine);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("mine"));
+    }
+};
+
+QTEST_MAIN(TestUpdaterInstall)
+#include "tst_updater_install.moc"

@@ -1,0 +1,212 @@
+#include "ReleaseKit.h"
+
+#include <UpdateInstaller.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kScript = QStringLiteral(VORN_SOURCE_DIR "/updater/vorn-update-install.sh");
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// One install on temporary folders: an old release at DST, the new one
+// unpacked in the stage beside it, the download in its private folder, and a
+// marker file every AppRun appends its label to.
+struct Scene
+{
+    QTemporaryDir tmp;
+    QString base, dst, stage, src, download, marker, work, shims, refOld, refNew;
+
+    explicit Scene(const QString &folder)
+    {
+        base = tmp.path() + QLatin1Char('/') + folder;
+        marker = tmp.path() + QStringLiteral("/marker");
+        dst = base + QStringLiteral("/Vorn");
+        stage = base + QStringLiteral("/.vorn-update-Ab12Cd");
+        src = stage + QStringLiteral("/unpacked/Vorn");
+        download = tmp.path() + QStringLiteral("/cache/vorn-download-Xy12Zz");
+        work = tmp.path() + QStringLiteral("/work");
+        shims = tmp.path() + QStringLiteral("/shims");
+        refOld = tmp.path() + QStringLiteral("/ref/old");
+        refNew = tmp.path() + QStringLiteral("/ref/new");
+        QDir().mkpath(work);
+        QDir().mkpath(shims);
+        ReleaseKit::writeRelease(dst, 106, QStringLiteral("old"), marker);
+        ReleaseKit::writeRelease(src, 107, QStringLiteral("new"), marker);
+        ReleaseKit::writeRelease(refOld, 106, QStringLiteral("old"), marker);
+        ReleaseKit::writeRelease(refNew, 107, QStringLiteral("new"), marker);
+        ReleaseKit::writeFile(download + QStringLiteral("/Vorn-1.0.7.tar.xz"), "archive");
+    }
+
+    // A stand-in for a tool that fails on the given calls (1 = the first). A
+    // failing cp still copies, as one that breaks half-way leaves a partial copy.
+    void failing(const QString &tool, const QString &calls)
+    {
+        const QString path = shims + QLatin1Char('/') + tool;
+        const QByteArray partial = tool == QLatin1String("cp") ? "  /bin/cp \"$@\" 2>/dev/null\n" : "";
+        ReleaseKit::writeFile(path, "#!/bin/sh\n"
+                                    "n=$(($(cat \"$0.count\" 2>/dev/null || echo 0) + 1))\n"
+                                    "echo \"$n\" > \"$0.count\"\n"
+                                    "case ' " + calls.toUtf8() + " ' in *\" $n \"*)\n"
+                                    + partial +
+                                    "  exit 1 ;;\n"
+                                    "esac\n"
+                                    "exec /bin/" + tool.toUtf8() + " \"$@\"\n");
+        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // Runs the script while a `sleep` plays the app, which quits right after.
+    bool run(QStringList args = {})
+    {
+        QProcess app;
+        app.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+        if (!app.waitForStarted())
+            return false;
+        if (args.isEmpty())
+            args = {QString::number(app.processId()), src, dst, stage, download};
+        QProcess script;
+        script.setWorkingDirectory(work);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), shims + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+        script.setProcessEnvironment(env);
+        script.start(QStringLiteral("/bin/sh"), QStringList{kScript} + args);
+        if (!script.waitForStarted())
+            return false;
+        app.kill();
+        app.waitForFinished();
+        return script.waitForFinished(20000) && script.exitStatus() == QProcess::NormalExit;
+    }
+
+    QString started() { return QString::fromUtf8(readAll(marker)).trimmed(); }
+};
+
+} // namespace
+
+// The real install script on temporary folders: every step that can fail
+// leaves the install directory wholly old or wholly new, and the app starts.
+class TestUpdaterScript : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shippedTextIsThisScript()
+    {
+        QCOMPARE(UpdateInstaller::scriptText(), readAll(kScript));
+    }
+
+    void swap_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("failingCalls");
+        QTest::addColumn<QString>("result");   // "new" or "old"
+        QTest::newRow("all goes well") << QString() << QString() << "new";
+        QTest::newRow("the copy fails") << "cp" << "1" << "old";
+        QTest::newRow("moving the old release aside fails") << "mv" << "1" << "old";
+        QTest::newRow("moving the new release in fails") << "mv" << "2" << "old";
+    }
+    void swap()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, failingCalls);
+        QFETCH(QString, result);
+        Scene s(QStringLiteral("apps"));
+        if (!tool.isEmpty())
+            s.failing(tool, failingCalls);
+        QVERIFY(s.run());
+        QCOMPARE(ReleaseKit::treeOf(s.dst), ReleaseKit::treeOf(result == QLatin1String("new") ? s.refNew : s.refOld));
+        QTRY_COMPARE_WITH_TIMEOUT(s.started(), result, 5000);
+        // The update's own folders are gone; nothing else beside the app.
+        QCOMPARE(QDir(s.base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Vorn")});
+        QVERIFY(!QFileInfo::exists(s.download));
+        QVERIFY(QFileInfo::exists(s.tmp.path() + QStringLiteral("/cache")));
+    }
+
+    // Neither the new release nor the old one can take DST: the old one
+    // stays in the stage, which is then not removed.
+    void nothingCanMoveIn()
+    {
+        Scene s(QStringLiteral("apps"));
+        s.failing(QStringLiteral("mv"), QStringLiteral("2 3"));
+        QVERIFY(s.run());
+        QVERIFY(!QFileInfo::exists(s.dst));
+        QCOMPARE(ReleaseKit::treeOf(s.stage + QStringLiteral("/old")), ReleaseKit::treeOf(s.refOld));
+    }
+
+    void hostilePaths_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("spaces") << "my apps";
+        QTest::newRow("quotes") << "it's \"here\"";
+        QTest::newRow("command substitution") << "$(touch x)";
+        QTest::newRow("backticks") << "`touch y`";
+        QTest::newRow("leading dash") << "-rf";
+        QTest::newRow("newline") << "a\nb";
+        QTest::newRow("all at once") << "-n $(touch x) `touch y` 'q\" \n;touch z";
+    }
+    void hostilePaths()
+    {
+        QFETCH(QString, folder);
+        Scene s(folder);
+        QVERIFY(s.run());
+        QCOMPARE(ReleaseKit::treeOf(s.dst), ReleaseKit::treeOf(s.refNew));
+        QTRY_COMPARE_WITH_TIMEOUT(s.started(), QStringLiteral("new"), 5000);
+        QCOMPARE(QDir(s.base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Vorn")});
+        // No command ran from a name: nothing appeared where it would have.
+        QVERIFY(QDir(s.work).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        QStringList top = QDir(s.tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QStringList expected{QStringLiteral("cache"), folder, QStringLiteral("marker"), QStringLiteral("ref"),
+                             QStringLiteral("shims"), QStringLiteral("work")};
+        top.sort();
+        expected.sort();
+        QCOMPARE(top, expected);
+    }
+
+    // Arguments the app never gives: nothing is moved or removed, and the
+    // installed app still starts.
+    void unusableArguments_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("pid with a command") << 0 << "1; touch z";
+        QTest::newRow("relative source") << 1 << "unpacked/Vorn";
+        QTest::newRow("stage not made by the updater") << 3 << "BASE";
+        QTest::newRow("download not made by the updater") << 4 << "/tmp";
+    }
+    void unusableArguments()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, value);
+        Scene s(QStringLiteral("apps"));
+        QStringList args{QStringLiteral("1"), s.src, s.dst, s.stage, s.download};
+        args[which] = value == QLatin1String("BASE") ? s.base : value;
+        const QString before = ReleaseKit::treeOf(s.tmp.path());
+        QVERIFY(s.run(args));
+        QTRY_COMPARE_WITH_TIMEOUT(s.started(), QStringLiteral("old"), 5000);
+        QFile::remove(s.marker);
+        QCOMPARE(ReleaseKit::treeOf(s.tmp.path()), before);
+    }
+
+    void shellcheckClean()
+    {
+        const QString shellcheck = QStandardPaths::findExecutable(QStringLiteral("shellcheck"));
+        if (shellcheck.isEmpty())
+            QSKIP("shellcheck is not installed");
+        QProcess p;
+        p.start(shellcheck, {QStringLiteral("-s"), QStringLiteral("sh"), kScript});
+        QVERIFY(p.waitForFinished(30000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardOutput().constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUpdaterScript)
+#include "tst_updater_script.moc"

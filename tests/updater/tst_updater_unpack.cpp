@@ -1,0 +1,127 @@
+#include "ReleaseKit.h"
+
+#include <UpdateUnpacker.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using ReleaseKit::Entry;
+
+// Release archives made in the test, hostile ones included: what may be
+// unpacked lands inside the private folder; anything that could reach
+// outside it refuses the whole archive.
+class TestUpdaterUnpack : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void hostileArchivesAreRefused_data()
+    {
+        QTest::addColumn<QList<Entry>>("entries");
+        QTest::addColumn<qint64>("budget");
+        const QString marker = QStringLiteral("/nonexistent/marker");
+        const QList<Entry> base = ReleaseKit::release(107, QStringLiteral("new"), marker);
+        const qint64 budget = 1 << 20;
+        const auto with = [&base](QList<Entry> extra) { return base + extra; };
+
+        QTest::newRow("../x") << with({{QStringLiteral("Vorn/../../x"), Entry::File, "x"}}) << budget;
+        QTest::newRow("leading ..") << with({{QStringLiteral("../x"), Entry::File, "x"}}) << budget;
+        QTest::newRow("absolute path") << with({{QStringLiteral("/tmp/vorn-unpack-absolute"), Entry::File, "x"}}) << budget;
+        QTest::newRow("outside the release folder") << with({{QStringLiteral("Other/x"), Entry::File, "x"}}) << budget;
+        QTest::newRow("symlink out, then a file through it")
+            << with({{QStringLiteral("Vorn/out"), Entry::Symlink, {}, QStringLiteral("../../outside")},
+                     {QStringLiteral("Vorn/out/planted"), Entry::File, "x"}})
+            << budget;
+        QTest::newRow("absolute symlink") << with({{QStringLiteral("Vorn/etc"), Entry::Symlink, {}, QStringLiteral("/etc")}}) << budget;
+        QTest::newRow("symlink to the top folder's parent")
+            << with({{QStringLiteral("Vorn/lib/up"), Entry::Symlink, {}, QStringLiteral("../..")}}) << budget;
+        QTest::newRow("hard link") << with({{QStringLiteral("Vorn/h"), Entry::Hardlink, {}, QStringLiteral("Vorn/AppRun")}}) << budget;
+        QTest::newRow("device node") << with({{QStringLiteral("Vorn/null"), Entry::CharDevice}}) << budget;
+        QTest::newRow("fifo") << with({{QStringLiteral("Vorn/pipe"), Entry::Fifo}}) << budget;
+        Entry huge{QStringLiteral("Vorn/huge"), Entry::File};
+        huge.zeros = 4 << 20;
+        QTest::newRow("far more than the budget") << with({huge}) << budget;
+        QTest::newRow("empty archive") << QList<Entry>{} << budget;
+    }
+    void hostileArchivesAreRefused()
+    {
+        QFETCH(QList<Entry>, entries);
+        QFETCH(qint64, budget);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        // root/outside is a neighbour that must stay as it is.
+        QVERIFY(ReleaseKit::writeFile(root.filePath(QStringLiteral("outside/keep")), "mine"));
+        const QString into = root.filePath(QStringLiteral("a/b/unpacked"));
+        QVERIFY(QDir().mkpath(into));
+        const QString archive = root.filePath(QStringLiteral("a/release.tar.xz"));
+        QVERIFY(ReleaseKit::writeFile(archive, ReleaseKit::tarXz(entries)));
+        const QString before = ReleaseKit::treeOf(root.path());
+
+        const QString error = UpdateUnpacker::extract(archive, into, budget);
+        QVERIFY2(!error.isEmpty(), "the archive was accepted");
+        // Whatever was written before the refusal is inside the private folder.
+        QDir(into).removeRecursively();
+        QVERIFY(QDir().mkpath(into));
+        QCOMPARE(ReleaseKit::treeOf(root.path()), before);
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/vorn-unpack-absolute")));
+    }
+
+    void releaseIsUnpacked()
+    {
+        QTemporaryDir root;
+        QList<Entry> entries = ReleaseKit::release(107, QStringLiteral("new"), QStringLiteral("/nonexistent/marker"));
+        entries.append({QStringLiteral("Vorn/lib/libvorn_core.so.1"), Entry::Symlink, {}, QStringLiteral("libvorn_core.so")});
+        entries.append({QStringLiteral("Vorn/bin/"), Entry::Dir, {}, {}, 0755});
+        entries.append({QStringLiteral("Vorn/bin/setid"), Entry::File, "x", {}, 06755});
+        const QString archive = root.filePath(QStringLiteral("release.tar.xz"));
+        QVERIFY(ReleaseKit::writeFile(archive, ReleaseKit::tarXz(entries)));
+        const QString into = root.filePath(QStringLiteral("unpacked"));
+        QVERIFY(QDir().mkpath(into));
+
+        QCOMPARE(UpdateUnpacker::extract(archive, into, 1 << 20), QString());
+        const QFileInfo appRun(into + QStringLiteral("/Vorn/AppRun"));
+        QVERIFY(appRun.isFile() && appRun.isExecutable());
+        QCOMPARE(QFileInfo(into + QStringLiteral("/Vorn/lib/libvorn_core.so.1")).symLinkTarget(),
+                 into + QStringLiteral("/Vorn/lib/libvorn_core.so"));
+        // Set-id bits never come from an archive.
+        const QFile::Permissions setid = QFileInfo(into + QStringLiteral("/Vorn/bin/setid")).permissions();
+        QVERIFY(setid & QFile::ExeOwner);
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(into + QStringLiteral("/Vorn/bin/setid")).constData(), &st), 0);
+        QCOMPARE(st.st_mode & (S_ISUID | S_ISGID), mode_t(0));
+    }
+
+    void budgetGrowsWithTheSignedLength()
+    {
+        QCOMPARE(UpdateUnpacker::budgetFor(1000), qint64(16 * 1024 * 1024));
+        QCOMPARE(UpdateUnpacker::budgetFor(40'000'000), qint64(32) * 40'000'000);
+        QCOMPARE(UpdateUnpacker::budgetFor(std::numeric_limits<qint64>::max()), std::numeric_limits<qint64>::max());
+    }
+
+    void linksInsideTheTree_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("sibling") << "Vorn/lib/a" << "b" << true;
+        QTest::newRow("up one") << "Vorn/lib/a" << "../bin/vorn" << true;
+        QTest::newRow("the top folder") << "Vorn/lib/a" << ".." << false;
+        QTest::newRow("above it") << "Vorn/a" << "../x" << false;
+        QTest::newRow("absolute") << "Vorn/a" << "/bin/sh" << false;
+        QTest::newRow("down and out") << "Vorn/a" << "lib/../../../x" << false;
+    }
+    void linksInsideTheTree()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, target);
+        QFETCH(bool, inside);
+        QCOMPARE(UpdateUnpacker::linkStaysInside(entry, target), inside);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUpdaterUnpack)
+#include "tst_updater_unpack.moc"

@@ -1,0 +1,90 @@
+#include "UpdateFetch.h"
+
+#include "UpdateNetwork.h"
+
+#include <QCoroNetworkReply>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <memory>
+
+namespace {
+struct Progress
+{
+    QFile file;
+    QCryptographicHash hash{QCryptographicHash::Sha256};
+    qint64 received = 0;
+    bool tooLong = false;
+    bool writeFailed = false;
+    bool stopped() const { return tooLong || writeFailed; }
+};
+} // namespace
+
+QCoro::Task<UpdateFetch::Result> UpdateFetch::toFile(QUrl url, QString path, qint64 limit)
+{
+    Result result;
+    auto p = std::make_shared<Progress>();
+    p->file.setFileName(path);
+    if (!p->file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+        || !p->file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        result.outcome = Outcome::WriteFailed;
+        co_return result;
+    }
+
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setTransferTimeout(kIdleMs);
+    QNetworkReply *reply = UpdateNetwork::manager()->get(request);
+
+    auto take = [p, reply, limit] {
+        const QByteArray chunk = reply->readAll();
+        if (p->stopped() || chunk.isEmpty())
+            return;
+        if (p->received + chunk.size() > limit) {
+            p->tooLong = true;
+            reply->abort();
+            return;
+        }
+        if (p->file.write(chunk) != chunk.size()) {
+            p->writeFailed = true;
+            reply->abort();
+            return;
+        }
+        p->hash.addData(chunk);
+        p->received += chunk.size();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [p, reply, limit] {
+        // An answer that announces more than it may carry is not read at all.
+        bool known = false;
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && announced > limit && !p->stopped()) {
+            p->tooLong = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
+
+    co_await qCoro(reply).waitForFinished();
+    take();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const bool answered = status.isValid() && status.toInt() >= 200 && status.toInt() < 300;
+    const bool complete = reply->error() == QNetworkReply::NoError;
+    reply->deleteLater();
+    if (!p->file.flush())
+        p->writeFailed = true;
+    p->file.close();
+
+    result.received = p->received;
+    result.sha256 = QString::fromLatin1(p->hash.result().toHex());
+    if (p->tooLong)
+        result.outcome = Outcome::TooLong;
+    else if (p->writeFailed)
+        result.outcome = Outcome::WriteFailed;
+    else if (answered && complete)
+        result.outcome = Outcome::Saved;
+    else
+        result.outcome = Outcome::Failed;
+    co_return result;
+}

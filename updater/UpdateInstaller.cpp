@@ -1,0 +1,82 @@
+#include "UpdateInstaller.h"
+
+#include "ReleaseFacts.h"
+#include "UpdateUnpacker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cstdlib>
+
+QString UpdateInstaller::makePrivateDir(const QString &parent, const QString &prefix)
+{
+    if (!QDir().mkpath(parent))
+        return QString();
+    // mkdtemp makes the folder with mode 0700 and a name nobody could have taken.
+    QByteArray templ = QFile::encodeName(parent + QLatin1Char('/') + prefix + QStringLiteral("XXXXXX"));
+    if (!::mkdtemp(templ.data()))
+        return QString();
+    return QFile::decodeName(templ);
+}
+
+QByteArray UpdateInstaller::scriptText()
+{
+    QFile file(QStringLiteral(":/vorn/updater/vorn-update-install.sh"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+UpdateInstaller::Staged UpdateInstaller::stage(const QString &archive, const QString &installDir,
+                                               qint64 versionCode, qint64 signedBytes)
+{
+    Staged staged;
+    const QString parent = QFileInfo(installDir).absolutePath();
+    staged.stage = makePrivateDir(parent, QString::fromLatin1(kStagePrefix));
+    if (staged.stage.isEmpty()) {
+        staged.error = QStringLiteral("cannot make a folder beside the install directory");
+        return staged;
+    }
+    const QString unpacked = staged.stage + QStringLiteral("/unpacked");
+    QString error;
+    if (!QDir().mkdir(unpacked))
+        error = QStringLiteral("cannot make the unpack folder");
+    else
+        error = UpdateUnpacker::extract(archive, unpacked, UpdateUnpacker::budgetFor(signedBytes));
+    staged.source = unpacked + QLatin1Char('/') + QLatin1String(UpdateUnpacker::kTopFolder);
+    if (error.isEmpty()) {
+        const ReleaseFacts facts = ReleaseFacts::read(staged.source);
+        const QFileInfo appRun(staged.source + QStringLiteral("/AppRun"));
+        if (facts.id != QLatin1String("vorn"))
+            error = QStringLiteral("the archive is not a Vorn release");
+        else if (facts.versionCode != versionCode)
+            error = QStringLiteral("the archive's versionCode is not the signed one");
+        else if (!appRun.isFile() || appRun.isSymLink() || !appRun.isExecutable())
+            error = QStringLiteral("the archive has no AppRun");
+    }
+    if (!error.isEmpty()) {
+        QDir(staged.stage).removeRecursively();
+        staged.error = error;
+        staged.stage.clear();
+        staged.source.clear();
+    }
+    return staged;
+}
+
+bool UpdateInstaller::start(const Staged &staged, qint64 pid, const QString &installDir,
+                            const QString &downloadDir, QString *scriptPath)
+{
+    const QString script = staged.stage + QStringLiteral("/vorn-update-install.sh");
+    QFile file(script);
+    const QByteArray text = scriptText();
+    if (text.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(text) != text.size()
+        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+        return false;
+    }
+    file.close();
+    if (scriptPath)
+        *scriptPath = script;
+    // The paths travel only as arguments; the script never builds a command from them.
+    return QProcess::startDetached(QStringLiteral("/bin/sh"),
+                                   {script, QString::number(pid), staged.source, installDir, staged.stage, downloadDir});
+}

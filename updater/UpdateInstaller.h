@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// Puts a downloaded, verified archive in place for the install script: a
+// private folder beside the install directory, the release unpacked and
+// checked in it, the fixed script written next to it and started with the
+// paths as its arguments.
+class UpdateInstaller
+{
+public:
+    struct Staged
+    {
+        QString stage;   // the private folder beside the install directory
+        QString source;  // <stage>/unpacked/Vorn, the new release
+        QString error;   // why nothing was staged; the stage is then gone
+    };
+
+    // Runs off the GUI thread (unpacking takes a while).
+    static Staged stage(const QString &archive, const QString &installDir, qint64 versionCode, qint64 signedBytes);
+    // Writes the script into the stage and starts it detached; false when it
+    // could not be started.
+    static bool start(const Staged &staged, qint64 pid, const QString &installDir, const QString &downloadDir,
+                      QString *scriptPath = nullptr);
+
+    // A new folder "<parent>/<prefix>XXXXXX" that only its owner may enter;
+    // empty on failure.
+    static QString makePrivateDir(const QString &parent, const QString &prefix);
+    // The fixed install script, as shipped with the app.
+    static QByteArray scriptText();
+
+    static constexpr const char *kStagePrefix = ".vorn-update-";
+    static constexpr const char *kDownloadPrefix = "vorn-download-";
+};
