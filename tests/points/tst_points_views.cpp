@@ -115,9 +115,10 @@ private slots:
         QTRY_COMPARE(count("checkinDay"), 5);
         QList<QQuickItem *> cells;
         findAll(m_page.get(), QStringLiteral("checkinDay"), cells);
+        // Once laid out, every cell takes the same share of the row.
+        QTRY_VERIFY(cells.first()->width() > 40);
         for (QQuickItem *c : cells)
             QCOMPARE(c->width(), cells.first()->width());
-        QVERIFY(cells.first()->width() > 40);
         QTRY_COMPARE(text("checkinToday"), QStringLiteral("今天次数用完，明天 0 点重置"));
         QCOMPARE(at("checkinToday")->property("color").value<QColor>(), QColor(0x8C8378));
         QVERIFY(!at("checkinButton")->isEnabled());
