@@ -67,6 +67,23 @@ inline bool showing(QQuickWindow *window, const char *name)
     return found && found->isVisible();
 }
 
+// Scrolls the nearest scroll view around `target` until it is inside it, so
+// a click on a control below the fold lands where the user would click.
+inline void reveal(QQuickItem *target)
+{
+    for (QQuickItem *p = target->parentItem(); p; p = p->parentItem()) {
+        if (!p->inherits("QQuickFlickable"))
+            continue;
+        auto *content = p->property("contentItem").value<QQuickItem *>();
+        const qreal top = target->mapToItem(content, QPointF(0, 0)).y();
+        const qreal maxY = qMax<qreal>(0, p->property("contentHeight").toReal() - p->height());
+        const qreal y = p->property("contentY").toReal();
+        if (top < y || top + target->height() > y + p->height())
+            p->setProperty("contentY", qBound<qreal>(0, top - 20, maxY));
+        return;
+    }
+}
+
 inline void click(QQuickWindow *window, QQuickItem *target)
 {
     QVERIFY(target);

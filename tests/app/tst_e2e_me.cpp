@@ -7,22 +7,6 @@
 
 namespace {
 
-// Scrolls the scroll view around `target` until it is inside the window.
-void reveal(QQuickItem *target)
-{
-    for (QQuickItem *p = target->parentItem(); p; p = p->parentItem()) {
-        if (!p->inherits("QQuickFlickable"))
-            continue;
-        auto *content = p->property("contentItem").value<QQuickItem *>();
-        const qreal top = target->mapToItem(content, QPointF(0, 0)).y();
-        const qreal maxY = qMax<qreal>(0, p->property("contentHeight").toReal() - p->height());
-        const qreal y = p->property("contentY").toReal();
-        if (top < y || top + target->height() > y + p->height())
-            p->setProperty("contentY", qBound<qreal>(0, top - 20, maxY));
-        return;
-    }
-}
-
 struct Opening
 {
     const char *control;   // what is clicked on the me page
@@ -59,7 +43,7 @@ class TestE2eMe : public QObject
     {
         QQuickItem *target = AppDriver::item(window, name);
         QVERIFY2(target, name);
-        reveal(target);
+        AppDriver::reveal(target);
         AppDriver::click(window, target);
     }
 
