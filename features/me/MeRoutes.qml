@@ -20,10 +20,10 @@ import Vorn.Me
 QtObject {
     readonly property Component notices: Component { NoticesView {} }
     readonly property Component likes: Component { LikesPage {} }
-    readonly property Component prefs: Component { PlaceholderPage { title: "匹配偏好"; width: 400; height: 300 } }
+    readonly property Component prefs: Component { PrefsView {} }
     readonly property Component compat: Component { PlaceholderPage { title: "契合档案" } }
-    readonly property Component privacy: Component { PlaceholderPage { title: "隐私与安全" } }
-    readonly property Component settings: Component { PlaceholderPage { title: "设置"; height: 700 } }
+    readonly property Component privacy: Component { PrivacyView {} }
+    readonly property Component settings: Component { SettingsPage {} }
     readonly property Component giftShop: Component { PlaceholderPage { title: "礼物商城" } }
     readonly property Component cabinet: Component { PlaceholderPage { title: "我的礼物柜" } }
     readonly property Component lottery: Component { PlaceholderPage { title: "签到与抽奖" } }
