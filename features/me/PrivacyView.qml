@@ -94,7 +94,7 @@ SubPage {
         Layout.fillHeight: true
         contentWidth: availableWidth
         clip: true
-        ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+        ScrollBar.vertical.policy: contentHeight > height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
 
         ColumnLayout {
             width: scroller.availableWidth
@@ -143,7 +143,6 @@ SubPage {
                     Layout.fillWidth: true
                     spacing: 8
                     ColumnLayout {
-                        Layout.fillWidth: true
                         spacing: 3
                         Text {
                             text: "黑名单"
@@ -162,6 +161,7 @@ SubPage {
                             Accessible.name: text
                         }
                     }
+                    Item { Layout.fillWidth: true }
                     GhostButton {
                         objectName: "privacyManageBlocks"
                         title: "管理"
