@@ -44,6 +44,14 @@ class Clock;
 //     picture shown in the viewer, "" for none), `gifts` and `sendingGift`:
 //     plain fields the page and its sheets read and write.
 //   - `wsOpen`: true exactly while the socket is open.
+//   - The page's texts (`peerName`, `ageLine`, `compatLine`, `greeting`,
+//     `blockTitle`), `peerReady` (actions on the person wait for it),
+//     `moreRows` and chooseMore(row) for the settings sheet, confirmBlock()
+//     and confirmDelete() (closeRequested() on success), openMessage(row)
+//     for a click on a message; newestArrived() when a new last row should
+//     come into view.
+//   - Gifts: openGifts(), fetchGifts(), `giftsLoading`, `giftBar` (six
+//     chips), `giftRows`, `giftTitle`, sendGiftAt(index).
 class ChatState : public QObject
 {
     Q_OBJECT
