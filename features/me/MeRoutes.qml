@@ -5,6 +5,7 @@ import Vorn.Discover
 import Vorn.Account
 import Vorn.Verify
 import Vorn.Me
+import Vorn.Points
 
 // The page of every route, one line per route, each named exactly as its route
 // (MeSheetKind). The me tab's sheet and the settings page's sheet both build
@@ -25,12 +26,12 @@ QtObject {
     readonly property Component privacy: Component { PlaceholderPage { title: "隐私与安全" } }
     readonly property Component settings: Component { PlaceholderPage { title: "设置"; height: 700 } }
     readonly property Component giftShop: Component { PlaceholderPage { title: "礼物商城" } }
-    readonly property Component cabinet: Component { PlaceholderPage { title: "我的礼物柜" } }
+    readonly property Component cabinet: Component { CabinetView {} }
     readonly property Component lottery: Component { PlaceholderPage { title: "签到与抽奖" } }
     readonly property Component rank: Component { PlaceholderPage { title: "礼物榜" } }
-    readonly property Component skins: Component { PlaceholderPage { title: "装扮中心" } }
-    readonly property Component birthday: Component { PlaceholderPage { title: "生日提醒" } }
-    readonly property Component blocks: Component { PlaceholderPage { title: "黑名单" } }
+    readonly property Component skins: Component { SkinView {} }
+    readonly property Component birthday: Component { BirthdayView {} }
+    readonly property Component blocks: Component { BlocksView {} }
     readonly property Component realname: Component { RealnameView {} }
     readonly property Component avatarVerify: Component { AvatarVerifyView {} }
     readonly property Component member: Component { PlaceholderPage { title: "会员权益"; height: 600 } }
