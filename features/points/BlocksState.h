@@ -20,6 +20,8 @@ class BlocksState : public PageState
     Q_PROPERTY(qint64 busyId READ busyId NOTIFY busyIdChanged)
     // The id waiting for the user's confirmation; 0 when no alert is shown.
     Q_PROPERTY(qint64 confirmTarget READ confirmTarget NOTIFY confirmTargetChanged)
+    // Whether the confirmation alert is shown.
+    Q_PROPERTY(bool confirming READ confirming NOTIFY confirmTargetChanged)
     // [{id, avatar, nickname, reasonLine, busy, buttonTitle}] in the service's order
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
 public:
@@ -27,6 +29,7 @@ public:
 
     qint64 busyId() const { return m_busyId; }
     qint64 confirmTarget() const { return m_confirmTarget; }
+    bool confirming() const { return m_confirmTarget > 0; }
     QVariantList rows() const;
 
     Q_INVOKABLE void load();

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Vorn.UI
@@ -14,7 +15,7 @@ SubPage {
     BlocksState {
         id: st
         objectName: "blocksState"
-        onConfirmTargetChanged: if (confirmTarget > 0) confirmAlert.open()
+        onConfirmingChanged: if (confirming) confirmAlert.open()
     }
     Component.onCompleted: st.load()
 
