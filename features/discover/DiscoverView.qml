@@ -228,7 +228,7 @@ Rectangle {
     Sheet {
         id: likesSheet
         objectName: "likesSheet"
-        page: Component { PlaceholderPage { title: "谁喜欢我" } }
+        page: Component { LikesPage {} }
         onDismissed: st.likesOpen = false
     }
     Sheet {
@@ -240,7 +240,7 @@ Rectangle {
     Sheet {
         id: profileSheet
         objectName: "profileSheet"
-        page: Component { PlaceholderPage { title: "个人资料" } }
+        page: Component { UserDetailView { uid: st.targetId; fallbackName: st.targetName } }
         onDismissed: st.clearTarget()
     }
     Connections {

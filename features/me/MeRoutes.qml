@@ -4,8 +4,8 @@ import Vorn.SignIn
 import Vorn.Discover
 import Vorn.Account
 import Vorn.Verify
-import Vorn.Me
 import Vorn.Points
+import Vorn.Me
 
 // The page of every route, one line per route, each named exactly as its route
 // (MeSheetKind). The me tab's sheet and the settings page's sheet both build
@@ -25,10 +25,10 @@ QtObject {
     readonly property Component compat: Component { PlaceholderPage { title: "契合档案" } }
     readonly property Component privacy: Component { PlaceholderPage { title: "隐私与安全" } }
     readonly property Component settings: Component { PlaceholderPage { title: "设置"; height: 700 } }
-    readonly property Component giftShop: Component { PlaceholderPage { title: "礼物商城" } }
+    readonly property Component giftShop: Component { GiftShopView {} }
     readonly property Component cabinet: Component { CabinetView {} }
-    readonly property Component lottery: Component { PlaceholderPage { title: "签到与抽奖" } }
-    readonly property Component rank: Component { PlaceholderPage { title: "礼物榜" } }
+    readonly property Component lottery: Component { CheckinPage {} }
+    readonly property Component rank: Component { RankView {} }
     readonly property Component skins: Component { SkinView {} }
     readonly property Component birthday: Component { BirthdayView {} }
     readonly property Component blocks: Component { BlocksView {} }
