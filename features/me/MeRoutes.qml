@@ -26,12 +26,12 @@ QtObject {
     readonly property Component privacy: Component { PlaceholderPage { title: "隐私与安全" } }
     readonly property Component settings: Component { PlaceholderPage { title: "设置"; height: 700 } }
     readonly property Component giftShop: Component { GiftShopView {} }
-    readonly property Component cabinet: Component { PlaceholderPage { title: "我的礼物柜" } }
+    readonly property Component cabinet: Component { CabinetView {} }
     readonly property Component lottery: Component { CheckinPage {} }
     readonly property Component rank: Component { RankView {} }
-    readonly property Component skins: Component { PlaceholderPage { title: "装扮中心" } }
-    readonly property Component birthday: Component { PlaceholderPage { title: "生日提醒" } }
-    readonly property Component blocks: Component { PlaceholderPage { title: "黑名单" } }
+    readonly property Component skins: Component { SkinView {} }
+    readonly property Component birthday: Component { BirthdayView {} }
+    readonly property Component blocks: Component { BlocksView {} }
     readonly property Component realname: Component { RealnameView {} }
     readonly property Component avatarVerify: Component { AvatarVerifyView {} }
     readonly property Component member: Component { PlaceholderPage { title: "会员权益"; height: 600 } }

@@ -25,8 +25,8 @@ const Opening kOpenings[] = {
     {"rowPrivacy", "placeholderPage", "隐私与安全"},
     {"rowRealname", "RealnameView", ""},
     {"rowAvatarVerify", "AvatarVerifyView", ""},
-    {"rowBlocks", "placeholderPage", "黑名单"},
-    {"rowCabinet", "placeholderPage", "我的礼物柜"},
+    {"rowBlocks", "BlocksView", ""},
+    {"rowCabinet", "CabinetView", ""},
     {"rowSettings", "placeholderPage", "设置"},
 };
 
