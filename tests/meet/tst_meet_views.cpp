@@ -157,8 +157,9 @@ private slots:
         QTest::newRow("谁喜欢我") << QByteArray("likesButton") << "谁喜欢我" << QByteArray("likesOpen");
         QTest::newRow("全部 N 人") << QByteArray("energyAllButton") << "契合档案" << QByteArray("compatOpen");
         QTest::newRow("a match cell") << QByteArray("energyCell") << "契合档案" << QByteArray("compatOpen");
-        QTest::newRow("a card's 资料") << QByteArray("profileButton") << "个人资料" << QByteArray("hasTarget");
-        QTest::newRow("a card's body") << QByteArray("cardBody") << "个人资料" << QByteArray("hasTarget");
+        // The profile page draws its own header.
+        QTest::newRow("a card's 资料") << QByteArray("profileButton") << "" << QByteArray("hasTarget");
+        QTest::newRow("a card's body") << QByteArray("cardBody") << "" << QByteArray("hasTarget");
     }
     void sheetsOpenAndClose()
     {
@@ -179,16 +180,19 @@ private slots:
             if (flag == "filterOpen") {
                 QTRY_VERIFY(page.showing("DiscoverFilterView"));
                 QTRY_VERIFY(page.one("seekChip_全部")->hasActiveFocus());
+            } else if (title.isEmpty()) {
+                QTRY_VERIFY(page.showing("userDetailView"));
             } else {
                 QTRY_COMPARE(page.text("subPageTitle"), title);
             }
             if (escape) {
                 QTest::keyClick(&page.window, Qt::Key_Escape);
             } else {
-                page.click(flag == "filterOpen" ? "filterClose" : "subPageClose");
+                page.click(flag == "filterOpen" ? "filterClose" : title.isEmpty() ? "userDetailClose" : "subPageClose");
             }
             QTRY_VERIFY(!page.state()->property(flag.constData()).toBool());
-            QTRY_VERIFY(!page.showing("DiscoverFilterView") && !page.showing("placeholderPage"));
+            QTRY_VERIFY(!page.showing("DiscoverFilterView") && !page.showing("placeholderPage")
+                        && !page.showing("userDetailView"));
         }
     }
 
