@@ -229,7 +229,7 @@ Rectangle {
     Sheet {
         id: likesSheet
         objectName: "likesSheet"
-        page: Component { PlaceholderPage { title: "谁喜欢我" } }
+        page: Component { LikesPage {} }
         onDismissed: st.likesOpen = false
     }
     Sheet {

@@ -5,6 +5,7 @@ import Vorn.Discover
 import Vorn.Account
 import Vorn.Verify
 import Vorn.Compat
+import Vorn.Points
 import Vorn.Me
 
 // The page of every route, one line per route, each named exactly as its route
@@ -25,10 +26,10 @@ QtObject {
     readonly property Component compat: Component { CompatProfileView {} }
     readonly property Component privacy: Component { PlaceholderPage { title: "隐私与安全" } }
     readonly property Component settings: Component { PlaceholderPage { title: "设置"; height: 700 } }
-    readonly property Component giftShop: Component { PlaceholderPage { title: "礼物商城" } }
+    readonly property Component giftShop: Component { GiftShopView {} }
     readonly property Component cabinet: Component { PlaceholderPage { title: "我的礼物柜" } }
-    readonly property Component lottery: Component { PlaceholderPage { title: "签到与抽奖" } }
-    readonly property Component rank: Component { PlaceholderPage { title: "礼物榜" } }
+    readonly property Component lottery: Component { CheckinPage {} }
+    readonly property Component rank: Component { RankView {} }
     readonly property Component skins: Component { PlaceholderPage { title: "装扮中心" } }
     readonly property Component birthday: Component { PlaceholderPage { title: "生日提醒" } }
     readonly property Component blocks: Component { PlaceholderPage { title: "黑名单" } }

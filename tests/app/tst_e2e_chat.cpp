@@ -90,12 +90,11 @@ private slots:
         // The notices row opens the notification centre; "关闭" closes it. Twice.
         for (int i = 0; i < 2; ++i) {
             click(w, item(w, "noticesRow"));
-            QTRY_VERIFY(showing(w, "placeholderPage"));
-            QCOMPARE(item(w, "subPageTitle")->property("text").toString(), QStringLiteral("通知中心"));
+            QTRY_VERIFY(showing(w, "NoticesView"));
             if (i == 0)
                 shoot(w, m_shots, QStringLiteral("3-notices"));
-            click(w, item(w, "subPageClose"));
-            QTRY_VERIFY(!showing(w, "placeholderPage"));
+            click(w, item(w, "noticesClose"));
+            QTRY_VERIFY(!showing(w, "NoticesView"));
         }
 
         // The delete alert: "取消", then Escape, leave the list alone; "删除" deletes.

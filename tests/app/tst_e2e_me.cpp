@@ -18,7 +18,7 @@ struct Opening
 const Opening kOpenings[] = {
     {"meEditButton", "ProfileEditPage", ""},
     {"rowEditProfile", "ProfileEditPage", ""},
-    {"meCheckinEntry", "placeholderPage", "签到与抽奖"},
+    {"meCheckinEntry", "CheckinPage", ""},
     {"memberButton", "MemberCenterPage", ""},
     {"rowCompat", "CompatProfileView", ""},
     {"rowPrefs", "placeholderPage", "匹配偏好"},

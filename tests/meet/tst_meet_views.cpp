@@ -157,9 +157,8 @@ private slots:
         QTest::newRow("谁喜欢我") << QByteArray("likesButton") << "谁喜欢我" << QByteArray("likesOpen");
         QTest::newRow("全部 N 人") << QByteArray("energyAllButton") << "契合档案" << QByteArray("compatOpen");
         QTest::newRow("a match cell") << QByteArray("energyCell") << "契合档案" << QByteArray("compatOpen");
-        // The profile page draws its own header.
-        QTest::newRow("a card's 资料") << QByteArray("profileButton") << "" << QByteArray("hasTarget");
-        QTest::newRow("a card's body") << QByteArray("cardBody") << "" << QByteArray("hasTarget");
+        QTest::newRow("a card's 资料") << QByteArray("profileButton") << "个人资料" << QByteArray("hasTarget");
+        QTest::newRow("a card's body") << QByteArray("cardBody") << "个人资料" << QByteArray("hasTarget");
     }
     void sheetsOpenAndClose()
     {
@@ -180,7 +179,7 @@ private slots:
             if (flag == "filterOpen") {
                 QTRY_VERIFY(page.showing("DiscoverFilterView"));
                 QTRY_VERIFY(page.one("seekChip_全部")->hasActiveFocus());
-            } else if (title.isEmpty()) {
+            } else if (flag == "hasTarget") {
                 QTRY_VERIFY(page.showing("userDetailView"));
             } else {
                 QTRY_COMPARE(page.text("subPageTitle"), title);
@@ -188,11 +187,11 @@ private slots:
             if (escape) {
                 QTest::keyClick(&page.window, Qt::Key_Escape);
             } else {
-                page.click(flag == "filterOpen" ? "filterClose" : title.isEmpty() ? "userDetailClose" : "subPageClose");
+                page.click(flag == "filterOpen" ? "filterClose" : flag == "hasTarget" ? "userDetailClose" : "subPageClose");
             }
             QTRY_VERIFY(!page.state()->property(flag.constData()).toBool());
             QTRY_VERIFY(!page.showing("DiscoverFilterView") && !page.showing("placeholderPage")
-                        && !page.showing("userDetailView"));
+                        && !page.showing("userDetailView") && !page.showing("likesPage"));
         }
     }
 
