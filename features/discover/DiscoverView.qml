@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Vorn.Core
 import Vorn.UI
+import Vorn.Compat
 import Vorn.Discover
 
 // The meet tab 遇见: the quota line, today's card, the actions, the match
@@ -234,7 +235,7 @@ Rectangle {
     Sheet {
         id: compatSheet
         objectName: "compatSheet"
-        page: Component { PlaceholderPage { title: "契合档案" } }
+        page: Component { CompatProfileView {} }
         onDismissed: st.compatOpen = false
     }
     Sheet {

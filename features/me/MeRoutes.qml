@@ -4,6 +4,7 @@ import Vorn.SignIn
 import Vorn.Discover
 import Vorn.Account
 import Vorn.Verify
+import Vorn.Compat
 import Vorn.Points
 import Vorn.Me
 
@@ -22,7 +23,7 @@ QtObject {
     readonly property Component notices: Component { NoticesView {} }
     readonly property Component likes: Component { LikesPage {} }
     readonly property Component prefs: Component { PlaceholderPage { title: "匹配偏好"; width: 400; height: 300 } }
-    readonly property Component compat: Component { PlaceholderPage { title: "契合档案" } }
+    readonly property Component compat: Component { CompatProfileView {} }
     readonly property Component privacy: Component { PlaceholderPage { title: "隐私与安全" } }
     readonly property Component settings: Component { PlaceholderPage { title: "设置"; height: 700 } }
     readonly property Component giftShop: Component { GiftShopView {} }
@@ -34,7 +35,7 @@ QtObject {
     readonly property Component blocks: Component { BlocksView {} }
     readonly property Component realname: Component { RealnameView {} }
     readonly property Component avatarVerify: Component { AvatarVerifyView {} }
-    readonly property Component member: Component { PlaceholderPage { title: "会员权益"; height: 600 } }
+    readonly property Component member: Component { MemberCenterPage {} }
     readonly property Component invite: Component { InviteView {} }
     readonly property Component feedback: Component { FeedbackView {} }
     readonly property Component legal: Component { LegalView {} }

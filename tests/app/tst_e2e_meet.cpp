@@ -109,9 +109,9 @@ private slots:
         shoot(w, m_shots, QStringLiteral("1-meet-deck"));
 
         openAndClose(app, "filterButton", "DiscoverFilterView", "filterClose", QStringLiteral("2-meet-filter"));
-        openAndClose(app, "compatButton", "placeholderPage", "subPageClose", QStringLiteral("3-meet-compat"));
+        openAndClose(app, "compatButton", "CompatProfileView", "subPageClose", QStringLiteral("3-meet-compat"));
         openAndClose(app, "likesButton", "likesPage", "subPageClose", QStringLiteral("4-meet-likes"));
-        openAndClose(app, "energyAllButton", "placeholderPage", "subPageClose", QString());
+        openAndClose(app, "energyAllButton", "CompatProfileView", "subPageClose", QString());
         openAndClose(app, "profileButton", "userDetailView", "userDetailClose", QStringLiteral("5-meet-profile"));
 
         // Someone who already likes the demo account: the like turns mutual.
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(item(w, "discoverEmptyBox")->property("text").toString(), QStringLiteral("按「想认识 · 女生」筛选后没有结果"));
         shoot(w, m_shots, QStringLiteral("8-meet-empty"));
         openAndClose(app, "emptyLikesButton", "likesPage", "subPageClose", QString());
-        openAndClose(app, "emptyCompatButton", "placeholderPage", "subPageClose", QString());
+        openAndClose(app, "emptyCompatButton", "CompatProfileView", "subPageClose", QString());
 
         // And back to everyone.
         press(w, item(w, "emptyFilterButton"));
