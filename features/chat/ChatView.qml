@@ -4,6 +4,8 @@ import Vorn.Core
 import Vorn.UI
 import Vorn.Chat
 import Vorn.Discover
+import Vorn.Compat
+import Vorn.Points
 
 // One open conversation, laid over the tab page by the shell: the header with
 // the way back and the person's buttons, the messages on the skin's board
@@ -510,7 +512,7 @@ Rectangle {
         objectName: "chatCompatSheet"
         shown: st.showCompatReport
         onDismissed: st.showCompatReport = false
-        page: Component { PlaceholderPage { title: "契合度报告" } }
+        page: Component { CompatReportPage { uid: st.peerId; name: st.peerName } }
     }
     ImageViewer {
         objectName: "chatImageViewer"
@@ -533,7 +535,7 @@ Rectangle {
         objectName: "chatSkinSheet"
         shown: st.showSkin
         onDismissed: st.showSkin = false
-        page: Component { PlaceholderPage { title: "装扮中心" } }
+        page: Component { SkinView {} }
     }
     AlertBox {
         id: blockAlert

@@ -341,16 +341,16 @@ private slots:
 
         // The header's profile and compatibility buttons.
         openTwice(w, "chatProfileButton", "userDetailView", "userDetailClose", QStringLiteral("15-profile"));
-        openTwice(w, "chatCompatButton", "placeholderPage", "subPageClose", QStringLiteral("16-compat-report"));
+        openTwice(w, "chatCompatButton", "CompatReportPage", "subPageClose", QStringLiteral("16-compat-report"));
 
         // The settings sheet, then each row's sheet or alert.
         const qsizetype logged = m_service.requestLog().size();
         openTwice(w, "chatMoreButton", "chatMoreSheet", "chatMoreClose", QStringLiteral("17-settings"));
         const struct { const char *row; const char *shown; const char *close; const char *shot; } rows[] = {
-            {"chatMoreRow_契合度报告", "placeholderPage", "subPageClose", nullptr},
+            {"chatMoreRow_契合度报告", "CompatReportPage", "subPageClose", nullptr},
             {"chatMoreRow_举报该聊天", "reportReasonSheet", "subPageClose", "18-report-chat"},
             {"chatMoreRow_举报该用户", "reportReasonSheet", "subPageClose", nullptr},
-            {"chatMoreRow_聊天装扮（气泡/字体/背景）", "placeholderPage", "subPageClose", "19-skins"},
+            {"chatMoreRow_聊天装扮（气泡/字体/背景）", "SkinView", "subPageClose", "19-skins"},
             {"chatMoreRow_加入黑名单", "chatBlockAlert", "chatBlockAlertButton_取消", "20-block-alert"},
             {"chatMoreRow_删除会话", "chatDeleteAlert", "chatDeleteAlertButton_取消", "21-delete-alert"},
         };
