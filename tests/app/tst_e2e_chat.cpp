@@ -43,11 +43,15 @@ class TestE2EChat : public QObject
     }
 
     // Opens by the button, closes by `close`, then again by Escape.
-    void openTwice(QQuickWindow *w, const char *button, const char *shown, const char *close, const QString &shot)
+    // `busy`: shown while the page loads; the picture waits for it to go.
+    void openTwice(QQuickWindow *w, const char *button, const char *shown, const char *close, const QString &shot,
+                   const char *busy = nullptr)
     {
         for (int round = 0; round < 2; ++round) {
             click(w, item(w, button));
             QTRY_VERIFY(showing(w, shown));
+            if (busy)
+                QTRY_VERIFY(!showing(w, busy));
             if (round == 0) {
                 shoot(w, m_shots, shot);
                 click(w, item(w, close));
@@ -340,7 +344,8 @@ private slots:
         shoot(w, m_shots, QStringLiteral("14-gift-bar"));
 
         // The header's profile and compatibility buttons.
-        openTwice(w, "chatProfileButton", "userDetailView", "userDetailClose", QStringLiteral("15-profile"));
+        openTwice(w, "chatProfileButton", "userDetailView", "userDetailClose", QStringLiteral("15-profile"),
+                  "userDetailLoading");
         openTwice(w, "chatCompatButton", "placeholderPage", "subPageClose", QStringLiteral("16-compat-report"));
 
         // The settings sheet, then each row's sheet or alert.
