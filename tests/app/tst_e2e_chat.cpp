@@ -397,6 +397,22 @@ private slots:
         QTRY_VERIFY(!rowFor(w, thread.id));
         QTRY_COMPARE(m_service.chatSocketCount(), 0);
         shoot(w, m_shots, QStringLiteral("22-after-delete"));
+
+        // "拉黑" on another conversation: the page closes and the person's row goes.
+        QTRY_VERIFY(visibleCount(w, "chatRow") > 0);
+        const ChatThread other = app.store()->threads().first();
+        click(w, rowFor(w, other.id));
+        QTRY_VERIFY(showing(w, "chatHeaderButtons"));
+        click(w, item(w, "chatMoreButton"));
+        QTRY_VERIFY(showing(w, "chatMoreSheet"));
+        click(w, item(w, "chatMoreRow_加入黑名单"));
+        QTRY_VERIFY(showing(w, "alertTitle"));
+        QCOMPARE(item(w, "alertTitle")->property("text").toString(), QStringLiteral("拉黑 ") + other.user.nickname);
+        click(w, item(w, "chatBlockAlertButton_拉黑"));
+        QTRY_VERIFY(!showing(w, "ChatView"));
+        QTRY_COMPARE(app.store()->toastText(), QStringLiteral("已拉黑，对方无法再联系你"));
+        QTRY_VERIFY(!rowFor(w, other.id));
+        shoot(w, m_shots, QStringLiteral("24-after-block"));
     }
 };
 
