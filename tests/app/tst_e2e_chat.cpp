@@ -43,11 +43,15 @@ class TestE2EChat : public QObject
     }
 
     // Opens by the button, closes by `close`, then again by Escape.
-    void openTwice(QQuickWindow *w, const char *button, const char *shown, const char *close, const QString &shot)
+    // `busy`: shown while the page loads; the picture waits for it to go.
+    void openTwice(QQuickWindow *w, const char *button, const char *shown, const char *close, const QString &shot,
+                   const char *busy = nullptr)
     {
         for (int round = 0; round < 2; ++round) {
             click(w, item(w, button));
             QTRY_VERIFY(showing(w, shown));
+            if (busy)
+                QTRY_VERIFY(!showing(w, busy));
             if (round == 0) {
                 shoot(w, m_shots, shot);
                 click(w, item(w, close));
@@ -340,8 +344,10 @@ private slots:
         shoot(w, m_shots, QStringLiteral("14-gift-bar"));
 
         // The header's profile and compatibility buttons.
-        openTwice(w, "chatProfileButton", "userDetailView", "userDetailClose", QStringLiteral("15-profile"));
-        openTwice(w, "chatCompatButton", "CompatReportPage", "subPageClose", QStringLiteral("16-compat-report"));
+        openTwice(w, "chatProfileButton", "userDetailView", "userDetailClose", QStringLiteral("15-profile"),
+                  "userDetailLoading");
+        openTwice(w, "chatCompatButton", "CompatReportPage", "subPageClose", QStringLiteral("16-compat-report"),
+                  "reportLoading");
 
         // The settings sheet, then each row's sheet or alert.
         const qsizetype logged = m_service.requestLog().size();
@@ -392,6 +398,22 @@ private slots:
         QTRY_VERIFY(!rowFor(w, thread.id));
         QTRY_COMPARE(m_service.chatSocketCount(), 0);
         shoot(w, m_shots, QStringLiteral("22-after-delete"));
+
+        // "拉黑" on another conversation: the page closes and the person's row goes.
+        QTRY_VERIFY(visibleCount(w, "chatRow") > 0);
+        const ChatThread other = app.store()->threads().first();
+        click(w, rowFor(w, other.id));
+        QTRY_VERIFY(showing(w, "chatHeaderButtons"));
+        click(w, item(w, "chatMoreButton"));
+        QTRY_VERIFY(showing(w, "chatMoreSheet"));
+        click(w, item(w, "chatMoreRow_加入黑名单"));
+        QTRY_VERIFY(showing(w, "alertTitle"));
+        QCOMPARE(item(w, "alertTitle")->property("text").toString(), QStringLiteral("拉黑 ") + other.user.nickname);
+        click(w, item(w, "chatBlockAlertButton_拉黑"));
+        QTRY_VERIFY(!showing(w, "ChatView"));
+        QTRY_COMPARE(app.store()->toastText(), QStringLiteral("已拉黑，对方无法再联系你"));
+        QTRY_VERIFY(!rowFor(w, other.id));
+        shoot(w, m_shots, QStringLiteral("24-after-block"));
     }
 };
 
