@@ -23,6 +23,9 @@ class TestFunViews : public PointsTestCase
 
     std::unique_ptr<PointsPageHost> m_host;
 
+    // What the page asked of the service, without the pictures its rows load.
+    QStringList apiTargets() const { return serviceTargets().filter(QRegularExpression(QStringLiteral("^\\S+ /api/"))); }
+
     bool open(const QString &body, const char *stateName)
     {
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
@@ -171,15 +174,16 @@ SubPage {
                 QTRY_VERIFY(!m_host->showing("unblockAlertButton_解除"));
                 QVERIFY(m_host->showing("BlocksView"));
                 settle();
-                QVERIFY(serviceTargets().isEmpty());
+                QVERIFY(apiTargets().isEmpty());
 
                 m_host->click("unblockButton");
                 QTRY_VERIFY(m_host->showing("unblockAlertButton_解除"));
                 m_host->key(Qt::Key_Return);
                 QTRY_COMPARE(toast(), QStringLiteral("已解除拉黑"));
                 QTRY_VERIFY(m_host->showing("blocksEmpty"));
-                QCOMPARE(serviceTargets().first().left(19), QStringLiteral("DELETE /api/blocks/"));
-                QCOMPARE(serviceTargets().last(), QStringLiteral("GET /api/blocks"));
+                QCOMPARE(apiTargets().size(), 2);
+                QCOMPARE(apiTargets().first().left(19), QStringLiteral("DELETE /api/blocks/"));
+                QCOMPARE(apiTargets().last(), QStringLiteral("GET /api/blocks"));
                 m_host->click(PointsPageHost::in(page, "subPageClose"));
             } else {
                 QTRY_VERIFY(m_host->showing("blocksEmpty"));
