@@ -47,6 +47,16 @@ class TestE2EPoints : public QObject
         QVERIFY(s);
         QVERIFY(QMetaObject::invokeMethod(s, "open"));
         QTRY_VERIFY(showing(window(), page));
+        drawn();
+    }
+
+    // One more frame on screen, so a sheet that just opened sits where a
+    // click will look for its buttons.
+    void drawn()
+    {
+        QSignalSpy swapped(window(), &QQuickWindow::frameSwapped);
+        window()->update();
+        QVERIFY(swapped.wait(5000));
     }
 
     // The check-in page the way a user reaches it: the me tab's entry.
@@ -59,6 +69,7 @@ class TestE2EPoints : public QObject
         reveal(entry);
         click(window(), entry);
         QTRY_VERIFY(showing(window(), "CheckinPage"));
+        drawn();
     }
 
     // The page's own "关闭".
@@ -163,6 +174,7 @@ private slots:
         }
         QVERIFY(give);
         QCOMPARE(give->property("text").toString(), QStringLiteral("去赠送"));
+        drawn();
         click(window(), give);
         QTRY_VERIFY(!showing(window(), "GiftShopView"));
         QCOMPARE(m_app->store()->tab(), Tab::Chats);
@@ -171,6 +183,8 @@ private slots:
 
         openSheet("giftShopSheet", "GiftShopView");
         QTRY_VERIFY(showing(window(), "giftCabinetButton"));
+        // The button arrives with the points card, which moves the row it sits in.
+        drawn();
         click(window(), item(window(), "giftCabinetButton"));
         QTRY_VERIFY(!showing(window(), "GiftShopView"));
         QCOMPARE(m_app->store()->tab(), Tab::Chats);
