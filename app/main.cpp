@@ -3,6 +3,7 @@
 
 #include <API.h>
 #include <AppFont.h>
+#include <ImageUtil.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -91,6 +92,8 @@ int main(int argc, char *argv[])
     VornApp app;
     if (!app.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../qml")))
         return 1;
+    // The window first; the picture codecs get ready behind it.
+    ImageUtil::warmUp();
     const int status = application.exec();
     finishSavingSession();
     return status;

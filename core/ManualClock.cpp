@@ -31,3 +31,9 @@ int ManualClock::pendingCount() const
 {
     return int(m_waits.size());
 }
+
+int ManualClock::pendingFor(const QObject *context) const
+{
+    return int(std::count_if(m_waits.begin(), m_waits.end(),
+                             [context](const Wait &w) { return w.hasContext && w.context == context; }));
+}

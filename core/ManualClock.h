@@ -19,6 +19,9 @@ public:
     void advance(std::chrono::milliseconds by);
     std::chrono::milliseconds now() const { return m_now; }
     int pendingCount() const;
+    // The waits still to run that were made for `context`: lets a test see
+    // that an owner has chosen its next wait before moving the clock.
+    int pendingFor(const QObject *context) const;
 
 private:
     struct Wait

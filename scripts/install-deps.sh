@@ -23,6 +23,11 @@ PACKAGES=(
   fonts-noto-cjk fonts-noto-cjk-extra fonts-material-design-icons-iconfont
   # headless test runs
   dbus gnome-keyring xvfb xauth libgl1-mesa-dri
+  # fuzz tests: clang with libFuzzer and the sanitizer run-times, and the
+  # symbolizer that names the lines in their reports
+  clang libclang-rt-14-dev llvm
+  # the accessibility test reads the window through the AT-SPI bus
+  at-spi2-core python3-pyatspi
 )
 
 missing=()

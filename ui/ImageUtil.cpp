@@ -4,14 +4,20 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QCoroFuture>
 
 #include <cmath>
+#include <mutex>
 
 namespace {
 // Large phone panoramas decode to a few hundred MiB; more than this is refused.
 constexpr int kLocalAllocationLimitMiB = 512;
+// A canvas past any camera's (a phone's full panorama stays under 100 million
+// pixels) is refused unread: the JPEG decoder would otherwise shrink a broken
+// file claiming 50000 × 50000 into a large grey picture.
+constexpr qint64 kLocalMaxPixels = 400'000'000;
 
 struct Format
 {
@@ -89,13 +95,20 @@ std::optional<QByteArray> ImageUtil::jpeg(const QImage &image, qreal maxEdge, qr
     const QImage scaled = image.size() == target
         ? image
         : image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QImage canvas(target, QImage::Format_RGB32);
-    if (canvas.isNull())
-        return std::nullopt;
-    // JPEG has no alpha: transparent pixels become white, not black.
-    canvas.fill(Qt::white);
-    {
-        QPainter p(&canvas);
+    QImage opaque;
+    if (!scaled.hasAlphaChannel()) {
+        // The writer's own layouts go as they are; any other is converted once.
+        const QImage::Format f = scaled.format();
+        opaque = f == QImage::Format_RGB32 || f == QImage::Format_RGB888 || f == QImage::Format_Grayscale8
+            ? scaled
+            : scaled.convertToFormat(QImage::Format_RGB32);
+    } else {
+        opaque = QImage(target, QImage::Format_RGB32);
+        if (opaque.isNull())
+            return std::nullopt;
+        // JPEG has no alpha: transparent pixels become white, not black.
+        opaque.fill(Qt::white);
+        QPainter p(&opaque);
         p.drawImage(QPoint(0, 0), scaled);
     }
 
@@ -104,7 +117,7 @@ std::optional<QByteArray> ImageUtil::jpeg(const QImage &image, qreal maxEdge, qr
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(qBound(0, qRound(quality * 100), 100));
-    if (!writer.write(canvas))
+    if (!writer.write(opaque))
         return std::nullopt;
     return bytes;
 }
@@ -115,12 +128,15 @@ std::optional<QByteArray> ImageUtil::loadJPEG(const QUrl &url, qreal maxEdge, qr
     QImageReader reader(path);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(kLocalAllocationLimitMiB);
+    const QSize stored = reader.size();
+    if (stored.isValid() && qint64(stored.width()) * stored.height() > kLocalMaxPixels)
+        return std::nullopt;
     // A JPEG decoder can shrink while decoding (DCT scaling), which saves most
     // of the work on camera pictures; the size is the stored one, before the
     // camera orientation is applied, and each side is cut the same way.
     if (reader.supportsOption(QImageIOHandler::ScaledSize) && reader.format() == "jpeg") {
-        const QSize target = targetSize(reader.size(), maxEdge);
-        if (target.isValid() && target != reader.size()) {
+        const QSize target = targetSize(stored, maxEdge);
+        if (target.isValid() && target != stored) {
             reader.setQuality(100); // smooth scaling after the DCT step
             reader.setScaledSize(target);
         }
@@ -134,6 +150,30 @@ std::optional<QByteArray> ImageUtil::loadJPEG(const QUrl &url, qreal maxEdge, qr
 std::optional<QByteArray> ImageUtil::loadJPEGWork(QUrl url, qreal maxEdge, qreal quality)
 {
     return loadJPEG(url, maxEdge, quality);
+}
+
+void ImageUtil::warmUp()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // The same pool the picks run on: its threads load the format plugins
+        // and set up the codec, so a pick finds them ready.
+        QThreadPool::globalInstance()->start([] {
+            QImageReader::supportedImageFormats();
+            QImage small(64, 48, QImage::Format_ARGB32);
+            small.fill(QColor(40, 120, 200, 128));
+            const auto bytes = jpeg(small, kMaxEdge, kQuality);
+            if (!bytes)
+                return;
+            QBuffer buffer;
+            buffer.setData(*bytes);
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader reader(&buffer, "jpeg");
+            reader.setQuality(100);
+            reader.setScaledSize(QSize(32, 24));
+            jpeg(reader.read(), kMaxEdge, kQuality);
+        });
+    });
 }
 
 QCoro::Task<std::optional<QByteArray>> ImageUtil::loadJPEGAsync(QUrl url, qreal maxEdge, qreal quality)

@@ -45,7 +45,11 @@ public:
     static std::optional<QByteArray> loadJPEG(const QUrl &url, qreal maxEdge = kMaxEdge,
                                               qreal quality = kQuality);
     // Re-encodes a picture in memory; transparent pixels are drawn on white.
+    // An opaque picture is encoded as it is, without a canvas.
     static std::optional<QByteArray> jpeg(const QImage &image, qreal maxEdge, qreal quality);
+    // Readies the picture readers and the JPEG writer on a worker thread, so the
+    // first picture picked does not pay for loading them. Once per process.
+    static void warmUp();
     // loadJPEG on a worker thread, awaited from the GUI thread.
     static QCoro::Task<std::optional<QByteArray>> loadJPEGAsync(QUrl url, qreal maxEdge = kMaxEdge,
                                                                 qreal quality = kQuality);

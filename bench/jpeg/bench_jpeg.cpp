@@ -1,7 +1,10 @@
-// Usage: bench_jpeg [picture-file] [rounds]
+// Usage: bench_jpeg [--warm] [picture-file] [rounds]
 // Re-encodes a picture (default: a generated 4000 × 3000 photo-like picture)
 // to the upload JPEG (longest side 1600, quality 0.85) with the app's own
-// code path, file read and decode included, and prints the time per picture.
+// code path, file read and decode included, on the worker pool the app picks
+// on, and prints the time per picture: the first one of the process apart.
+// --warm runs the app's start-up warm-up (ImageUtil::warmUp) first and waits
+// for it, as a pick made a moment after start finds it.
 #include "ImageUtil.h"
 
 #include <QGuiApplication>
@@ -9,14 +12,32 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
+struct Usage
+{
+    double cpuMs;
+    long faults;
+};
+
+Usage usage()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return {(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3,
+            u.ru_minflt};
+}
+
 QImage photoLike(int w, int h)
 {
     // Gradients and noise, so the encoder works as hard as on a real photo.
@@ -37,9 +58,11 @@ QImage photoLike(int w, int h)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    const bool warm = args.removeAll(QStringLiteral("--warm")) > 0;
     QTemporaryDir dir;
-    QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 10;
+    QString path = args.size() > 0 ? args[0] : QString();
+    const int rounds = args.size() > 1 ? std::max(2, args[1].toInt()) : 10;
     if (path.isEmpty()) {
         path = dir.filePath(QStringLiteral("generated_4000x3000.jpg"));
         if (!photoLike(4000, 3000).save(path, "jpeg", 92)) {
@@ -49,12 +72,22 @@ int main(int argc, char **argv)
     }
     const QSize source = QImageReader(path).size();
     const QUrl url = QUrl::fromLocalFile(path);
+    if (warm) {
+        const auto start = std::chrono::steady_clock::now();
+        ImageUtil::warmUp();
+        QThreadPool::globalInstance()->waitForDone();
+        std::printf("warm-up %.1f ms\n",
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
 
     std::vector<double> ms;
     qsizetype bytes = 0;
     for (int i = 0; i < rounds; ++i) {
+        const Usage before = usage();
         const auto start = std::chrono::steady_clock::now();
-        const auto out = ImageUtil::loadJPEG(url, ImageUtil::kMaxEdge, ImageUtil::kQuality);
+        const auto out = QtConcurrent::run([url] {
+                             return ImageUtil::loadJPEG(url, ImageUtil::kMaxEdge, ImageUtil::kQuality);
+                         }).result();
         const auto end = std::chrono::steady_clock::now();
         if (!out) {
             std::fprintf(stderr, "not a readable picture: %s\n", qPrintable(path));
@@ -62,14 +95,22 @@ int main(int argc, char **argv)
         }
         bytes = out->size();
         ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        // Processor time and fresh pages tell the picture's own work from
+        // waiting on a busy machine.
+        const Usage after = usage();
+        std::printf("picture %d: %.1f ms, processor %.1f ms, %ld page faults\n", i + 1, ms.back(),
+                    after.cpuMs - before.cpuMs, after.faults - before.faults);
     }
+    const double first = ms.front();
+    ms.erase(ms.begin());
     std::sort(ms.begin(), ms.end());
     double sum = 0;
     for (double v : ms)
         sum += v;
     std::printf("picture %s (%dx%d) -> longest side %.0f, quality %.2f, %lld bytes\n", qPrintable(path),
                 source.width(), source.height(), ImageUtil::kMaxEdge, ImageUtil::kQuality, static_cast<long long>(bytes));
-    std::printf("rounds %d  per picture: mean %.1f ms  median %.1f ms  min %.1f ms  max %.1f ms\n", rounds,
-                sum / ms.size(), ms[ms.size() / 2], ms.front(), ms.back());
+    std::printf("%s first picture %.1f ms; the next %d: mean %.1f ms  median %.1f ms  min %.1f ms  max %.1f ms\n",
+                warm ? "warmed," : "cold,", first, rounds - 1, sum / ms.size(), ms[ms.size() / 2], ms.front(),
+                ms.back());
     return 0;
 }

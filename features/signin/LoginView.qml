@@ -145,6 +145,7 @@ Rectangle {
                             enabled: st.codeButtonEnabled
                             text: st.codeButtonText
                             Accessible.name: st.codeButtonText
+                            Accessible.onPressAction: if (codeButton.enabled) codeButton.clicked()
                             onClicked: st.sendCode()
                             Keys.onReturnPressed: st.sendCode()
                             Keys.onEnterPressed: st.sendCode()
@@ -191,19 +192,23 @@ Rectangle {
                     }
                 }
 
-                // A check box: Tab reaches it, Space or Return ticks it.
-                AbstractButton {
+                // A check box: Tab reaches it, Space or Return ticks it. A real
+                // CheckBox, as a role set on another control is lost when a
+                // screen reader starts after the page.
+                CheckBox {
                     id: agreementRow
                     objectName: "agreementRow"
                     width: parent.width
                     height: agreement.implicitHeight
+                    padding: 0
+                    spacing: 0
                     focusPolicy: Qt.StrongFocus
                     checked: st.agreed
                     text: agreementText.text
-                    Accessible.role: Accessible.CheckBox
                     Accessible.name: agreementText.text
-                    Accessible.checkable: true
-                    Accessible.checked: st.agreed
+                    indicator: Item {}
+                    Accessible.onPressAction: st.toggleAgreed()
+                    Accessible.onToggleAction: st.toggleAgreed()
                     onClicked: st.toggleAgreed()
                     Keys.onReturnPressed: st.toggleAgreed()
                     Keys.onEnterPressed: st.toggleAgreed()

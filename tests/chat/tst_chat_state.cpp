@@ -1,5 +1,7 @@
 #include "ChatFixture.h"
 
+#include <MultipartParser.h>
+
 #include <ChatMerge.h>
 #include <ChatState.h>
 #include <MessageList.h>
@@ -86,10 +88,14 @@ class TestChatState : public QObject
 
     int loads() const { return int(f->requests("GET", QStringLiteral("/api/chats/%1").arg(f->tid)).size()); }
     int reads() const { return int(f->requests("POST", QStringLiteral("/api/chats/%1/read").arg(f->tid)).size()); }
-    // Every load started so far has answered (each ends with its read mark).
-    void settle()
+    // Every load started so far has answered (each ends with its read mark);
+    // with a poller, it has also chosen its next wait, which under load can
+    // come well after the read mark reached the service.
+    void settle(const QObject *poller = nullptr)
     {
         QTRY_COMPARE(reads(), loads());
+        if (poller)
+            QTRY_COMPARE(f->clock.pendingFor(poller), 1);
         QTest::qWait(20);
     }
 
@@ -343,18 +349,18 @@ private slots:
         QTRY_VERIFY(st->wsOpen());
         // Both first loads (the page's and the poll's) are under way or done.
         QTRY_VERIFY(loads() >= 2);
-        settle();
+        settle(st.get());
         // The wait pending now may have been chosen before the socket opened: run it out.
         QCOMPARE(loads(), 2);
         f->clock.advance(30s);
         QTRY_COMPARE(loads(), 3);
-        settle();
+        settle(st.get());
         f->clock.advance(29s);
-        settle();
+        settle(st.get());
         QCOMPARE(loads(), 3);
         f->clock.advance(1s);
         QTRY_COMPARE(loads(), 4);
-        settle();
+        settle(st.get());
 
         // Drop, and keep the reconnects failing: the socket reports connecting.
         f->service.refuseNextChatHandshake(503, 100);
@@ -366,10 +372,10 @@ private slots:
         // The 30 s wait chosen while open runs out, then the pace is 5 s.
         f->clock.advance(29s);
         QTRY_COMPARE(loads(), 5);
-        settle();
+        settle(st.get());
         QCOMPARE(st->socket()->state(), ChatSocket::State::Connecting);
         f->clock.advance(4s);
-        settle();
+        settle(st.get());
         QCOMPARE(loads(), 5);
         f->clock.advance(1s);
         QTRY_COMPARE(loads(), 6);
@@ -511,6 +517,24 @@ private slots:
         QCOMPARE(StoreFixture::body(posts.first()).value("kind").toString(), QStringLiteral("image"));
         QCOMPARE(st->messages().last().kind, QStringLiteral("image"));
         QVERIFY(st->messages().last().body.contains(QStringLiteral("/static/uploads/")));
+        QCOMPARE(StoreFixture::body(posts.first()).value("text").toString(), st->messages().last().body);
+
+        // The upload: one part "file" named vorn_<seconds>.jpg, a JPEG no longer than 1600 px.
+        const auto uploads = f->requests("POST", QStringLiteral("/api/upload"));
+        QCOMPARE(uploads.size(), 1);
+        QCOMPARE(uploads.first().body.size(), uploads.first().bodySize);
+        const QByteArray boundary = MultipartParser::boundary(uploads.first().header("Content-Type"));
+        bool ok = false;
+        const auto parts = MultipartParser::parse(uploads.first().body, boundary, &ok);
+        QVERIFY(ok);
+        QCOMPARE(parts.size(), 1);
+        QCOMPARE(parts.first().name, QStringLiteral("file"));
+        QVERIFY2(QRegularExpression(QStringLiteral("^vorn_\\d+\\.jpg$")).match(parts.first().fileName).hasMatch(),
+                 qPrintable(parts.first().fileName));
+        QCOMPARE(parts.first().contentType, QByteArray("image/jpeg"));
+        QImage sent;
+        QVERIFY(sent.loadFromData(parts.first().data, "JPEG"));
+        QCOMPARE(sent.size(), QSize(1600, 800));
     }
 
     // An unreadable file does nothing; a failed upload sends nothing and ends `uploading`.

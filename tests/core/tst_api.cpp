@@ -138,6 +138,13 @@ void TestApi::mapsAnswers_data()
     // Qt drops the body of a redirect it cannot follow.
     QTest::newRow("302 without Location") << 302 << json << QByteArray(R"({"detail":"已搬走"})") << "请求失败(302)" << QByteArray();
     QTest::newRow("300 empty") << 300 << QByteArray() << QByteArray() << "请求失败(300)" << QByteArray();
+    // Bodies no parser should choke on: bytes that are not UTF-8, and nesting
+    // far past any recursion a stack would take.
+    QTest::newRow("200 invalid UTF-8") << 200 << json << QByteArray("{\"a\":\"\xff\xfe\xc3\"}") << "" << QByteArray("{}");
+    QTest::newRow("400 invalid UTF-8 detail") << 400 << json << QByteArray("{\"detail\":\"\xe9\x94\"}") << "请求失败(400)" << QByteArray();
+    const QByteArray deep = QByteArray(100'000, '[') + QByteArray(100'000, ']');
+    QTest::newRow("200 nested 100000 deep") << 200 << json << deep << "" << QByteArray("{}");
+    QTest::newRow("400 nested 100000 deep") << 400 << json << "{\"detail\":\"x\",\"a\":" + deep + "}" << "请求失败(400)" << QByteArray();
 }
 
 void TestApi::mapsAnswers()

@@ -1,9 +1,11 @@
+#include "ClaimingPictures.h"
 #include "ImageUtil.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 #include <QCoroTask>
 
@@ -109,6 +111,8 @@ private slots:
         QTest::newRow("text named jpg") << "notes.jpg" << QByteArray("hello");
         QTest::newRow("empty file") << "empty.jpeg" << QByteArray();
         QTest::newRow("truncated png") << "cut.png" << QByteArray::fromHex("89504e470d0a1a0a0000");
+        QTest::newRow("png claiming 50000 x 50000") << "bomb.png" << ClaimingPictures::png(50000);
+        QTest::newRow("jpeg claiming 50000 x 50000") << "bomb.jpg" << ClaimingPictures::jpeg(50000, 50000);
     }
     void notAPicture()
     {
@@ -131,6 +135,61 @@ private slots:
         QVERIFY(bytes.has_value());
         const QImage out = decode(*bytes);
         QVERIFY(qGray(out.pixel(32, 32)) > 245);
+    }
+
+    // Opaque pictures go to the writer without a canvas; every layout a file
+    // can decode to still comes out in its own colours.
+    void opaqueLayoutsKeepTheirColours_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("gray");
+        QTest::newRow("rgb32") << int(QImage::Format_RGB32) << false;
+        QTest::newRow("rgb888") << int(QImage::Format_RGB888) << false;
+        QTest::newRow("rgbx64, 16-bit png") << int(QImage::Format_RGBX64) << false;
+        QTest::newRow("indexed8") << int(QImage::Format_Indexed8) << false;
+        QTest::newRow("grayscale8") << int(QImage::Format_Grayscale8) << true;
+        QTest::newRow("grayscale16") << int(QImage::Format_Grayscale16) << true;
+        QTest::newRow("mono") << int(QImage::Format_Mono) << true;
+    }
+    void opaqueLayoutsKeepTheirColours()
+    {
+        QFETCH(int, format);
+        QFETCH(bool, gray);
+        QImage source(64, 32, QImage::Format_RGB32);
+        source.fill(Qt::black);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 32; x < 64; ++x)
+                source.setPixel(x, y, gray ? qRgb(255, 255, 255) : qRgb(200, 30, 40));
+        const QImage image = source.convertToFormat(QImage::Format(format));
+        QVERIFY(!image.hasAlphaChannel());
+        const auto bytes = ImageUtil::jpeg(image, 1600, 0.9);
+        QVERIFY(bytes.has_value());
+        const QImage out = decode(*bytes).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(out.size(), QSize(64, 32));
+        QVERIFY(qGray(out.pixel(8, 16)) < 20);
+        const QRgb right = out.pixel(56, 16);
+        if (gray) {
+            QVERIFY(qGray(right) > 235);
+        } else {
+            QVERIFY(qAbs(qRed(right) - 200) < 20);
+            QVERIFY(qAbs(qGreen(right) - 30) < 20);
+            QVERIFY(qAbs(qBlue(right) - 40) < 20);
+        }
+    }
+
+    // The start-up warm-up runs once and leaves nothing behind; a pick right
+    // after it still works.
+    void warmUpThenPick()
+    {
+        ImageUtil::warmUp();
+        ImageUtil::warmUp();
+        QThreadPool::globalInstance()->waitForDone();
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        const QUrl url = writePicture(QStringLiteral("warm.png"), image);
+        const auto bytes = ImageUtil::loadJPEG(url);
+        QVERIFY(bytes.has_value());
+        QCOMPARE(decode(*bytes).size(), QSize(300, 200));
     }
 
     void cameraOrientationHonoured_data()

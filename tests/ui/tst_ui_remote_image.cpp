@@ -1,4 +1,5 @@
 #include "API.h"
+#include "ClaimingPictures.h"
 #include "ImageCache.h"
 #include "NetImage.h"
 #include "RemoteImageLoader.h"
@@ -37,7 +38,19 @@ public:
             return QHttpServerResponse(QByteArray("image/png"), QByteArray(21 * 1024 * 1024, 'x'));
         });
         m_server.route(QStringLiteral("/bomb"), [] {
-            return QHttpServerResponse(QByteArray("image/png"), hugeCanvasPng());
+            return QHttpServerResponse(QByteArray("image/png"), ClaimingPictures::png(30000));
+        });
+        m_server.route(QStringLiteral("/bomb50k"), [] {
+            return QHttpServerResponse(QByteArray("image/png"), ClaimingPictures::png(50000));
+        });
+        m_server.route(QStringLiteral("/jpegbomb50k"), [] {
+            return QHttpServerResponse(QByteArray("image/jpeg"), ClaimingPictures::jpeg(50000, 50000));
+        });
+        m_server.route(QStringLiteral("/html"), [] {
+            return QHttpServerResponse(QByteArray("image/png"), QByteArray("<html><body>502 Bad Gateway</body></html>"));
+        });
+        m_server.route(QStringLiteral("/pngheaderonly"), [] {
+            return QHttpServerResponse(QByteArray("image/png"), png(Qt::red).left(40) + QByteArray(4000, '\x5a'));
         });
         m_server.route(QStringLiteral("/text"), [] {
             return QHttpServerResponse(QByteArray("text/plain"), QByteArray("not a picture"));
@@ -65,32 +78,6 @@ public:
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "png");
         return bytes;
-    }
-
-    // A tiny file whose header claims a 30000 × 30000 picture (3.6 GB decoded).
-    static QByteArray hugeCanvasPng()
-    {
-        auto crc32 = [](const QByteArray &data) {
-            quint32 c = 0xFFFFFFFFu;
-            for (char ch : data) {
-                c ^= quint8(ch);
-                for (int k = 0; k < 8; ++k)
-                    c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            }
-            return c ^ 0xFFFFFFFFu;
-        };
-        auto be32 = [](quint32 v) {
-            QByteArray b(4, 0);
-            for (int i = 0; i < 4; ++i)
-                b[i] = char(v >> (24 - 8 * i));
-            return b;
-        };
-        auto chunk = [&](const QByteArray &type, const QByteArray &data) {
-            return be32(quint32(data.size())) + type + data + be32(crc32(type + data));
-        };
-        const QByteArray ihdr = be32(30000) + be32(30000) + QByteArray::fromHex("0802000000");
-        return QByteArray::fromHex("89504e470d0a1a0a") + chunk("IHDR", ihdr)
-            + chunk("IDAT", QByteArray::fromHex("789c030000000001")) + chunk("IEND", QByteArray());
     }
 
 private:
@@ -203,6 +190,10 @@ private slots:
         QTest::newRow("text body") << "/text";
         QTest::newRow("more than 20 MiB") << "/huge";
         QTest::newRow("claims 30000 x 30000, refused unread") << "/bomb";
+        QTest::newRow("png claims 50000 x 50000") << "/bomb50k";
+        QTest::newRow("jpeg claims 50000 x 50000") << "/jpegbomb50k";
+        QTest::newRow("error page labelled a picture") << "/html";
+        QTest::newRow("png signature, then noise") << "/pngheaderonly";
     }
     void undecodableOrOversizedBodies()
     {

@@ -28,6 +28,8 @@ FocusScope {
         padding: 0
         text: root.label
         Accessible.name: root.label
+        // Qt Quick 6.4 buttons ignore a screen reader's press unless handled.
+        Accessible.onPressAction: if (control.enabled) control.clicked()
         onClicked: root.clicked()
         Keys.onReturnPressed: root.clicked()
         Keys.onEnterPressed: root.clicked()

@@ -8,6 +8,7 @@ import Vorn.UI
 AbstractButton {
     id: root
     property bool on: false
+    property real textSize: 12
 
     focusPolicy: Qt.StrongFocus
     checked: root.on
@@ -25,7 +26,7 @@ AbstractButton {
     implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
     contentItem: Text {
         text: root.text
-        font: AppFont.small(12)
+        font: AppFont.small(root.textSize)
         color: root.on ? "white" : C.ink
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
