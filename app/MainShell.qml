@@ -172,17 +172,21 @@ Rectangle {
         Component { id: feedPage; FeedPage {} }
         Component { id: mePage; MeView {} }
 
-        Loader {
+        // One page per opening: another conversation opened over this one
+        // gets a new page (new state, the old socket closed).
+        Repeater {
             objectName: "chatLayer"
-            anchors.fill: parent
-            active: shell.inChat
-            sourceComponent: Rectangle {
+            model: shell.inChat ? [shell.chatTid] : []
+            delegate: Rectangle {
+                required property var modelData
+                width: content.width
+                height: content.height
                 color: C.bg
                 // Clicks stop here and never reach the tab page below.
                 MouseArea { anchors.fill: parent }
                 ChatView {
                     anchors.fill: parent
-                    tid: shell.chatTid
+                    tid: parent.modelData
                     title: shell.chatTitle
                     onBack: shell.closeChat()
                 }

@@ -159,6 +159,9 @@ public:
     void setSkinFont(const QString &id);
     QString skinBoard() const { return m_skinBoard; }
     void setSkinBoard(const QString &id);
+    // The service's `applied` object: each slot it names with a non-empty key
+    // replaces the store's key; the others keep theirs.
+    void takeAppliedSkins(const QJsonObject &applied);
     QList<MatchItem> matches() const { return m_matches; }
     bool hasCompatProfile() const { return m_hasCompatProfile; }
     qint64 remainingNew() const { return m_remainingNew; }

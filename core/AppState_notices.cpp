@@ -111,7 +111,11 @@ QCoro::Task<> AppState::loadSkinApplied()
     const JsonResult r = co_await m_api->getObject(u"/api/skins"_s);
     if (!self || !r.ok())
         co_return;
-    const QJsonObject applied = dObj(r.value, u"applied"_s).value_or(QJsonObject());
+    takeAppliedSkins(dObj(r.value, u"applied"_s).value_or(QJsonObject()));
+}
+
+void AppState::takeAppliedSkins(const QJsonObject &applied)
+{
     // Only ids the service names replace the current ones.
     if (const QString v = dStr(applied, u"bubble"_s); !v.isEmpty())
         setSkinBubble(v);

@@ -146,8 +146,19 @@ void DemoSeed::seed(ServiceStore &store, const QString &demoPhone)
         store.recordGift(QString::fromLatin1(key), ids[from], ids[to]);
         store.giftRecords.last().at = now.addSecs(-60);
     }
+    // The cabinet also holds an older gift already redeemed (so the soft bubble
+    // is unlocked) and one the demo account gave; neither counts for today.
+    store.recordGift(QStringLiteral("cake"), ids[3], meId);
+    store.giftRecords.last().at = now.addDays(-6);
+    store.giftRecords.last().redeemedSkin = QStringLiteral("bubble_soft");
+    store.user(meId)->unlockedSkins.insert(QStringLiteral("bubble_soft"));
+    store.recordGift(QStringLiteral("coffee"), meId, ids[3]);
+    store.giftRecords.last().at = now.addDays(-4);
     store.recordGift(QStringLiteral("rose"), ids[0], meId);
     store.recordGift(QStringLiteral("coffee"), ids[1], meId);
+
+    // Someone the demo account has blocked, so the block list is not empty.
+    store.user(meId)->blocked.insert(ids[23], QStringLiteral("频繁发广告"));
 
     // Every kind of message shows in the first two conversations: text, a
     // picture (kind "image", its path as the body) and a gift.

@@ -68,17 +68,22 @@ QRectF NetImage::placement(const QSizeF &picture, const QRectF &bounds, ContentM
     return QRectF(bounds.center() - QPointF(size.width() / 2, size.height() / 2), size);
 }
 
+void NetImage::clipRounded(QPainter *painter, const QRectF &bounds, qreal corner)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    const qreal r = qMin(corner, qMin(bounds.width(), bounds.height()) / 2);
+    clip.addRoundedRect(bounds, r, r);
+    painter->setClipPath(clip);
+}
+
 void NetImage::paint(QPainter *painter)
 {
     const QRectF bounds(0, 0, width(), height());
     if (bounds.isEmpty())
         return;
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath clip;
-    const qreal r = qMin(m_corner, qMin(bounds.width(), bounds.height()) / 2);
-    clip.addRoundedRect(bounds, r, r);
-    painter->setClipPath(clip);
+    clipRounded(painter, bounds, m_corner);
 
     const QImage image = m_loader->image();
     if (!image.isNull()) {

@@ -37,6 +37,9 @@ public:
 
     // Where the picture lands inside `bounds` for a content mode.
     static QRectF placement(const QSizeF &picture, const QRectF &bounds, ContentMode mode);
+    // Smooth drawing clipped to the bounds with rounded corners (at most a
+    // half side, so a small picture becomes a circle, not a mess).
+    static void clipRounded(QPainter *painter, const QRectF &bounds, qreal corner);
 
 signals:
     void urlChanged();

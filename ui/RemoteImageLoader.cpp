@@ -1,14 +1,12 @@
 #include "RemoteImageLoader.h"
 
 #include "API.h"
+#include "CookielessNetwork.h"
 #include "ImageCache.h"
 
 #include <QBuffer>
-#include <QHostAddress>
 #include <QImageReader>
 #include <QNetworkAccessManager>
-#include <QNetworkCookie>
-#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QThread>
 #include <QTimer>
@@ -17,25 +15,6 @@
 #include <QCoroNetworkReply>
 
 #include <memory>
-
-namespace {
-// A jar that never keeps anything: picture hosts get no cookies and set none.
-class NoCookies : public QNetworkCookieJar
-{
-public:
-    using QNetworkCookieJar::QNetworkCookieJar;
-    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
-    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
-};
-
-bool isLoopbackHost(const QString &host)
-{
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-}
 
 RemoteImageLoader::Limits &currentLimits()
 {
@@ -52,26 +31,13 @@ QNetworkAccessManager *RemoteImageLoader::network()
 {
     // One manager per thread (loaders live on the GUI thread); never deleted
     // while replies may still run.
-    static thread_local QNetworkAccessManager *nam = [] {
-        auto *m = new QNetworkAccessManager;
-        m->setCookieJar(new NoCookies(m));
-        m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-        return m;
-    }();
+    static thread_local QNetworkAccessManager *nam = CookielessNetwork::create();
     return nam;
 }
 
 bool RemoteImageLoader::isAllowed(const QUrl &url, const QString &apiHost)
 {
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return true;
-    if (scheme != QLatin1String("http"))
-        return false;
-    const QUrl host(apiHost);
-    return host.scheme().toLower() == QLatin1String("http") && isLoopbackHost(host.host());
+    return CookielessNetwork::isAllowed(url, apiHost);
 }
 
 QImage RemoteImageLoader::decode(const QByteArray &body)

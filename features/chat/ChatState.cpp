@@ -22,6 +22,9 @@ void assign(ChatState *state, T &field, T value, Signal changed)
 ChatState::ChatState(QObject *parent)
     : QObject(parent), m_app(AppState::current()), m_clock(m_app ? m_app->clock() : Clock::system())
 {
+    // The gift sheet's title follows the balance the store reloads after a send.
+    if (m_app)
+        connect(m_app, &AppState::meChanged, this, &ChatState::giftTitleChanged);
 }
 
 ChatState::~ChatState()
@@ -40,6 +43,7 @@ void ChatState::setTid(qint64 tid)
         return;
     m_tid = tid;
     Q_EMIT tidChanged();
+    Q_EMIT namesChanged();
 }
 
 qint64 ChatState::myUid() const
@@ -230,12 +234,26 @@ bool ChatState::canSend() const { return !m_input.trimmed().isEmpty(); }
 void ChatState::setShowDetail(bool on) { assign(this, m_showDetail, on, &ChatState::showDetailChanged); }
 void ChatState::setShowGift(bool on) { assign(this, m_showGift, on, &ChatState::showGiftChanged); }
 void ChatState::setGifts(const QVariantList &gifts) { assign(this, m_gifts, gifts, &ChatState::giftsChanged); }
-void ChatState::setSendingGift(const QString &key) { assign(this, m_sendingGift, key, &ChatState::sendingGiftChanged); }
+void ChatState::setSendingGift(const QString &key)
+{
+    if (m_sendingGift == key)
+        return;
+    m_sendingGift = key;
+    Q_EMIT sendingGiftChanged();
+    Q_EMIT giftsChanged();   // the chips and the rows' labels follow
+}
 void ChatState::setViewer(const QString &url) { assign(this, m_viewer, url, &ChatState::viewerChanged); }
 void ChatState::setShowMore(bool on) { assign(this, m_showMore, on, &ChatState::showMoreChanged); }
 void ChatState::setShowReport(bool on) { assign(this, m_showReport, on, &ChatState::showReportChanged); }
 void ChatState::setShowCompatReport(bool on) { assign(this, m_showCompatReport, on, &ChatState::showCompatReportChanged); }
-void ChatState::setReportKind(const QString &kind) { assign(this, m_reportKind, kind, &ChatState::reportKindChanged); }
+void ChatState::setReportKind(const QString &kind)
+{
+    if (m_reportKind == kind)
+        return;
+    m_reportKind = kind;
+    Q_EMIT reportKindChanged();
+    Q_EMIT namesChanged();
+}
 void ChatState::setShowBlockConfirm(bool on) { assign(this, m_showBlockConfirm, on, &ChatState::showBlockConfirmChanged); }
 void ChatState::setShowDeleteConfirm(bool on) { assign(this, m_showDeleteConfirm, on, &ChatState::showDeleteConfirmChanged); }
 void ChatState::setShowSkin(bool on) { assign(this, m_showSkin, on, &ChatState::showSkinChanged); }
@@ -249,10 +267,15 @@ void ChatState::setPeer(const Profile &peer)
         return;
     m_peer = peer;
     Q_EMIT peerChanged();
+    Q_EMIT namesChanged();
 }
 
 void ChatState::setMessages(const QList<Msg> &messages)
 {
+    const int before = m_messages.count();
     m_messages.setMessages(messages);
     Q_EMIT messagesChanged();
+    // Only a change of the count brings the newest message into view.
+    if (m_messages.count() != before && m_messages.count() > 0)
+        Q_EMIT newestArrived();
 }

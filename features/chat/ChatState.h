@@ -44,11 +44,20 @@ class Clock;
 //     picture shown in the viewer, "" for none), `gifts` and `sendingGift`:
 //     plain fields the page and its sheets read and write.
 //   - `wsOpen`: true exactly while the socket is open.
+//   - The page's texts (`peerName`, `ageLine`, `compatLine`, `greeting`,
+//     `blockTitle`), `peerReady` (actions on the person wait for it),
+//     `moreRows` and chooseMore(row) for the settings sheet, confirmBlock()
+//     and confirmDelete() (closeRequested() on success), openMessage(row)
+//     for a click on a message; newestArrived() when a new last row should
+//     come into view.
+//   - Gifts: openGifts(), fetchGifts(), `giftsLoading`, `giftBar` (six
+//     chips), `giftRows`, `giftTitle`, sendGiftAt(index).
 class ChatState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qint64 tid READ tid WRITE setTid NOTIFY tidChanged)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY namesChanged)
     Q_PROPERTY(MessageList *messages READ messageList CONSTANT)
     Q_PROPERTY(int messageCount READ messageCount NOTIFY messagesChanged)
     Q_PROPERTY(QVariant peer READ qmlPeer NOTIFY peerChanged)
@@ -73,6 +82,21 @@ class ChatState : public QObject
     Q_PROPERTY(bool showSkin READ showSkin WRITE setShowSkin NOTIFY showSkinChanged)
     Q_PROPERTY(bool wsOpen READ wsOpen NOTIFY wsOpenChanged)
     Q_PROPERTY(bool running READ running NOTIFY runningChanged)
+    // The page's texts and what its actions may do (ChatState_page.cpp).
+    Q_PROPERTY(QString peerName READ peerName NOTIFY namesChanged)
+    Q_PROPERTY(bool peerReady READ peerReady NOTIFY namesChanged)
+    Q_PROPERTY(QString ageLine READ ageLine NOTIFY peerChanged)
+    Q_PROPERTY(QString compatLine READ compatLine NOTIFY compatScoreChanged)
+    Q_PROPERTY(QString greeting READ greeting NOTIFY namesChanged)
+    Q_PROPERTY(QString blockTitle READ blockTitle NOTIFY namesChanged)
+    Q_PROPERTY(qint64 reportTargetId READ reportTargetId NOTIFY namesChanged)
+    Q_PROPERTY(QVariantList moreRows READ moreRows NOTIFY namesChanged)
+    Q_PROPERTY(bool acting READ acting NOTIFY namesChanged)
+    // The gift catalogue (ChatState_gifts.cpp).
+    Q_PROPERTY(bool giftsLoading READ giftsLoading NOTIFY giftsChanged)
+    Q_PROPERTY(QVariantList giftBar READ giftBar NOTIFY giftsChanged)
+    Q_PROPERTY(QVariantList giftRows READ giftRows NOTIFY giftsChanged)
+    Q_PROPERTY(QString giftTitle READ giftTitle NOTIFY giftTitleChanged)
 
 public:
     static constexpr std::chrono::seconds kPollInterval{5};
@@ -102,6 +126,56 @@ public:
 
     qint64 tid() const { return m_tid; }
     void setTid(qint64 tid);
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+
+    // --- The page (ChatState_page.cpp) ---
+    // The peer's nickname once loaded (also when empty), else the title.
+    QString peerName() const;
+    // The peer has loaded with an id of 1 or more: actions on the person may run.
+    bool peerReady() const { return peerId() >= 1; }
+    QString ageLine() const;
+    QString compatLine() const;
+    QString greeting() const;
+    QString blockTitle() const;
+    qint64 reportTargetId() const;
+    // The settings sheet's six rows: {title, brand, divider, enabled}.
+    QVariantList moreRows() const;
+    bool acting() const { return m_acting > 0; }
+    // A click on a message row: a picture opens the viewer, anything else nothing.
+    Q_INVOKABLE void openMessage(int row);
+    // The header's buttons; the ones on the person need it loaded.
+    Q_INVOKABLE void openDetail();
+    Q_INVOKABLE void openCompatReport();
+    // A row of the settings sheet: closes it, then opens what the row names.
+    Q_INVOKABLE void chooseMore(int row);
+    // The alerts' destructive buttons: the flag goes, then the store's operation;
+    // success asks the page to close.
+    Q_INVOKABLE void confirmBlock();
+    Q_INVOKABLE void confirmDelete();
+    QCoro::Task<bool> blockPeer();
+    QCoro::Task<bool> deleteConversation();
+
+    // --- Gifts (ChatState_gifts.cpp) ---
+    // The gift's key: "key", else "id", as text; "" when neither.
+    static QString giftKey(const QJsonObject &gift);
+    static QString giftName(const QJsonObject &gift);
+    static qint64 giftPrice(const QJsonObject &gift);
+    bool giftsLoading() const { return m_giftLoads > 0; }
+    // The bar's chips: the first six gifts, {name, priceText, enabled}; none is
+    // enabled while a gift is on its way.
+    QVariantList giftBar() const;
+    // The sheet's rows: every gift, {name, priceLine, label}.
+    QVariantList giftRows() const;
+    QString giftTitle() const;
+    // Loads the catalogue once per page; a failure leaves it empty, silently.
+    QCoro::Task<> loadGifts();
+    // The input bar's gift button: the sheet opens at once and fills when the gifts arrive.
+    Q_INVOKABLE void openGifts();
+    Q_INVOKABLE void fetchGifts();
+    // A chip or a sheet row: the gift at this position.
+    Q_INVOKABLE void sendGiftAt(int index);
+    QCoro::Task<> sendGift(QString key, QString name);
     MessageList *messageList() { return &m_messages; }
     const QList<Msg> &messages() const { return m_messages.messages(); }
     int messageCount() const { return m_messages.count(); }
@@ -166,6 +240,12 @@ Q_SIGNALS:
     void showSkinChanged();
     void wsOpenChanged();
     void runningChanged();
+    void namesChanged();
+    void giftTitleChanged();
+    // The number of messages changed and the list is not empty: show the last one.
+    void newestArrived();
+    // A block or a delete went through: the page goes.
+    void closeRequested();
 
 private:
     QVariant qmlPeer() const;
@@ -184,6 +264,10 @@ private:
     QPointer<AppState> m_app;
     Clock *m_clock;
     qint64 m_tid = 0;
+    QString m_title;
+    int m_acting = 0;        // blocks and deletes under way
+    int m_giftLoads = 0;     // catalogue loads under way
+    quint64 m_giftSeq = 0;   // the newest catalogue load started
     MessageList m_messages;
     std::optional<Profile> m_peer;
     QString m_input;

@@ -3,14 +3,22 @@ import QtQuick.Controls.Basic
 import Vorn.Core
 import Vorn.UI
 import Vorn.Chat
+import Vorn.Discover
+import Vorn.Compat
+import Vorn.Points
 
-// One open conversation: its header with the way back, the messages kept
-// current by ChatState (poll and socket), and the input bar.
+// One open conversation, laid over the tab page by the shell: the header with
+// the way back and the person's buttons, the messages on the skin's board
+// (kept current by ChatState's poll and socket), the gift bar once the gifts
+// have loaded, and the input bar. Its sheets and alerts follow the state's
+// flags. A page serves one conversation for its whole life; the shell builds
+// a new one for another id. `back` closes it (also after a block or a delete).
 Rectangle {
     id: page
     objectName: "ChatView"
     property int tid: 0
     property string title: ""
+    readonly property ChatState chat: st
     signal back()
 
     color: C.bg
@@ -19,14 +27,18 @@ Rectangle {
         id: st
         objectName: "chatState"
         tid: page.tid
+        title: page.title
+        onCloseRequested: page.back()
+        onNewestArrived: messageList.followNewest()
     }
     Component.onCompleted: st.start()
     Component.onDestruction: st.stop()
 
+    // --- Header ---
     Rectangle {
         id: header
         width: parent.width
-        height: headerRow.implicitHeight + 24
+        height: Math.max(headerRow.implicitHeight, iconRow.implicitHeight) + 24
         color: C.card
 
         Row {
@@ -67,6 +79,7 @@ Rectangle {
                 }
             }
             Avatar {
+                objectName: "chatAvatar"
                 anchors.verticalCenter: parent.verticalCenter
                 url: st.peerAvatar
                 size: 32
@@ -76,7 +89,7 @@ Rectangle {
                 spacing: 1
                 Text {
                     objectName: "chatTitle"
-                    text: page.title
+                    text: "聊天"
                     font: AppFont.medium(14)
                     color: C.ink
                     textFormat: Text.PlainText
@@ -84,14 +97,54 @@ Rectangle {
                     Accessible.name: text
                 }
                 Text {
-                    objectName: "chatCompat"
-                    text: st.compatScore >= 1 ? "契合度 " + st.compatScore : "契合度待生成"
+                    objectName: "chatAge"
+                    visible: st.ageLine !== ""
+                    text: st.ageLine
                     font: AppFont.small(10.5)
                     color: C.sub
                     textFormat: Text.PlainText
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
+                Text {
+                    objectName: "chatCompat"
+                    text: st.compatLine
+                    font: AppFont.small(10.5)
+                    color: C.sub
+                    textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+        }
+
+        Row {
+            id: iconRow
+            objectName: "chatHeaderButtons"
+            anchors.right: parent.right
+            anchors.rightMargin: 18
+            anchors.verticalCenter: parent.verticalCenter
+            visible: st.hasPeer
+            spacing: 10
+            ChatIconButton {
+                objectName: "chatProfileButton"
+                glyph: "person.crop.circle"
+                tip: "查看对方资料"
+                enabled: st.peerReady
+                onClicked: st.openDetail()
+            }
+            ChatIconButton {
+                objectName: "chatCompatButton"
+                glyph: "chart.bar.doc.horizontal"
+                tip: "契合度报告"
+                enabled: st.peerReady
+                onClicked: st.openCompatReport()
+            }
+            ChatIconButton {
+                objectName: "chatMoreButton"
+                glyph: "ellipsis.circle"
+                tip: "更多"
+                onClicked: st.showMore = true
             }
         }
     }
@@ -103,74 +156,194 @@ Rectangle {
         color: C.line
     }
 
-    ListView {
-        id: list
-        objectName: "messageList"
+    // --- Messages, on the skin's board ---
+    Rectangle {
+        id: board
+        objectName: "chatBoard"
         anchors.top: topLine.bottom
-        anchors.bottom: bottomLine.top
+        anchors.bottom: giftLine.top
         width: parent.width
+        color: SkinTokens.boardBg(AppState.skinBoard)
         clip: true
-        spacing: 10
-        topMargin: 16
-        bottomMargin: 16
-        model: st.messages
-        ScrollBar.vertical: ScrollBar {}
-        onCountChanged: if (count > 0) positionViewAtEnd()
-        delegate: Item {
-            id: bubbleRow
-            required property var msgId
-            required property string body
-            required property bool mine
-            required property string whenText
-            required property bool isImage
-            required property string imageUrl
-            objectName: "messageRow"
-            width: list.width
-            height: bubble.height + when.height + 3
-            Rectangle {
-                id: bubble
-                x: bubbleRow.mine ? bubbleRow.width - width - 16 : 16
-                width: bubbleRow.isImage ? 168 : Math.min(bodyText.implicitWidth + 22, bubbleRow.width * 0.7)
-                height: bubbleRow.isImage ? 168 : bodyText.implicitHeight + 16
-                radius: 11
-                color: bubbleRow.mine ? C.brand : C.card
-                border.color: bubbleRow.mine ? "transparent" : C.line
-                border.width: 0.8
-                NetImage {
-                    visible: bubbleRow.isImage
-                    anchors.fill: parent
-                    url: bubbleRow.imageUrl
-                    corner: 11
-                }
-                Text {
-                    id: bodyText
-                    objectName: "messageText"
-                    visible: !bubbleRow.isImage
-                    x: 11
-                    y: 8
-                    width: Math.min(implicitWidth, bubbleRow.width * 0.7 - 22)
-                    text: bubbleRow.body
-                    wrapMode: Text.Wrap
-                    font: AppFont.body(13)
-                    color: bubbleRow.mine ? "white" : C.ink
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                }
+
+        Column {
+            id: emptyState
+            objectName: "chatEmptyState"
+            visible: st.messageCount === 0
+            width: parent.width
+            topPadding: 42
+            spacing: 8
+            EmptyBox {
+                width: parent.width
+                height: implicitHeight
+                text: "还没有聊天记录"
+                icon: "hand.wave"
             }
             Text {
-                id: when
-                anchors.top: bubble.bottom
-                anchors.topMargin: 3
-                x: bubbleRow.mine ? bubbleRow.width - width - 16 : 16
-                text: bubbleRow.whenText
-                font: AppFont.small(9.5)
+                objectName: "chatGreeting"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: st.greeting
+                font: AppFont.small(12)
                 color: C.sub
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            GhostButton {
+                objectName: "chatFirstMessage"
+                anchors.horizontalCenter: parent.horizontalCenter
+                title: "发第一条消息"
+                onClicked: field.forceActiveFocus()
+            }
+        }
+
+        ListView {
+            id: messageList
+            objectName: "messageList"
+            anchors.fill: parent
+            visible: st.messageCount > 0
+            spacing: 10
+            leftMargin: 16
+            rightMargin: 16
+            boundsBehavior: Flickable.StopAtBounds
+            model: st.messages
+            header: Item { height: 16 }
+            footer: Item { height: 16 }
+            ScrollBar.vertical: ScrollBar {
+                policy: messageList.contentHeight > messageList.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            }
+
+            // The last row slides against the bottom edge (0.15 s, ease-out).
+            function followNewest() {
+                Qt.callLater(function () {
+                    const from = messageList.contentY
+                    messageList.positionViewAtEnd()
+                    const to = messageList.contentY
+                    if (Math.abs(to - from) < 1)
+                        return
+                    messageList.contentY = from
+                    follow.to = to
+                    follow.restart()
+                })
+            }
+            NumberAnimation {
+                id: follow
+                target: messageList
+                property: "contentY"
+                duration: 150
+                easing.type: Easing.OutCubic
+                onFinished: messageList.positionViewAtEnd()
+            }
+
+            delegate: MessageBubble {
+                required property int index
+                required property var model
+                width: messageList.width - messageList.leftMargin - messageList.rightMargin
+                msgId: model.msgId
+                kind: model.kind
+                body: model.body
+                mine: model.mine
+                whenText: model.whenText
+                isImage: model.isImage
+                imageUrl: model.imageUrl
+                peerAvatar: st.peerAvatar
+                bubbleKey: AppState.skinBubble
+                fontKey: AppState.skinFont
+                boardKey: AppState.skinBoard
+                onActivated: st.openMessage(index)
             }
         }
     }
 
+    // --- Gift bar between two hairlines (they touch while it is absent) ---
+    Rectangle {
+        id: giftLine
+        anchors.bottom: giftBar.top
+        width: parent.width
+        height: 1
+        color: C.line
+    }
+    Rectangle {
+        id: giftBar
+        objectName: "chatGiftBar"
+        anchors.bottom: bottomLine.top
+        width: parent.width
+        visible: st.giftBar.length > 0
+        height: visible ? chips.implicitHeight + 16 : 0
+        color: C.card
+
+        Flickable {
+            anchors.fill: parent
+            contentWidth: chips.implicitWidth + 28
+            contentHeight: height
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            Row {
+                id: chips
+                x: 14
+                y: 8
+                spacing: 8
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "送礼物"
+                    font: AppFont.small(11)
+                    color: C.sub
+                    textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+                Repeater {
+                    model: st.giftBar
+                    delegate: Button {
+                        id: chip
+                        required property var modelData
+                        required property int index
+                        objectName: "chatGiftChip"
+                        enabled: chip.modelData.enabled
+                        leftPadding: 10
+                        rightPadding: 10
+                        topPadding: 5
+                        bottomPadding: 5
+                        text: chip.modelData.name
+                        Accessible.name: chip.modelData.name + " " + chip.modelData.priceText
+                        Keys.onReturnPressed: clicked()
+                        onClicked: st.sendGiftAt(chip.index)
+                        contentItem: Row {
+                            spacing: 5
+                            opacity: chip.enabled ? 1 : 0.45
+                            IconGlyph {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: "gift.fill"
+                                size: 10
+                                color: C.brand
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: chip.modelData.name
+                                font: AppFont.small(11.5)
+                                color: C.brand
+                                textFormat: Text.PlainText
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: chip.modelData.priceText
+                                font: AppFont.small(10)
+                                color: C.brand
+                                opacity: 0.7
+                                textFormat: Text.PlainText
+                            }
+                        }
+                        background: Rectangle {
+                            radius: height / 2
+                            color: C.brandSoft
+                            FocusRing { shown: chip.visualFocus }
+                        }
+                    }
+                }
+            }
+        }
+    }
     Rectangle {
         id: bottomLine
         anchors.bottom: inputBar.top
@@ -178,6 +351,8 @@ Rectangle {
         height: 1
         color: C.line
     }
+
+    // --- Input bar ---
     Rectangle {
         id: inputBar
         anchors.bottom: parent.bottom
@@ -195,25 +370,73 @@ Rectangle {
             objectName: "chatPhotoButton"
             x: 14
             width: 30
+            height: 30
             anchors.verticalCenter: parent.verticalCenter
             enabled: !st.uploading
-            text: "图片"
+            padding: 0
+            text: "发送图片"
             Accessible.name: text
+            ToolTip.visible: hovered
+            ToolTip.text: text
+            ToolTip.delay: 500
+            Keys.onReturnPressed: clicked()
             onClicked: picker.open()
-            background: Item {
+            background: Rectangle {
+                color: "transparent"
+                radius: 6
                 FocusRing { shown: photoButton.visualFocus }
             }
+            contentItem: Item {
+                IconGlyph {
+                    anchors.centerIn: parent
+                    visible: !st.uploading
+                    name: "photo"
+                    size: 15
+                    color: C.brand
+                }
+                BusyIndicator {
+                    objectName: "chatPhotoSpinner"
+                    anchors.centerIn: parent
+                    visible: st.uploading
+                    running: st.uploading
+                    width: 16
+                    height: 16
+                    padding: 0
+                    palette.dark: C.sub
+                }
+            }
+        }
+        Button {
+            id: giftButton
+            objectName: "chatGiftButton"
+            anchors.left: photoButton.right
+            anchors.leftMargin: 9
+            width: 26
+            height: 30
+            anchors.verticalCenter: parent.verticalCenter
+            padding: 0
+            text: "送礼物"
+            Accessible.name: text
+            ToolTip.visible: hovered
+            ToolTip.text: text
+            ToolTip.delay: 500
+            Keys.onReturnPressed: clicked()
+            onClicked: st.openGifts()
+            background: Rectangle {
+                color: "transparent"
+                radius: 6
+                FocusRing { shown: giftButton.visualFocus }
+            }
             contentItem: IconGlyph {
-                name: "photo"
+                name: "gift"
                 size: 15
                 color: C.brand
-                opacity: photoButton.enabled ? 1 : 0.45
             }
         }
         TextField {
             id: field
             objectName: "chatInput"
-            anchors.left: photoButton.right
+            anchors.left: giftButton.right
             anchors.leftMargin: 9
             anchors.right: sendButton.left
             anchors.rightMargin: 9
@@ -256,6 +479,7 @@ Rectangle {
             bottomPadding: 9
             text: "发送"
             Accessible.name: text
+            Keys.onReturnPressed: clicked()
             onClicked: st.send()
             contentItem: Text {
                 text: sendButton.text
@@ -268,6 +492,94 @@ Rectangle {
                 color: st.canSend ? C.brand : C.sub
                 FocusRing { shown: sendButton.visualFocus }
             }
+        }
+    }
+
+    // --- Sheets and alerts, each following its flag ---
+    ChatFlagSheet {
+        objectName: "chatGiftSheetHost"
+        shown: st.showGift
+        onDismissed: st.showGift = false
+        page: Component { ChatGiftSheet { chat: page.chat } }
+    }
+    ChatFlagSheet {
+        objectName: "chatDetailSheet"
+        shown: st.showDetail
+        onDismissed: st.showDetail = false
+        page: Component { UserDetailView { uid: st.peerId; fallbackName: st.peerName } }
+    }
+    ChatFlagSheet {
+        objectName: "chatCompatSheet"
+        shown: st.showCompatReport
+        onDismissed: st.showCompatReport = false
+        page: Component { CompatReportPage { uid: st.peerId; name: st.peerName } }
+    }
+    ImageViewer {
+        objectName: "chatImageViewer"
+        url: st.viewer
+        onDismissed: st.viewer = ""
+    }
+    ChatFlagSheet {
+        objectName: "chatMoreSheetHost"
+        shown: st.showMore
+        onDismissed: st.showMore = false
+        page: Component { ChatMoreSheet { chat: page.chat } }
+    }
+    ChatFlagSheet {
+        objectName: "chatReportSheet"
+        shown: st.showReport
+        onDismissed: st.showReport = false
+        page: Component { ReportReasonSheet { kind: st.reportKind; targetId: st.reportTargetId; targetName: st.peerName } }
+    }
+    ChatFlagSheet {
+        objectName: "chatSkinSheet"
+        shown: st.showSkin
+        onDismissed: st.showSkin = false
+        page: Component { SkinView {} }
+    }
+    AlertBox {
+        id: blockAlert
+        objectName: "chatBlockAlert"
+        title: st.blockTitle
+        message: "拉黑后对方无法再联系你，会话会从列表移除。可在「我的 - 黑名单」解除。"
+        buttons: ["拉黑", "取消"]
+        defaultButton: "拉黑"
+        cancelButton: "取消"
+        destructiveButton: "拉黑"
+        onAnswered: b => {
+            if (b === "拉黑")
+                st.confirmBlock()
+        }
+        onClosed: st.showBlockConfirm = false
+    }
+    AlertBox {
+        id: deleteAlert
+        objectName: "chatDeleteAlert"
+        title: "删除该会话？"
+        message: "聊天记录会从你的列表移除，对方不会收到通知。"
+        buttons: ["删除", "取消"]
+        defaultButton: "删除"
+        cancelButton: "取消"
+        destructiveButton: "删除"
+        onAnswered: b => {
+            if (b === "删除")
+                st.confirmDelete()
+        }
+        onClosed: st.showDeleteConfirm = false
+    }
+    Connections {
+        target: st
+        function onShowBlockConfirmChanged() {
+            if (st.showBlockConfirm)
+                blockAlert.open()
+            else
+                blockAlert.close()
+        }
+        function onShowDeleteConfirmChanged() {
+            if (st.showDeleteConfirm)
+                deleteAlert.open()
+            else
+                deleteAlert.close()
         }
     }
 }

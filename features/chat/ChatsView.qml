@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Vorn.Core
 import Vorn.UI
+import Vorn.Me
 import Vorn.Chat
 
 // The messages tab: the signed-in user's conversations with the notices row,
@@ -363,13 +364,7 @@ Rectangle {
     Sheet {
         id: noticesSheet
         objectName: "noticesSheet"
-        page: Component {
-            PlaceholderPage {
-                title: "通知中心"
-                width: 460
-                height: 520
-            }
-        }
+        page: Component { NoticesView {} }
         onDismissed: st.showNotices = false
     }
     AlertBox {

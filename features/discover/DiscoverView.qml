@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Vorn.Core
 import Vorn.UI
+import Vorn.Compat
 import Vorn.Discover
 
 // The meet tab 遇见: the quota line, today's card, the actions, the match
@@ -228,19 +229,19 @@ Rectangle {
     Sheet {
         id: likesSheet
         objectName: "likesSheet"
-        page: Component { PlaceholderPage { title: "谁喜欢我" } }
+        page: Component { LikesPage {} }
         onDismissed: st.likesOpen = false
     }
     Sheet {
         id: compatSheet
         objectName: "compatSheet"
-        page: Component { PlaceholderPage { title: "契合档案" } }
+        page: Component { CompatProfileView {} }
         onDismissed: st.compatOpen = false
     }
     Sheet {
         id: profileSheet
         objectName: "profileSheet"
-        page: Component { PlaceholderPage { title: "个人资料" } }
+        page: Component { UserDetailView { uid: st.targetId; fallbackName: st.targetName } }
         onDismissed: st.clearTarget()
     }
     Connections {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Vorn.UI
+import Vorn.Compat
 import Vorn.Chat
 import Vorn.Discover
 
@@ -383,12 +384,11 @@ Rectangle {
         onDismissed: st.showReport = false
     }
 
-    // The compatibility report arrives with its own area; until then its frame.
     Sheet {
         id: compatSheet
         objectName: "userCompatSheet"
         page: Component {
-            PlaceholderPage { title: "契合度报告" }
+            CompatReportPage { uid: st.uid; name: st.targetName }
         }
         onDismissed: st.showCompatReport = false
     }

@@ -4,7 +4,6 @@
 #include <Palette.h>
 
 #include <QPainter>
-#include <QPainterPath>
 
 PreviewImage::PreviewImage(QQuickItem *parent)
     : QQuickPaintedItem(parent)
@@ -35,12 +34,7 @@ void PreviewImage::paint(QPainter *painter)
     const QRectF bounds(0, 0, width(), height());
     if (bounds.isEmpty())
         return;
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath clip;
-    const qreal r = qMin(m_corner, qMin(bounds.width(), bounds.height()) / 2);
-    clip.addRoundedRect(bounds, r, r);
-    painter->setClipPath(clip);
+    NetImage::clipRounded(painter, bounds, m_corner);
     if (m_image.isNull()) {
         painter->fillRect(bounds, Palette::brandSoft());
         return;

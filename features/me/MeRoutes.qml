@@ -4,6 +4,8 @@ import Vorn.SignIn
 import Vorn.Discover
 import Vorn.Account
 import Vorn.Verify
+import Vorn.Compat
+import Vorn.Points
 import Vorn.Me
 
 // The page of every route, one line per route, each named exactly as its route
@@ -21,19 +23,19 @@ QtObject {
     readonly property Component notices: Component { NoticesView {} }
     readonly property Component likes: Component { LikesPage {} }
     readonly property Component prefs: Component { PlaceholderPage { title: "匹配偏好"; width: 400; height: 300 } }
-    readonly property Component compat: Component { PlaceholderPage { title: "契合档案" } }
+    readonly property Component compat: Component { CompatProfileView {} }
     readonly property Component privacy: Component { PlaceholderPage { title: "隐私与安全" } }
     readonly property Component settings: Component { PlaceholderPage { title: "设置"; height: 700 } }
-    readonly property Component giftShop: Component { PlaceholderPage { title: "礼物商城" } }
-    readonly property Component cabinet: Component { PlaceholderPage { title: "我的礼物柜" } }
-    readonly property Component lottery: Component { PlaceholderPage { title: "签到与抽奖" } }
-    readonly property Component rank: Component { PlaceholderPage { title: "礼物榜" } }
-    readonly property Component skins: Component { PlaceholderPage { title: "装扮中心" } }
-    readonly property Component birthday: Component { PlaceholderPage { title: "生日提醒" } }
-    readonly property Component blocks: Component { PlaceholderPage { title: "黑名单" } }
+    readonly property Component giftShop: Component { GiftShopView {} }
+    readonly property Component cabinet: Component { CabinetView {} }
+    readonly property Component lottery: Component { CheckinPage {} }
+    readonly property Component rank: Component { RankView {} }
+    readonly property Component skins: Component { SkinView {} }
+    readonly property Component birthday: Component { BirthdayView {} }
+    readonly property Component blocks: Component { BlocksView {} }
     readonly property Component realname: Component { RealnameView {} }
     readonly property Component avatarVerify: Component { AvatarVerifyView {} }
-    readonly property Component member: Component { PlaceholderPage { title: "会员权益"; height: 600 } }
+    readonly property Component member: Component { MemberCenterPage {} }
     readonly property Component invite: Component { InviteView {} }
     readonly property Component feedback: Component { FeedbackView {} }
     readonly property Component legal: Component { LegalView {} }

@@ -5,37 +5,29 @@
 
 #include <QJsonArray>
 
-#include <algorithm>
-
 void BirthdayRoutes::install(Router &router, ServiceStore &store)
 {
-    // Birthdays of the people one has matched with, soonest first.
+    // The people one has matched with whose birthday is today (China time); a
+    // birthday on 29 February is kept on 1 March in a common year.
     router.add("GET", QStringLiteral("/api/birthdays"), [&store](const ServiceRequest &r) {
         const QDate today = store.today();
-        QList<QPair<int, const ServiceUser *>> soon;
+        QJsonArray friends;
         for (const ServiceUser &u : store.users) {
             if (u.id == r.userId || !store.mutual(r.userId, u.id) || store.blockedEither(r.userId, u.id))
                 continue;
             const QDate born = QDate::fromString(u.birthDate, Qt::ISODate);
             if (!born.isValid())
                 continue;
-            QDate next(today.year(), born.month(), born.day());
-            if (!next.isValid())                      // 29 February in a common year
-                next = QDate(today.year(), 3, 1);
-            if (next < today)
-                next = next.addYears(1);
-            soon.append({int(today.daysTo(next)), &u});
-        }
-        std::sort(soon.begin(), soon.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-        QJsonArray friends;
-        for (const auto &entry : soon) {
-            const QDate born = QDate::fromString(entry.second->birthDate, Qt::ISODate);
+            QDate day(today.year(), born.month(), born.day());
+            if (!day.isValid())
+                day = QDate(today.year(), 3, 1);
+            if (day != today)
+                continue;
             friends.append(QJsonObject{
-                {QStringLiteral("avatar"), store.avatarUrl(entry.second->avatar)},
-                {QStringLiteral("nickname"), entry.second->nickname},
+                {QStringLiteral("avatar"), store.avatarUrl(u.avatar)},
+                {QStringLiteral("nickname"), u.nickname},
                 {QStringLiteral("birthday"), born.toString(QStringLiteral("MM-dd"))},
-                {QStringLiteral("when"), entry.first == 0 ? QStringLiteral("今天") : entry.first == 1 ? QStringLiteral("明天")
-                                                                                          : QStringLiteral("%1天后").arg(entry.first)},
+                {QStringLiteral("when"), QStringLiteral("今天")},
             });
         }
         return ServiceRequest::ok({{QStringLiteral("friends"), friends}});

@@ -67,8 +67,9 @@ inline bool showing(QQuickWindow *window, const char *name)
     return found && found->isVisible();
 }
 
-// Scrolls the nearest scroll view around `target` until it is inside it, so
-// a click on a control below the fold lands where the user would click.
+// Scrolls every scroll view around `target` (a page's own, then the sheet's
+// around the page) until it is inside them, so a click on a control below the
+// fold lands where the user would click.
 inline void reveal(QQuickItem *target)
 {
     for (QQuickItem *p = target->parentItem(); p; p = p->parentItem()) {
@@ -80,7 +81,6 @@ inline void reveal(QQuickItem *target)
         const qreal y = p->property("contentY").toReal();
         if (top < y || top + target->height() > y + p->height())
             p->setProperty("contentY", qBound<qreal>(0, top - 20, maxY));
-        return;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <VornService.h>
 
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -39,6 +40,26 @@ class TestE2EChat : public QObject
                 return true;
         }
         return false;
+    }
+
+    // Opens by the button, closes by `close`, then again by Escape.
+    // `busy`: shown while the page loads; the picture waits for it to go.
+    void openTwice(QQuickWindow *w, const char *button, const char *shown, const char *close, const QString &shot,
+                   const char *busy = nullptr)
+    {
+        for (int round = 0; round < 2; ++round) {
+            click(w, item(w, button));
+            QTRY_VERIFY(showing(w, shown));
+            if (busy)
+                QTRY_VERIFY(!showing(w, busy));
+            if (round == 0) {
+                shoot(w, m_shots, shot);
+                click(w, item(w, close));
+            } else {
+                QTest::keyClick(w, Qt::Key_Escape);
+            }
+            QTRY_VERIFY(!showing(w, shown));
+        }
     }
 
     int listLoads() const
@@ -90,12 +111,11 @@ private slots:
         // The notices row opens the notification centre; "关闭" closes it. Twice.
         for (int i = 0; i < 2; ++i) {
             click(w, item(w, "noticesRow"));
-            QTRY_VERIFY(showing(w, "placeholderPage"));
-            QCOMPARE(item(w, "subPageTitle")->property("text").toString(), QStringLiteral("通知中心"));
+            QTRY_VERIFY(showing(w, "NoticesView"));
             if (i == 0)
                 shoot(w, m_shots, QStringLiteral("3-notices"));
-            click(w, item(w, "subPageClose"));
-            QTRY_VERIFY(!showing(w, "placeholderPage"));
+            click(w, item(w, "noticesClose"));
+            QTRY_VERIFY(!showing(w, "NoticesView"));
         }
 
         // The delete alert: "取消", then Escape, leave the list alone; "删除" deletes.
@@ -147,7 +167,7 @@ private slots:
 
         click(w, rowFor(w, unread.id));
         QTRY_VERIFY(showing(w, "ChatView"));
-        QCOMPARE(item(w, "chatTitle")->property("text").toString(), unread.user.nickname);
+        QCOMPARE(item(w, "chatTitle")->property("text").toString(), QStringLiteral("聊天"));
         QTRY_VERIFY(visibleCount(w, "messageRow") > 0);
         QTRY_COMPARE(m_service.chatSocketCount(), 1);
         shoot(w, m_shots, QStringLiteral("6-conversation"));
@@ -194,6 +214,206 @@ private slots:
         clock.advance(30s);
         QTest::qWait(100);
         QCOMPARE(listLoads(), after);
+    }
+
+    // Another conversation opened over a shown one replaces the page: the old
+    // socket closes with 1000, the new one's messages show, nothing typed moves over.
+    void anotherConversationReplacesThePage()
+    {
+        SignedInApp app(m_service);
+        QVERIFY(app.started);
+        ManualClock clock;
+        app.store()->setClock(&clock);
+        QQuickWindow *w = app.window();
+        click(w, item(w, "tabButton_消息"));
+        QTRY_VERIFY(visibleCount(w, "chatRow") > 1);
+        const ChatThread a = app.store()->threads().at(0);
+        const ChatThread b = app.store()->threads().at(1);
+        click(w, rowFor(w, a.id));
+        QTRY_VERIFY(showing(w, "ChatView"));
+        QTRY_COMPARE(m_service.chatSocketCount(), 1);
+        type(w, "chatInput", QStringLiteral("写给 A 的草稿"));
+        const qsizetype logged = m_service.requestLog().size();
+        const int closesBefore = int(m_service.chatCloseCodes().count(1000));
+
+        QVERIFY(app.store()->openChat(b.id, b.user.nickname));
+        QTRY_COMPARE(item(w, "ChatView")->property("tid").toLongLong(), b.id);
+        QTRY_VERIFY(int(m_service.chatCloseCodes().count(1000)) > closesBefore);
+        QTRY_COMPARE(m_service.chatSocketCount(), 1);
+        QCOMPARE(item(w, "chatInput")->property("text").toString(), QString());
+        QObject *st = item(w, "ChatView")->property("chat").value<QObject *>();
+        QVERIFY(st);
+        QCOMPARE(st->property("tid").toLongLong(), b.id);
+        QTRY_VERIFY(visibleCount(w, "messageRow") > 0);
+        QTRY_VERIFY(showsMessage(w, m_service.store().conversations[int(b.id)].messages.last().body));
+        QTRY_COMPARE(st->property("peerId").toLongLong(), b.user.id);
+        shoot(w, m_shots, QStringLiteral("23-replaced"));
+        click(w, item(w, "chatSendButton"));
+        QTest::qWait(100);
+        for (const LoggedRequest &r : m_service.requestLog().mid(logged))
+            QVERIFY(!(r.method == "POST" && r.path.endsWith(QStringLiteral("/messages"))));
+    }
+
+    // A whole conversation: text, the seeded person's reply over the socket,
+    // a picture and its viewer, a gift, the settings sheet with every sheet and
+    // alert it opens (each twice), and a delete that closes the page.
+    void wholeConversation()
+    {
+        SignedInApp app(m_service);
+        QVERIFY(app.started);
+        ManualClock clock;
+        app.store()->setClock(&clock);
+        QQuickWindow *w = app.window();
+        m_service.setPoints(m_service.demoUserId(), 800);
+        QCoro::waitFor(app.store()->loadMe());
+
+        click(w, item(w, "tabButton_消息"));
+        QTRY_VERIFY(visibleCount(w, "chatRow") > 0);
+        const ChatThread thread = app.store()->threads().first();
+        click(w, rowFor(w, thread.id));
+        QTRY_VERIFY(showing(w, "ChatView"));
+        QTRY_VERIFY(showing(w, "chatHeaderButtons"));
+        QTRY_VERIFY(visibleCount(w, "messageRow") > 0);
+        QTRY_COMPARE(m_service.chatSocketCount(), 1);
+        QObject *st = item(w, "ChatView")->property("chat").value<QObject *>();
+        QVERIFY(st);
+        QTRY_VERIFY(st->property("wsOpen").toBool());
+        shoot(w, m_shots, QStringLiteral("8-conversation"));
+
+        // A text, and the seeded person's answer pushed over the socket.
+        m_service.setDemoLife(true, 10);
+        type(w, "chatInput", QStringLiteral("周末去爬山吗"));
+        item(w, "chatInput")->forceActiveFocus();
+        QTest::keyClick(w, Qt::Key_Return);
+        QTRY_VERIFY(showsMessage(w, QStringLiteral("周末去爬山吗")));
+        const ServiceConversation &c = m_service.store().conversations[int(thread.id)];
+        QTRY_VERIFY(c.messages.last().senderId == int(thread.user.id));
+        QTRY_VERIFY(showsMessage(w, c.messages.last().body));
+        m_service.setDemoLife(false);
+        shoot(w, m_shots, QStringLiteral("9-reply"));
+
+        // A picture: the picker's dialog belongs to the desktop; its answer goes where the dialog's would.
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("lake.jpg")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QImage lake(900, 600, QImage::Format_RGB32);
+        lake.fill(QColor(0x4A7FA8));
+        QVERIFY(lake.save(file.fileName(), "JPEG"));
+        QVERIFY(QMetaObject::invokeMethod(st, "pickImage", Q_ARG(QList<QUrl>, {QUrl::fromLocalFile(file.fileName())})));
+        QTRY_COMPARE(visibleCount(w, "messagePicture"), 1);
+        QTRY_VERIFY(!st->property("uploading").toBool());
+        QTRY_VERIFY(item(w, "messageList")->property("atYEnd").toBool());
+        shoot(w, m_shots, QStringLiteral("10-picture"));
+        for (int round = 0; round < 2; ++round) {
+            click(w, items(w, "messagePicture").last());
+            QTRY_VERIFY(showing(w, "imageViewerSheet"));
+            if (round == 0) {
+                shoot(w, m_shots, QStringLiteral("11-viewer"));
+                click(w, item(w, "viewerClose"));
+            } else {
+                QTest::keyClick(w, Qt::Key_Escape);
+            }
+            QTRY_VERIFY(!showing(w, "imageViewerSheet"));
+            QCOMPARE(st->property("viewer").toString(), QString());
+        }
+
+        // A gift from the sheet; the bar shows once the gifts have loaded.
+        for (int round = 0; round < 2; ++round) {
+            click(w, item(w, "chatGiftButton"));
+            QTRY_VERIFY(showing(w, "chatGiftSheet"));
+            QTRY_VERIFY(visibleCount(w, "chatGiftRow") > 0);
+            if (round == 0) {
+                QCOMPARE(item(w, "chatGiftTitle")->property("text").toString(), QStringLiteral("送个礼物 · 积分 800"));
+                shoot(w, m_shots, QStringLiteral("12-gift-sheet"));
+                const QString name = items(w, "chatGiftName").first()->property("text").toString();
+                const int shown = st->property("messageCount").toInt();
+                click(w, items(w, "chatGiftSend").first());
+                QTRY_COMPARE(app.store()->toastText(), QStringLiteral("已送出 ") + name);
+                QTRY_VERIFY(item(w, "chatGiftTitle")->property("text").toString() != QStringLiteral("送个礼物 · 积分 800"));
+                QTRY_COMPARE(st->property("messageCount").toInt(), shown + 1);
+                shoot(w, m_shots, QStringLiteral("13-gift-sent"));
+                click(w, item(w, "chatGiftClose"));
+            } else {
+                QTest::keyClick(w, Qt::Key_Escape);
+            }
+            QTRY_VERIFY(!showing(w, "chatGiftSheet"));
+        }
+        QVERIFY(showing(w, "chatGiftBar"));
+        QVERIFY(visibleCount(w, "chatGiftChip") > 0);
+        shoot(w, m_shots, QStringLiteral("14-gift-bar"));
+
+        // The header's profile and compatibility buttons.
+        openTwice(w, "chatProfileButton", "userDetailView", "userDetailClose", QStringLiteral("15-profile"),
+                  "userDetailLoading");
+        openTwice(w, "chatCompatButton", "CompatReportPage", "subPageClose", QStringLiteral("16-compat-report"),
+                  "reportLoading");
+
+        // The settings sheet, then each row's sheet or alert.
+        const qsizetype logged = m_service.requestLog().size();
+        openTwice(w, "chatMoreButton", "chatMoreSheet", "chatMoreClose", QStringLiteral("17-settings"));
+        const struct { const char *row; const char *shown; const char *close; const char *shot; } rows[] = {
+            {"chatMoreRow_契合度报告", "CompatReportPage", "subPageClose", nullptr},
+            {"chatMoreRow_举报该聊天", "reportReasonSheet", "subPageClose", "18-report-chat"},
+            {"chatMoreRow_举报该用户", "reportReasonSheet", "subPageClose", nullptr},
+            {"chatMoreRow_聊天装扮（气泡/字体/背景）", "SkinView", "subPageClose", "19-skins"},
+            {"chatMoreRow_加入黑名单", "chatBlockAlert", "chatBlockAlertButton_取消", "20-block-alert"},
+            {"chatMoreRow_删除会话", "chatDeleteAlert", "chatDeleteAlertButton_取消", "21-delete-alert"},
+        };
+        for (const auto &r : rows) {
+            for (int round = 0; round < 2; ++round) {
+                click(w, item(w, "chatMoreButton"));
+                QTRY_VERIFY(showing(w, "chatMoreSheet"));
+                click(w, item(w, r.row));
+                QTRY_VERIFY(!showing(w, "chatMoreSheet"));
+                const bool alert = QByteArray(r.shown).endsWith("Alert");
+                if (alert)
+                    QTRY_VERIFY(showing(w, "alertTitle"));
+                else
+                    QTRY_VERIFY(showing(w, r.shown));
+                if (round == 0 && r.shot)
+                    shoot(w, m_shots, QString::fromUtf8(r.shot));
+                if (round == 0)
+                    click(w, item(w, r.close));
+                else
+                    QTest::keyClick(w, Qt::Key_Escape);
+                if (alert)
+                    QTRY_VERIFY(!showing(w, "alertTitle"));
+                else
+                    QTRY_VERIFY(!showing(w, r.shown));
+            }
+        }
+        QVERIFY(showing(w, "ChatView"));
+        for (const LoggedRequest &r : m_service.requestLog().mid(logged))
+            QVERIFY(r.method != "DELETE" && !r.path.endsWith(QStringLiteral("/block")));
+
+        // "删除": the page closes and the row leaves the list.
+        click(w, item(w, "chatMoreButton"));
+        QTRY_VERIFY(showing(w, "chatMoreSheet"));
+        click(w, item(w, "chatMoreRow_删除会话"));
+        QTRY_VERIFY(showing(w, "alertTitle"));
+        click(w, item(w, "chatDeleteAlertButton_删除"));
+        QTRY_VERIFY(!showing(w, "ChatView"));
+        QTRY_COMPARE(app.store()->toastText(), QStringLiteral("会话已删除"));
+        QTRY_VERIFY(!rowFor(w, thread.id));
+        QTRY_COMPARE(m_service.chatSocketCount(), 0);
+        shoot(w, m_shots, QStringLiteral("22-after-delete"));
+
+        // "拉黑" on another conversation: the page closes and the person's row goes.
+        QTRY_VERIFY(visibleCount(w, "chatRow") > 0);
+        const ChatThread other = app.store()->threads().first();
+        click(w, rowFor(w, other.id));
+        QTRY_VERIFY(showing(w, "chatHeaderButtons"));
+        click(w, item(w, "chatMoreButton"));
+        QTRY_VERIFY(showing(w, "chatMoreSheet"));
+        click(w, item(w, "chatMoreRow_加入黑名单"));
+        QTRY_VERIFY(showing(w, "alertTitle"));
+        QCOMPARE(item(w, "alertTitle")->property("text").toString(), QStringLiteral("拉黑 ") + other.user.nickname);
+        click(w, item(w, "chatBlockAlertButton_拉黑"));
+        QTRY_VERIFY(!showing(w, "ChatView"));
+        QTRY_COMPARE(app.store()->toastText(), QStringLiteral("已拉黑，对方无法再联系你"));
+        QTRY_VERIFY(!rowFor(w, other.id));
+        shoot(w, m_shots, QStringLiteral("24-after-block"));
     }
 };
 

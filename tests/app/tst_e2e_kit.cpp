@@ -204,6 +204,45 @@ private slots:
             }
         }
     }
+
+    // The tallest page the me tab opens, at the window's minimum: the sheet
+    // stays inside the window, and "保存" scrolled into view saves.
+    void profileEditingAtMinimumSize()
+    {
+        SignedInApp app(m_service);
+        QVERIFY(app.started);
+        QQuickWindow *w = app.window();
+        w->resize(960, 640);
+        QTRY_COMPARE(w->height(), 640);
+        click(w, item(w, "tabButton_我的"));
+        QTRY_VERIFY(showing(w, "MeView"));
+        QQuickItem *edit = item(w, "meEditButton");
+        reveal(edit);
+        click(w, edit);
+        QTRY_VERIFY(showing(w, "ProfileEditPage"));
+        QQuickItem *page = item(w, "ProfileEditPage");
+        QQuickItem *sheet = page->parentItem();
+        while (sheet && sheet->objectName() != QLatin1String("sheetFrame"))
+            sheet = sheet->parentItem();
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->height() > 0);
+        const QRectF frame = sheet->mapRectToScene(QRectF(0, 0, sheet->width(), sheet->height()));
+        QVERIFY2(frame.top() >= 0 && frame.bottom() <= 640, qPrintable(QString::number(frame.bottom())));
+        QVERIFY(page->height() > frame.height());
+        QVERIFY(showing(w, "sheetScrollBar"));
+        shoot(w, m_shots, QStringLiteral("7-profile-edit-at-minimum"));
+
+        auto *editor = find(page, QStringLiteral("nicknameInput"))->property("editor").value<QQuickItem *>();
+        QVERIFY(editor);
+        editor->setProperty("text", QStringLiteral("小满满"));
+        QVERIFY(QMetaObject::invokeMethod(editor, "textEdited"));
+        QQuickItem *save = find(page, QStringLiteral("saveButton"));
+        reveal(save);
+        QTRY_VERIFY(save->mapRectToScene(QRectF(0, 0, save->width(), save->height())).bottom() <= frame.bottom());
+        shoot(w, m_shots, QStringLiteral("8-profile-edit-save-in-view"));
+        click(w, save);
+        QTRY_COMPARE(app.store()->me().value_or(Profile()).nickname, QStringLiteral("小满满"));
+    }
 };
 
 QTEST_MAIN(TestE2eKit)

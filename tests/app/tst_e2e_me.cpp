@@ -18,15 +18,15 @@ struct Opening
 const Opening kOpenings[] = {
     {"meEditButton", "ProfileEditPage", ""},
     {"rowEditProfile", "ProfileEditPage", ""},
-    {"meCheckinEntry", "placeholderPage", "签到与抽奖"},
-    {"memberButton", "placeholderPage", "会员权益"},
-    {"rowCompat", "placeholderPage", "契合档案"},
+    {"meCheckinEntry", "CheckinPage", ""},
+    {"memberButton", "MemberCenterPage", ""},
+    {"rowCompat", "CompatProfileView", ""},
     {"rowPrefs", "placeholderPage", "匹配偏好"},
     {"rowPrivacy", "placeholderPage", "隐私与安全"},
     {"rowRealname", "RealnameView", ""},
     {"rowAvatarVerify", "AvatarVerifyView", ""},
-    {"rowBlocks", "placeholderPage", "黑名单"},
-    {"rowCabinet", "placeholderPage", "我的礼物柜"},
+    {"rowBlocks", "BlocksView", ""},
+    {"rowCabinet", "CabinetView", ""},
     {"rowSettings", "placeholderPage", "设置"},
 };
 

@@ -109,10 +109,10 @@ private slots:
         shoot(w, m_shots, QStringLiteral("1-meet-deck"));
 
         openAndClose(app, "filterButton", "DiscoverFilterView", "filterClose", QStringLiteral("2-meet-filter"));
-        openAndClose(app, "compatButton", "placeholderPage", "subPageClose", QStringLiteral("3-meet-compat"));
-        openAndClose(app, "likesButton", "placeholderPage", "subPageClose", QStringLiteral("4-meet-likes"));
-        openAndClose(app, "energyAllButton", "placeholderPage", "subPageClose", QString());
-        openAndClose(app, "profileButton", "placeholderPage", "subPageClose", QStringLiteral("5-meet-profile"));
+        openAndClose(app, "compatButton", "CompatProfileView", "subPageClose", QStringLiteral("3-meet-compat"));
+        openAndClose(app, "likesButton", "likesPage", "subPageClose", QStringLiteral("4-meet-likes"));
+        openAndClose(app, "energyAllButton", "CompatProfileView", "subPageClose", QString());
+        openAndClose(app, "profileButton", "userDetailView", "userDetailClose", QStringLiteral("5-meet-profile"));
 
         // Someone who already likes the demo account: the like turns mutual.
         const qint64 quota = app.store()->likesLeft();
@@ -137,8 +137,8 @@ private slots:
         QTRY_VERIFY(showing(w, "discoverEmpty"));
         QCOMPARE(item(w, "discoverEmptyBox")->property("text").toString(), QStringLiteral("按「想认识 · 女生」筛选后没有结果"));
         shoot(w, m_shots, QStringLiteral("8-meet-empty"));
-        openAndClose(app, "emptyLikesButton", "placeholderPage", "subPageClose", QString());
-        openAndClose(app, "emptyCompatButton", "placeholderPage", "subPageClose", QString());
+        openAndClose(app, "emptyLikesButton", "likesPage", "subPageClose", QString());
+        openAndClose(app, "emptyCompatButton", "CompatProfileView", "subPageClose", QString());
 
         // And back to everyone.
         press(w, item(w, "emptyFilterButton"));
@@ -148,6 +148,68 @@ private slots:
         QTRY_VERIFY(!showing(w, "DiscoverFilterView"));
         QTRY_VERIFY(!items(w, "discoverCard").isEmpty());
         QCOMPARE(app.store()->seekFilter(), QStringLiteral("全部"));
+    }
+
+    // A profile from a card: its report sheet sent, its picture and block
+    // alert opened; then the likes page, where a like is answered.
+    void peoplePages()
+    {
+        VornService service;
+        QVERIFY(service.listen(0));
+        SignedInApp app(service);
+        QVERIFY(app.started);
+        QQuickWindow *w = app.window();
+        QTRY_VERIFY(showing(w, "DiscoverView"));
+        QTRY_VERIFY(!items(w, "discoverCard").isEmpty());
+
+        press(w, items(w, "profileButton").first());
+        QTRY_VERIFY(showing(w, "userDetailView"));
+        QTRY_VERIFY(showing(w, "userDetailContent"));
+        QTRY_VERIFY(item(w, "userReportButton")->isEnabled());
+        shoot(w, m_shots, QStringLiteral("9-people-profile"));
+
+        for (int round = 0; round < 2; ++round) {
+            press(w, item(w, "userReportButton"));
+            QTRY_VERIFY(showing(w, "reportReasonSheet"));
+            if (round == 0) {
+                press(w, item(w, "reportReason_0"));
+                QTRY_VERIFY(item(w, "reportSubmit")->isEnabled());
+                const int before = int(service.store().reports.size());
+                press(w, item(w, "reportSubmit"));
+                QTRY_COMPARE(int(service.store().reports.size()), before + 1);
+                shoot(w, m_shots, QStringLiteral("10-people-report"));
+                press(w, item(w, "subPageClose"));
+            } else {
+                QTest::keyClick(w, Qt::Key_Escape);
+            }
+            QTRY_VERIFY(!showing(w, "reportReasonSheet"));
+            QVERIFY(showing(w, "userDetailView"));
+        }
+        for (int round = 0; round < 2; ++round) {
+            press(w, item(w, "userBlockButton"));
+            QTRY_VERIFY(showing(w, "alertTitle"));
+            if (round == 0) {
+                shoot(w, m_shots, QStringLiteral("11-people-block-alert"));
+                press(w, item(w, "userBlockAlertButton_取消"));
+            } else {
+                QTest::keyClick(w, Qt::Key_Escape);
+            }
+            QTRY_VERIFY(!showing(w, "alertTitle"));
+            QVERIFY(showing(w, "userDetailView"));
+        }
+        press(w, item(w, "userDetailClose"));
+        QTRY_VERIFY(!showing(w, "userDetailView"));
+
+        press(w, item(w, "likesButton"));
+        QTRY_VERIFY(showing(w, "likesPage"));
+        QTRY_VERIFY(!items(w, "likesAnswer").isEmpty());
+        shoot(w, m_shots, QStringLiteral("12-people-likes"));
+        const int waiting = int(items(w, "likesAnswer").size());
+        press(w, items(w, "likesAnswer").first());
+        QTRY_COMPARE(int(items(w, "likesAnswer").size()), waiting - 1);
+        shoot(w, m_shots, QStringLiteral("13-people-likes-answered"));
+        press(w, item(w, "subPageClose"));
+        QTRY_VERIFY(!showing(w, "likesPage"));
     }
 };
 

@@ -19,7 +19,6 @@ import Vorn.Points
 Item {
     property int tid: 0
     property string peerName: ""
-    Sheet { objectName: "checkinSheet"; page: Component { CheckinPage {} } }
     Sheet { objectName: "giftShopSheet"; page: Component { GiftShopView {} } }
     Sheet { objectName: "rankSheet"; page: Component { RankView {} } }
     Sheet { objectName: "giftSendSheet"; page: Component { GiftSendSheet { tid: host.tid; peerName: host.peerName } } }
@@ -48,6 +47,18 @@ class TestE2EPoints : public QObject
         QVERIFY(s);
         QVERIFY(QMetaObject::invokeMethod(s, "open"));
         QTRY_VERIFY(showing(window(), page));
+    }
+
+    // The check-in page the way a user reaches it: the me tab's entry.
+    void openCheckinFromMe()
+    {
+        click(window(), item(window(), "tabButton_我的"));
+        QTRY_VERIFY(showing(window(), "MeView"));
+        QQuickItem *entry = item(window(), "meCheckinEntry");
+        QVERIFY(entry);
+        reveal(entry);
+        click(window(), entry);
+        QTRY_VERIFY(showing(window(), "CheckinPage"));
     }
 
     // The page's own "关闭".
@@ -93,7 +104,7 @@ private slots:
 
     void checkInThenDrawOnce()
     {
-        openSheet("checkinSheet", "CheckinPage");
+        openCheckinFromMe();
         QTRY_COMPARE(items(window(), "checkinDay").size(), 7);
         QQuickItem *button = item(window(), "checkinButton");
         QTRY_COMPARE(button->property("title").toString(), QStringLiteral("签到领积分"));
@@ -131,7 +142,7 @@ private slots:
         closePage("LotteryView");
         closePage("CheckinPage");
 
-        openSheet("checkinSheet", "CheckinPage");
+        openCheckinFromMe();
         QTRY_COMPARE(item(window(), "checkinButton")->property("title").toString(), QStringLiteral("今天次数用完"));
         closePage("CheckinPage");
     }

@@ -127,7 +127,8 @@ private slots:
         // A conversation opened through the store's hook lies over the tab page.
         QVERIFY(app.store()->openChat(1, QStringLiteral("阿青")));
         QTRY_VERIFY(showing(app, "ChatView"));
-        QCOMPARE(item(app, "chatTitle")->property("text").toString(), QStringLiteral("阿青"));
+        QCOMPARE(item(app, "ChatView")->property("title").toString(), QStringLiteral("阿青"));
+        QCOMPARE(item(app, "chatTitle")->property("text").toString(), QStringLiteral("聊天"));
         shoot(app, QStringLiteral("7-conversation"));
         click(app, item(app, "chatBackButton"));
         QTRY_VERIFY(!showing(app, "ChatView"));

@@ -1,5 +1,7 @@
 #include "ChatFixture.h"
 
+#include <MultipartParser.h>
+
 #include <ChatMerge.h>
 #include <ChatState.h>
 #include <MessageList.h>
@@ -511,6 +513,24 @@ private slots:
         QCOMPARE(StoreFixture::body(posts.first()).value("kind").toString(), QStringLiteral("image"));
         QCOMPARE(st->messages().last().kind, QStringLiteral("image"));
         QVERIFY(st->messages().last().body.contains(QStringLiteral("/static/uploads/")));
+        QCOMPARE(StoreFixture::body(posts.first()).value("text").toString(), st->messages().last().body);
+
+        // The upload: one part "file" named vorn_<seconds>.jpg, a JPEG no longer than 1600 px.
+        const auto uploads = f->requests("POST", QStringLiteral("/api/upload"));
+        QCOMPARE(uploads.size(), 1);
+        QCOMPARE(uploads.first().body.size(), uploads.first().bodySize);
+        const QByteArray boundary = MultipartParser::boundary(uploads.first().header("Content-Type"));
+        bool ok = false;
+        const auto parts = MultipartParser::parse(uploads.first().body, boundary, &ok);
+        QVERIFY(ok);
+        QCOMPARE(parts.size(), 1);
+        QCOMPARE(parts.first().name, QStringLiteral("file"));
+        QVERIFY2(QRegularExpression(QStringLiteral("^vorn_\\d+\\.jpg$")).match(parts.first().fileName).hasMatch(),
+                 qPrintable(parts.first().fileName));
+        QCOMPARE(parts.first().contentType, QByteArray("image/jpeg"));
+        QImage sent;
+        QVERIFY(sent.loadFromData(parts.first().data, "JPEG"));
+        QCOMPARE(sent.size(), QSize(1600, 800));
     }
 
     // An unreadable file does nothing; a failed upload sends nothing and ends `uploading`.

@@ -128,17 +128,17 @@ private slots:
         QVERIFY(st && sheet);
 
         st->open(QStringLiteral("giftShop"));
-        QTRY_VERIFY(qml.item("placeholderPage"));
+        QTRY_VERIFY(qml.item("GiftShopView"));
         QCOMPARE(qml.text("subPageTitle"), QStringLiteral("礼物商城"));
         QPointer<QObject> first = sheet->property("pageItem").value<QObject *>();
         QVERIFY(first);
         qml.click("subPageClose");
         QTRY_COMPARE(st->sheetName(), QString());
-        QTRY_VERIFY(!qml.item("placeholderPage"));
+        QTRY_VERIFY(!qml.item("GiftShopView"));
         QTRY_VERIFY(!first);
 
         st->open(QStringLiteral("giftShop"));
-        QTRY_VERIFY(qml.item("placeholderPage"));
+        QTRY_VERIFY(qml.item("GiftShopView"));
         QPointer<QObject> second = sheet->property("pageItem").value<QObject *>();
         QVERIFY(second);
         qml.window.requestActivate();

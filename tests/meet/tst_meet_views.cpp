@@ -179,16 +179,19 @@ private slots:
             if (flag == "filterOpen") {
                 QTRY_VERIFY(page.showing("DiscoverFilterView"));
                 QTRY_VERIFY(page.one("seekChip_全部")->hasActiveFocus());
+            } else if (flag == "hasTarget") {
+                QTRY_VERIFY(page.showing("userDetailView"));
             } else {
                 QTRY_COMPARE(page.text("subPageTitle"), title);
             }
             if (escape) {
                 QTest::keyClick(&page.window, Qt::Key_Escape);
             } else {
-                page.click(flag == "filterOpen" ? "filterClose" : "subPageClose");
+                page.click(flag == "filterOpen" ? "filterClose" : flag == "hasTarget" ? "userDetailClose" : "subPageClose");
             }
             QTRY_VERIFY(!page.state()->property(flag.constData()).toBool());
-            QTRY_VERIFY(!page.showing("DiscoverFilterView") && !page.showing("placeholderPage"));
+            QTRY_VERIFY(!page.showing("DiscoverFilterView") && !page.showing("placeholderPage")
+                        && !page.showing("userDetailView") && !page.showing("likesPage"));
         }
     }
 

@@ -323,10 +323,10 @@ private Q_SLOTS:
             QVERIFY(!st->showReport());
 
             view.click(QStringLiteral("userCompatButton"));
-            QTRY_VERIFY(view.showing(QStringLiteral("placeholderPage")));
+            QTRY_VERIFY(view.showing(QStringLiteral("CompatReportPage")));
             QVERIFY(st->showCompatReport());
             view.click(QStringLiteral("subPageClose"));
-            QTRY_VERIFY(!view.showing(QStringLiteral("placeholderPage")));
+            QTRY_VERIFY(!view.showing(QStringLiteral("CompatReportPage")));
             QVERIFY(!st->showCompatReport());
 
             view.click(QStringLiteral("userBlockButton"));

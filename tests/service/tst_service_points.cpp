@@ -164,25 +164,61 @@ private slots:
 
     void blockListNamesBlockedPeople()
     {
+        // The demo starts with one block, so the page has a row to show.
+        const QJsonArray seeded = demo->get("/api/blocks").json.value("list").toArray();
+        QCOMPARE(seeded.size(), 1);
+        QVERIFY(!seeded.first().toObject().value("reason").toString().isEmpty());
+
         const int peer = demo->get("/api/likes").json.value("mutual").toArray().first().toObject().value("id").toInt();
         QCOMPARE(demo->post(QStringLiteral("/api/users/%1/block").arg(peer), {{"reason", "广告"}}).status, 200);
         const QJsonArray list = demo->get("/api/blocks").json.value("list").toArray();
-        QCOMPARE(list.size(), 1);
-        QCOMPARE(list.first().toObject().value("id").toInt(), peer);
-        QCOMPARE(list.first().toObject().value("reason").toString(), QStringLiteral("广告"));
-        QVERIFY(!list.first().toObject().value("user").toObject().value("nickname").toString().isEmpty());
+        QCOMPARE(list.size(), 2);
+        QJsonObject entry;
+        for (const auto &e : list) {
+            if (e.toObject().value("id").toInt() == peer)
+                entry = e.toObject();
+        }
+        QCOMPARE(entry.value("reason").toString(), QStringLiteral("广告"));
+        QVERIFY(!entry.value("user").toObject().value("nickname").toString().isEmpty());
         QCOMPARE(demo->del(QStringLiteral("/api/blocks/%1").arg(peer)).status, 200);
-        QVERIFY(demo->get("/api/blocks").json.value("list").toArray().isEmpty());
+        QCOMPARE(demo->get("/api/blocks").json.value("list").toArray(), seeded);
         QCOMPARE(demo->del(QStringLiteral("/api/blocks/%1").arg(peer)).status, 404);
     }
 
-    void birthdaysSoonestFirst()
+    void birthdaysAreTodaysOnly()
     {
         const QJsonArray friends = demo->get("/api/birthdays").json.value("friends").toArray();
-        QVERIFY(friends.size() >= 2);
-        QCOMPARE(friends.first().toObject().value("when").toString(), QStringLiteral("今天"));
-        for (const auto &f : friends)
-            QVERIFY(QRegularExpression("^\\d\\d-\\d\\d$").match(f.toObject().value("birthday").toString()).hasMatch());
+        QCOMPARE(friends.size(), 1);
+        const QJsonObject f = friends.first().toObject();
+        QCOMPARE(f.value("when").toString(), QStringLiteral("今天"));
+        QCOMPARE(f.value("birthday").toString(), service->store().today().toString(QStringLiteral("MM-dd")));
+
+        // A match born on 29 February is wished on 1 March in a common year.
+        const int peer = demo->get("/api/likes").json.value("mutual").toArray().last().toObject().value("id").toInt();
+        service->store().user(peer)->birthDate = QStringLiteral("1996-02-29");
+        service->setClock([] { return QDateTime(QDate(2027, 3, 1), QTime(4, 0), Qt::UTC); });
+        QStringList names;
+        for (const auto &e : demo->get("/api/birthdays").json.value("friends").toArray())
+            names << e.toObject().value("nickname").toString();
+        QVERIFY(names.contains(service->store().user(peer)->nickname));
+    }
+
+    void cabinetHoldsReceivedSentAndRedeemedGifts()
+    {
+        int received = 0, sent = 0, redeemed = 0;
+        for (const auto &item : demo->get("/api/gifts/cabinet").json.value("items").toArray()) {
+            const QJsonObject o = item.toObject();
+            received += !o.value("from_name").toString().isEmpty();
+            sent += !o.value("to_name").toString().isEmpty();
+            if (!o.value("redeemed_skin").toString().isEmpty()) {
+                ++redeemed;
+                QVERIFY(o.value("redeem_options").toArray().isEmpty());
+            }
+        }
+        QCOMPARE(received, 3);
+        QCOMPARE(sent, 1);
+        QCOMPARE(redeemed, 1);
+        QVERIFY(skinUnlocked("bubble_soft"));
     }
 };
 

@@ -10,6 +10,7 @@ import Vorn.UI
 CheckBox {
     id: root
     property bool on: false
+    property real textSize: 12
 
     focusPolicy: Qt.StrongFocus
     checked: root.on
@@ -33,7 +34,7 @@ CheckBox {
     implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
     contentItem: Text {
         text: root.text
-        font: AppFont.small(12)
+        font: AppFont.small(root.textSize)
         color: root.on ? "white" : C.ink
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter

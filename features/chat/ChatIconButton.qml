@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Vorn.UI
+
+// An icon-only button of the conversation header (30 × 30), named by its
+// tooltip; dimmed while disabled.
+Button {
+    id: root
+    property string glyph
+    property string tip
+
+    width: 30
+    height: 30
+    padding: 0
+    text: tip
+    Accessible.name: tip
+    ToolTip.visible: hovered
+    ToolTip.text: tip
+    ToolTip.delay: 500
+    Keys.onReturnPressed: clicked()
+    contentItem: IconGlyph {
+        name: root.glyph
+        size: 14
+        color: C.ink
+        opacity: root.enabled ? 1 : 0.4
+    }
+    background: Rectangle {
+        color: "transparent"
+        radius: 6
+        FocusRing { shown: root.visualFocus }
+    }
+}

@@ -1,0 +1,142 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Vorn.UI
+import Vorn.Chat
+
+// "会话设置" of one conversation (360 × 350): six rows, each closing this
+// sheet and opening its own sheet or alert. Rows on the person wait until it
+// has loaded. "关闭" emits dismissRequested().
+//
+//   Sheet { page: Component { ChatMoreSheet { chat: st } } }
+Rectangle {
+    id: root
+    objectName: "chatMoreSheet"
+    property var chat: null
+    readonly property ChatState cs: chat ? chat : spare
+    signal dismissRequested()
+
+    width: 360
+    height: 350
+    implicitWidth: width
+    implicitHeight: height
+    color: C.bg
+    clip: true
+
+    ChatState { id: spare }
+
+    Item {
+        id: header
+        width: parent.width
+        height: Math.max(titleText.implicitHeight, closeButton.implicitHeight) + 32
+        Text {
+            id: titleText
+            x: 16
+            anchors.verticalCenter: parent.verticalCenter
+            text: "会话设置"
+            font: AppFont.title(16)
+            color: C.ink
+            textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        Button {
+            id: closeButton
+            objectName: "chatMoreClose"
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            padding: 4
+            text: "关闭"
+            Accessible.name: text
+            Keys.onReturnPressed: clicked()
+            onClicked: root.dismissRequested()
+            contentItem: Text {
+                text: closeButton.text
+                font: AppFont.body(13)
+                color: C.sub
+                textFormat: Text.PlainText
+            }
+            background: Rectangle {
+                color: "transparent"
+                radius: 4
+                FocusRing { shown: closeButton.visualFocus }
+            }
+        }
+    }
+    Rectangle {
+        id: divider
+        anchors.top: header.bottom
+        width: parent.width
+        height: 1
+        color: C.line
+    }
+
+    Rectangle {
+        anchors.top: divider.bottom
+        anchors.topMargin: 16
+        x: 16
+        width: parent.width - 32
+        height: rows.height
+        radius: 12
+        color: C.card
+        clip: true
+
+        Column {
+            id: rows
+            width: parent.width
+            Repeater {
+                model: root.cs.moreRows
+                delegate: Column {
+                    id: entry
+                    required property var modelData
+                    required property int index
+                    width: rows.width
+                    Rectangle {
+                        visible: entry.modelData.divider
+                        x: 16
+                        width: parent.width - 16
+                        height: 1
+                        color: C.line
+                    }
+                    Button {
+                        id: rowButton
+                        objectName: "chatMoreRow_" + entry.modelData.title
+                        width: parent.width
+                        enabled: entry.modelData.enabled
+                        leftPadding: 16
+                        rightPadding: 16
+                        topPadding: 13
+                        bottomPadding: 13
+                        text: entry.modelData.title
+                        Accessible.name: text
+                        Keys.onReturnPressed: clicked()
+                        onClicked: root.cs.chooseMore(entry.index)
+                        contentItem: Item {
+                            implicitHeight: rowTitle.implicitHeight
+                            opacity: rowButton.enabled ? 1 : 0.45
+                            Text {
+                                id: rowTitle
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: entry.modelData.title
+                                font: AppFont.body(13.5)
+                                color: entry.modelData.brand ? C.brand : C.ink
+                                textFormat: Text.PlainText
+                            }
+                            IconGlyph {
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: "chevron.right"
+                                size: 10.5
+                                color: C.sub
+                            }
+                        }
+                        background: Rectangle {
+                            color: rowButton.down ? C.alpha(C.brand, 0.06) : "transparent"
+                            FocusRing { shown: rowButton.visualFocus }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

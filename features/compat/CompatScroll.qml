@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+
+// The scrolling column of a compatibility page: cards one above the other,
+// leading aligned, with the scroll bar shown whenever the column is taller
+// than the room. The bar lies over the cards' edge rather than narrowing them.
+Flickable {
+    id: root
+    default property alias content: column.data
+    property alias spacing: column.spacing
+    // Room around the column (the pages with their own header keep 16).
+    property real padding: 0
+    property real bottomPadding: 0
+    readonly property real columnWidth: column.width
+
+    Layout.fillWidth: true
+    Layout.fillHeight: true
+    contentWidth: width
+    contentHeight: column.implicitHeight + 2 * padding + bottomPadding
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar {
+        policy: ScrollBar.AlwaysOn
+        visible: size < 1.0
+    }
+
+    ColumnLayout {
+        id: column
+        x: root.padding
+        y: root.padding
+        width: root.width - 2 * root.padding
+        spacing: 12
+    }
+}

@@ -1,0 +1,117 @@
+#include "BlocksState.h"
+
+#include <API.h>
+#include <AppState.h>
+#include <JsonRead.h>
+
+#include <QPointer>
+#include <QVariantMap>
+
+using namespace Qt::StringLiterals;
+
+BlocksState::BlocksState(QObject *parent)
+    : PageState(parent)
+{
+}
+
+void BlocksState::setBusyId(qint64 id)
+{
+    if (id != m_busyId) {
+        m_busyId = id;
+        emit busyIdChanged();
+        emit rowsChanged();
+    }
+}
+
+void BlocksState::setConfirmTarget(qint64 id)
+{
+    if (id != m_confirmTarget) {
+        m_confirmTarget = id;
+        emit confirmTargetChanged();
+    }
+}
+
+QVariantList BlocksState::rows() const
+{
+    QVariantList rows;
+    for (const QJsonObject &entry : m_list) {
+        const qint64 id = dInt(entry, u"id"_s);
+        const QJsonObject user = dObj(entry, u"user"_s).value_or(QJsonObject());
+        const QString reason = dStr(entry, u"reason"_s);
+        // Idle is 0, so an entry without an id is never the busy one.
+        const bool busy = m_busyId != 0 && m_busyId == id;
+        rows.append(QVariantMap{{u"id"_s, id},
+                                {u"avatar"_s, dStr(user, u"avatar"_s)},
+                                {u"nickname"_s, dStr(user, u"nickname"_s)},
+                                {u"reasonLine"_s, reason.isEmpty() ? QString() : u"原因："_s + reason},
+                                {u"busy"_s, busy},
+                                {u"buttonTitle"_s, busy ? u"处理中…"_s : u"解除"_s}});
+    }
+    return rows;
+}
+
+void BlocksState::load()
+{
+    loadNow();
+}
+
+QCoro::Task<> BlocksState::loadNow()
+{
+    QPointer<BlocksState> self(this);
+    const JsonResult r = co_await api().getObject(u"/api/blocks"_s);
+    if (!self)
+        co_return;
+    if (r.ok()) {
+        m_list = dArr(r.value, u"list"_s);
+        emit rowsChanged();
+    } else {
+        setErr(r.message());
+    }
+    setLoading(false);
+}
+
+void BlocksState::ask(qint64 id)
+{
+    if (id > 0)
+        setConfirmTarget(id);
+}
+
+void BlocksState::confirm()
+{
+    const qint64 target = m_confirmTarget;
+    setConfirmTarget(0);
+    unblock(target);
+}
+
+void BlocksState::cancel()
+{
+    setConfirmTarget(0);
+}
+
+void BlocksState::unblock(qint64 id)
+{
+    unblockNow(id);
+}
+
+QCoro::Task<> BlocksState::unblockNow(qint64 id)
+{
+    if (id < 1 || m_busyId != 0)
+        co_return;
+    setBusyId(id);
+    QPointer<BlocksState> self(this);
+    QPointer<AppState> store = app();
+    const QString path = u"/api/blocks/"_s + QString::number(id);
+    const JsonResult r = co_await api().del(path);
+    if (self && !r.ok()) {
+        setErr(r.message());
+        setBusyId(0);
+        co_return;
+    }
+    if (self)
+        co_await loadNow();
+    // The block is lifted even when the page has closed meanwhile.
+    if (r.ok() && store)
+        store->showToast(u"已解除拉黑"_s);
+    if (self)
+        setBusyId(0);
+}

@@ -1,0 +1,334 @@
+// The conversation page as drawn: the skin on bubbles, board and time lines,
+// the header, a picture message and its viewer, the newest message brought
+// into view, the settings sheet and the gift sheet's states. Loaded from the
+// build's qml folder against the in-process stand-in; any QML warning fails.
+#include "ChatFixture.h"
+
+#include <ChatState.h>
+#include <JsonRead.h>
+#include <SampleJpeg.h>
+#include <ServiceStore.h>
+#include <SkinTokens.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QQuickItem *find(QQuickItem *from, const QString &name, bool visibleOnly = true)
+{
+    if (from->objectName() == name && (!visibleOnly || from->isVisible()))
+        return from;
+    for (QQuickItem *child : from->childItems()) {
+        if (QQuickItem *found = find(child, name, visibleOnly))
+            return found;
+    }
+    return nullptr;
+}
+
+void collect(QQuickItem *from, const QString &name, QList<QQuickItem *> &out)
+{
+    if (from->objectName() == name && from->isVisible())
+        out.append(from);
+    for (QQuickItem *child : from->childItems())
+        collect(child, name, out);
+}
+
+QColor color(QObject *o, const char *prop = "color")
+{
+    return o->property(prop).value<QColor>();
+}
+}
+
+class TestChatView : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ChatFixture> f;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<QQuickItem> page;
+
+    void open(int tid)
+    {
+        engine = std::make_unique<QQmlEngine>();
+        engine->addImportPath(QStringLiteral(VORN_QML_DIR));
+        window = std::make_unique<QQuickWindow>();
+        window->resize(900, 700);
+        QQmlComponent component(engine.get());
+        component.setData(u"import QtQuick\nimport Vorn.Chat\nChatView { width: 900; height: 700; tid: %1; title: \"标题名\" }"_s
+                              .arg(tid)
+                              .toUtf8(),
+                          QUrl(u"qrc:/chat-view.qml"_s));
+        auto *item = qobject_cast<QQuickItem *>(component.beginCreate(engine->rootContext()));
+        QVERIFY2(item, qPrintable(component.errorString()));
+        item->setParentItem(window->contentItem());
+        component.completeCreate();
+        page.reset(item);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    ChatState *st() const { return page->property("chat").value<ChatState *>(); }
+    QQuickItem *root() const
+    {
+        QQuickItem *r = window->contentItem();
+        while (r->parentItem())
+            r = r->parentItem();
+        return r;
+    }
+    QQuickItem *item(const QString &name) const { return find(root(), name); }
+    QList<QQuickItem *> items(const QString &name) const
+    {
+        QList<QQuickItem *> out;
+        collect(root(), name, out);
+        return out;
+    }
+    void click(QQuickItem *target)
+    {
+        QVERIFY(target);
+        const QPointF c = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, c.toPoint());
+    }
+    QQuickItem *rowOf(const QList<QQuickItem *> &rows, bool mine) const
+    {
+        for (QQuickItem *r : rows) {
+            if (r->property("mine").toBool() == mine && !r->property("isImage").toBool())
+                return r;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase() { QTest::failOnWarning(QRegularExpression(u"^(?!QIODevice::peek).*"_s)); }
+    void cleanup()
+    {
+        page.reset();
+        window.reset();
+        engine.reset();
+        f.reset();
+    }
+
+    // The skin's values as pure functions.
+    void tokens()
+    {
+        QCOMPARE(SkinTokens::bubbleFill(u"bubble_star"_s, true), QColor(0x4B4157));
+        QCOMPARE(SkinTokens::bubbleText(u"bubble_star"_s, true), QColor(Qt::white));
+        QCOMPARE(SkinTokens::bubbleFill(u"bubble_star"_s, false), QColor(0xF4F1F8));
+        QCOMPARE(SkinTokens::bubbleText(u"bubble_star"_s, false), QColor(0x2B2622));
+        QCOMPARE(SkinTokens::bubbleStroke(u"bubble_star"_s), QColor(0xDCD4E8));
+        QCOMPARE(SkinTokens::boardBg(u"board_night"_s), QColor(0x241C17));
+        QCOMPARE(SkinTokens::boardText(u"board_night"_s), QColor(0xEFE6DC));
+        QVERIFY(SkinTokens::messageFont(u"font_hand"_s, 13).family() != SkinTokens::messageFont(u"font_default"_s, 13).family());
+    }
+
+    // The applied skin on the drawn conversation, and a change of the store's
+    // skin redraws it at once.
+    void skinnedConversation()
+    {
+        f = std::make_unique<ChatFixture>();
+        ServiceUser *me = f->service.store().user(f->me);
+        me->skinBubble = u"bubble_star"_s;
+        me->skinFont = u"font_hand"_s;
+        me->skinBoard = u"board_night"_s;
+        QVERIFY(QCoro::waitFor(f->store->sendMessage(f->tid, u"我的一条"_s, u"text"_s)));
+        open(f->tid);
+        QTRY_COMPARE(f->store->skinBoard(), u"board_night"_s);
+        QTRY_VERIFY(items(u"messageRow"_s).size() > 1);
+        QTRY_VERIFY(st()->hasPeer());
+
+        const auto rows = items(u"messageRow"_s);
+        QQuickItem *mine = rowOf(rows, true);
+        QQuickItem *peer = rowOf(rows, false);
+        QVERIFY(mine && peer);
+        auto bubbleOf = [](QQuickItem *row) { return find(row, u"messageBubble"_s); };
+        auto textOf = [](QQuickItem *row) { return find(row, u"messageText"_s); };
+        QCOMPARE(color(bubbleOf(mine)), QColor(0x4B4157));
+        QCOMPARE(color(textOf(mine)), QColor(Qt::white));
+        QCOMPARE(bubbleOf(mine)->property("border").value<QObject *>()->property("color").value<QColor>().alpha(), 0);
+        QCOMPARE(color(bubbleOf(peer)), QColor(0xF4F1F8));
+        QCOMPARE(color(textOf(peer)), QColor(0x2B2622));
+        QCOMPARE(bubbleOf(peer)->property("border").value<QObject *>()->property("color").value<QColor>(), QColor(0xDCD4E8));
+        QCOMPARE(textOf(peer)->property("font").value<QFont>().family(), SkinTokens::messageFont(u"font_hand"_s, 13).family());
+        QQuickItem *time = find(peer, u"messageTime"_s);
+        QCOMPARE(color(time), QColor(0xEFE6DC));
+        QCOMPARE(time->opacity(), 0.62);
+        QCOMPARE(color(item(u"chatBoard"_s)), QColor(0x241C17));
+        QVERIFY(find(peer, u"messageAvatar"_s));
+        QVERIFY(!find(mine, u"messageAvatar"_s));
+
+        // Drawn: the board's colour where no message lies.
+        QQuickItem *board = item(u"chatBoard"_s);
+        const QPointF corner = board->mapToScene(QPointF(4, board->height() - 4));
+        const QImage shot = window->grabWindow();
+        QCOMPARE(shot.pixelColor(corner.toPoint()).rgb(), QColor(0x241C17).rgb());
+
+        f->store->setSkinBubble(u"bubble_soft"_s);
+        f->store->setSkinBoard(u"board_xuan"_s);
+        QCOMPARE(color(bubbleOf(mine)), QColor(0xD98C7C));
+        QCOMPARE(color(item(u"chatBoard"_s)), QColor(0xF7EFE0));
+        QCOMPARE(color(time), QColor(0x453A2E));
+    }
+
+    // The header before and after the peer: "聊天", the age line, the
+    // compatibility line, and the three buttons only once the peer is there.
+    void header()
+    {
+        f = std::make_unique<ChatFixture>();
+        f->service.store().user(f->peer)->age = 25;
+        f->service.holdRoute("GET", u"/api/chats/%1"_s.arg(f->tid));
+        open(f->tid);
+        QCOMPARE(item(u"chatTitle"_s)->property("text").toString(), u"聊天"_s);
+        QVERIFY(!item(u"chatHeaderButtons"_s));
+        QVERIFY(!item(u"chatAge"_s));
+        QCOMPARE(item(u"chatCompat"_s)->property("text").toString(), u"契合度待生成"_s);
+        QCOMPARE(item(u"chatGreeting"_s)->property("text").toString(), u"和 标题名 打个招呼吧"_s);
+        QVERIFY(item(u"chatEmptyState"_s));
+        QVERIFY(!item(u"chatGiftBar"_s));
+
+        // "发第一条消息" puts the focus into the field.
+        click(item(u"chatFirstMessage"_s));
+        QTRY_VERIFY(find(root(), u"chatInput"_s)->hasActiveFocus());
+
+        f->service.releaseRoute("GET", u"/api/chats/%1"_s.arg(f->tid));
+        QTRY_VERIFY(item(u"chatHeaderButtons"_s));
+        QCOMPARE(item(u"chatAge"_s)->property("text").toString(), u"25 岁"_s);
+        QTRY_VERIFY(st()->compatScore() > 0);
+        QCOMPARE(item(u"chatCompat"_s)->property("text").toString(), u"契合度 "_s + QString::number(st()->compatScore()));
+        QVERIFY(!item(u"chatEmptyState"_s));
+        QVERIFY(item(u"chatProfileButton"_s)->isEnabled());
+    }
+
+    // A picture message is a 168 × 168 picture without bubble or time line;
+    // a click opens the viewer at its full address, "关闭" clears it.
+    void pictureMessage()
+    {
+        f = std::make_unique<ChatFixture>();
+        const auto address = QCoro::waitFor(f->store->uploadImage(sampleJpeg(QSize(50, 40), Qt::green)));
+        QVERIFY(address);
+        QVERIFY(QCoro::waitFor(f->store->sendMessage(f->tid, *address, u"image"_s)));
+        open(f->tid);
+        QTRY_VERIFY(item(u"messagePicture"_s));
+        QQuickItem *picture = item(u"messagePicture"_s);
+        QCOMPARE(QSizeF(picture->width(), picture->height()), QSizeF(168, 168));
+        QTRY_VERIFY(page->property("chat").value<ChatState *>()->messageCount() > 0);
+        QQuickItem *row = picture->parentItem()->parentItem();
+        QVERIFY(!find(row, u"messageBubble"_s) && !find(row, u"messageTime"_s));
+        // The newest row sits at the bottom.
+        QTRY_VERIFY(item(u"messageList"_s)->property("atYEnd").toBool());
+        for (int round = 0; round < 2; ++round) {
+            click(item(u"messagePicture"_s));
+            QTRY_VERIFY(item(u"imageViewerSheet"_s));
+            QCOMPARE(st()->viewer(), mediaFull(*address));
+            QCOMPARE(item(u"imageViewerSheet"_s)->property("url").toString(), mediaFull(*address));
+            click(item(u"viewerClose"_s));
+            QTRY_VERIFY(!item(u"imageViewerSheet"_s));
+            QCOMPARE(st()->viewer(), QString());
+        }
+    }
+
+    // A message that adds a row brings it into view; a same-length
+    // replacement leaves the scroll where the user put it.
+    void followNewestDrawn()
+    {
+        f = std::make_unique<ChatFixture>();
+        for (int i = 0; i < 30; ++i)
+            QVERIFY(f->service.sendMessageAs(f->peer, f->tid, u"第 %1 条"_s.arg(i)) > 0);
+        open(f->tid);
+        QQuickItem *list = nullptr;
+        QTRY_VERIFY((list = item(u"messageList"_s)));
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtBeginning"));
+        QTRY_VERIFY(list->property("atYBeginning").toBool());
+
+        // Changed on the service without a push: the same count, another last message.
+        ServiceConversation &c = f->service.store().conversations[f->tid];
+        c.messages.last().id += 1000;
+        c.messages.last().body = u"替换的一条"_s;
+        const int count = st()->messageCount();
+        QCoro::waitFor(st()->refresh());
+        QCOMPARE(st()->messageCount(), count);
+        QTest::qWait(300);
+        QVERIFY(list->property("atYBeginning").toBool());
+
+        QVERIFY(f->service.sendMessageAs(f->peer, f->tid, u"新的一条"_s) > 0);
+        QCoro::waitFor(st()->refresh());
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+    }
+
+    // The settings sheet: six rows in order, "删除会话" in the brand colour,
+    // no line between the first two; a row closes it and opens its own.
+    void settingsSheet()
+    {
+        f = std::make_unique<ChatFixture>();
+        open(f->tid);
+        QTRY_VERIFY(item(u"chatMoreButton"_s));
+        for (int round = 0; round < 2; ++round) {
+            click(item(u"chatMoreButton"_s));
+            QTRY_VERIFY(item(u"chatMoreSheet"_s));
+            QQuickItem *sheet = item(u"chatMoreSheet"_s);
+            QCOMPARE(QSizeF(sheet->width(), sheet->height()), QSizeF(360, 350));
+            QStringList titles;
+            QList<QQuickItem *> buttons;
+            std::function<void(QQuickItem *)> walk = [&](QQuickItem *it) {
+                if (it->objectName().startsWith(u"chatMoreRow_"_s) && it->isVisible()) {
+                    titles.append(it->property("text").toString());
+                    buttons.append(it);
+                }
+                for (QQuickItem *c : it->childItems())
+                    walk(c);
+            };
+            walk(sheet);
+            QCOMPARE(titles, QStringList({u"契合度报告"_s, u"举报该聊天"_s, u"举报该用户"_s, u"加入黑名单"_s,
+                                          u"聊天装扮（气泡/字体/背景）"_s, u"删除会话"_s}));
+            if (round == 0) {
+                click(item(u"chatMoreClose"_s));
+                QTRY_VERIFY(!item(u"chatMoreSheet"_s));
+                QVERIFY(!st()->showMore());
+                continue;
+            }
+            // "举报该聊天": the report sheet for this conversation.
+            click(buttons.at(1));
+            QTRY_VERIFY(item(u"reportReasonSheet"_s));
+            QVERIFY(!item(u"chatMoreSheet"_s));
+            QCOMPARE(item(u"reportReasonSheet"_s)->property("kind").toString(), u"chat"_s);
+            QCOMPARE(item(u"reportReasonSheet"_s)->property("targetId").toLongLong(), qint64(f->tid));
+            click(item(u"subPageClose"_s));
+            QTRY_VERIFY(!item(u"reportReasonSheet"_s));
+            QVERIFY(!st()->showReport());
+        }
+    }
+
+    // A failed catalogue shows its empty state with "重试", which loads again;
+    // loaded gifts fill the sheet and bring the bar.
+    void giftSheetStates()
+    {
+        f = std::make_unique<ChatFixture>();
+        f->service.failRoute("GET", u"/api/gifts/shop"_s, 500, u"坏了"_s);
+        open(f->tid);
+        QTRY_VERIFY(item(u"chatGiftButton"_s));
+        click(item(u"chatGiftButton"_s));
+        QTRY_VERIFY(item(u"chatGiftSheet"_s));
+        QQuickItem *sheet = item(u"chatGiftSheet"_s);
+        QCOMPARE(QSizeF(sheet->width(), sheet->height()), QSizeF(400, 460));
+        QTRY_VERIFY(item(u"chatGiftEmpty"_s));
+        QVERIFY(!item(u"chatGiftLoading"_s));
+        QVERIFY(!item(u"chatGiftBar"_s));
+        f->service.clearRouteFailures();
+        click(item(u"chatGiftRetry"_s));
+        QTRY_VERIFY(items(u"chatGiftRow"_s).size() == f->service.store().gifts.size());
+        QVERIFY(!item(u"chatGiftEmpty"_s));
+        QTRY_VERIFY(item(u"chatGiftBar"_s));
+        QCOMPARE(items(u"chatGiftChip"_s).size(), qMin(6, int(f->service.store().gifts.size())));
+        click(item(u"chatGiftClose"_s));
+        QTRY_VERIFY(!item(u"chatGiftSheet"_s));
+        QVERIFY(!st()->showGift());
+    }
+};
+
+QTEST_MAIN(TestChatView)
+#include "tst_chat_view.moc"
