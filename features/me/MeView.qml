@@ -396,6 +396,14 @@ Rectangle {
                         title: "我的礼物柜"
                         onClicked: st.open("cabinet")
                     }
+                    // The reminders have a route but no other way in.
+                    RowDivider {}
+                    SettingRow {
+                        objectName: "rowBirthday"
+                        iconName: "birthday.cake"
+                        title: "生日提醒"
+                        onClicked: st.open("birthday")
+                    }
                 }
             }
 

@@ -50,13 +50,16 @@ class TestE2EFun : public QObject
         QTRY_VERIFY(showing(window(), "meMainList"));
     }
 
-    // The me tab's route, for pages its settings page leads to.
-    void openRoute(const char *route, const char *page)
+    // The skins centre the way a user finds it: the me tab's settings, then
+    // one of the appearance rows; the settings page stays beneath it.
+    void openSkinsFromSettings()
     {
-        QObject *meState = item(window(), "MeView")->findChild<QObject *>(QStringLiteral("meState"));
-        QVERIFY(meState);
-        meState->setProperty("sheet", QString::fromUtf8(route));
-        QTRY_VERIFY(showing(window(), page));
+        if (!showing(window(), "SettingsPage")) {
+            press("rowSettings");
+            QTRY_VERIFY(showing(window(), "SettingsPage"));
+        }
+        press("settingsBoard");
+        QTRY_VERIFY(showing(window(), "SkinView"));
     }
 
     // "关闭" on the page, or Escape.
@@ -132,7 +135,7 @@ private slots:
     void applyTheSkinAndOpenAConversation()
     {
         const QColor plainBoard = SkinTokens::boardBg(store()->skinBoard());
-        openRoute("skins", "SkinView");
+        openSkinsFromSettings();
         QTRY_VERIFY(!items(window(), "skinCard").isEmpty());
         shoot(QStringLiteral("fun-4-skins"));
         QQuickItem *night = rowWith("skinCard", "skinName", QStringLiteral("夜空背景"));
@@ -145,9 +148,11 @@ private slots:
         QTRY_VERIFY(find(rowWith("skinCard", "skinName", QStringLiteral("夜空背景")), QStringLiteral("skinActive"))->isVisible());
         shoot(QStringLiteral("fun-5-skins-applied"));
         closePage("SkinView", false);
-        openRoute("skins", "SkinView");
+        openSkinsFromSettings();
         QTRY_VERIFY(!items(window(), "skinCard").isEmpty());
         closePage("SkinView", true);
+        QVERIFY(showing(window(), "SettingsPage"));
+        closePage("SettingsPage", false);
 
         // What the conversation draws from has changed.
         QVERIFY(SkinTokens::boardBg(store()->skinBoard()) != plainBoard);
@@ -165,13 +170,15 @@ private slots:
 
     void wishAFriendAHappyBirthday()
     {
-        openRoute("birthday", "BirthdayView");
+        press("rowBirthday");
+        QTRY_VERIFY(showing(window(), "BirthdayView"));
         QTRY_COMPARE(items(window(), "birthdayRow").size(), 1);
         QVERIFY(showing(window(), "birthdayHint"));
         shoot(QStringLiteral("fun-7-birthdays"));
         closePage("BirthdayView", true);
 
-        openRoute("birthday", "BirthdayView");
+        press("rowBirthday");
+        QTRY_VERIFY(showing(window(), "BirthdayView"));
         QTRY_COMPARE(items(window(), "birthdayRow").size(), 1);
         press(item(window(), "birthdayGreetButton"));
         QTRY_VERIFY(!showing(window(), "BirthdayView"));

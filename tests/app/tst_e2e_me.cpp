@@ -30,6 +30,7 @@ const Opening kOpenings[] = {
     {"rowAvatarVerify", "AvatarVerifyView", ""},
     {"rowBlocks", "BlocksView", ""},
     {"rowCabinet", "CabinetView", ""},
+    {"rowBirthday", "BirthdayView", ""},
     {"rowSettings", "SettingsPage", ""},
 };
 
