@@ -76,6 +76,13 @@ AppState *AppState::current()
     return currentStore().data();
 }
 
+API &AppState::currentApi()
+{
+    if (AppState *store = current())
+        return *store->api();
+    return API::shared();
+}
+
 AppState *AppState::create(QQmlEngine *, QJSEngine *)
 {
     AppState *store = current();

@@ -119,6 +119,9 @@ public:
     // that loads QML set it before the first engine asks.
     static void setCurrent(AppState *store);
     static AppState *current();
+    // The client pages that call the service directly use: the current
+    // store's (tests give their store its own), else the process-wide one.
+    static API &currentApi();
     static AppState *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     // Where the toast waits; defaults to the real clock. Not owned.

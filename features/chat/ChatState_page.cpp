@@ -76,8 +76,10 @@ QVariantList ChatState::moreRows() const
 
 void ChatState::openMessage(int row)
 {
+    if (row < 0 || row >= m_messages.count())
+        return;
     const Msg m = m_messages.at(row);
-    if (row >= 0 && row < m_messages.count() && m.kind == QLatin1String("image"))
+    if (m.kind == QLatin1String("image"))
         setViewer(mediaFull(m.body));
 }
 

@@ -9,13 +9,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// The current store's client (tests give the store their own), else the app's.
-API &client()
-{
-    if (AppState *store = AppState::current())
-        return *store->api();
-    return API::shared();
-}
+API &client() { return AppState::currentApi(); }
 } // namespace
 
 ReportPageState::ReportPageState(QObject *parent)

@@ -26,9 +26,7 @@ void PageState::setErr(const QString &v)
 
 API &PageState::api()
 {
-    if (AppState *store = AppState::current())
-        return *store->api();
-    return API::shared();
+    return AppState::currentApi();
 }
 
 AppState *PageState::app()

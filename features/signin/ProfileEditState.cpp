@@ -30,9 +30,7 @@ API &ProfileEditState::api() const
 {
     if (m_api)
         return *m_api;
-    if (AppState *app = AppState::current())
-        return *app->api();
-    return API::shared();
+    return AppState::currentApi();
 }
 
 void ProfileEditState::setText(QString &field, const QString &v, int limit)
