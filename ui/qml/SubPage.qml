@@ -39,6 +39,7 @@ Rectangle {
                 id: closeButton
                 objectName: "subPageClose"
                 text: "关闭"
+                Accessible.name: text
                 flat: true
                 padding: 4
                 onClicked: root.dismissRequested()
@@ -48,7 +49,9 @@ Rectangle {
                     color: C.sub
                     textFormat: Text.PlainText
                 }
-                background: Item {}
+                background: Item {
+                    FocusRing { shown: closeButton.visualFocus }
+                }
                 Layout.alignment: Qt.AlignVCenter
             }
         }
