@@ -15,6 +15,9 @@ Button {
     rightPadding: leftPadding
     topPadding: 5
     bottomPadding: 5
+    Accessible.name: text
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     contentItem: Text {
         text: root.text
         font: root.medium ? AppFont.medium(11.5) : AppFont.small(11.5)

@@ -53,6 +53,8 @@ Rectangle {
             flat: true
             padding: 4
             Layout.alignment: Qt.AlignHCenter
+            Accessible.name: text
+            Keys.onReturnPressed: clicked()
             onClicked: root.dismissRequested()
             contentItem: Text {
                 text: close.text

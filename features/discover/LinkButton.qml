@@ -14,6 +14,9 @@ Button {
     rightPadding: 4
     topPadding: 3
     bottomPadding: 3
+    Accessible.name: text
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     contentItem: Text {
         text: root.text
         font: AppFont.small(root.size)
