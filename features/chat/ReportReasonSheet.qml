@@ -53,6 +53,7 @@ SubPage {
 
             Text {
                 text: "选择举报原因"
+                textFormat: Text.PlainText
                 font: AppFont.small(12)
                 color: C.sub
                 Accessible.role: Accessible.StaticText
@@ -78,6 +79,7 @@ SubPage {
                         rightPadding: 12
                         topPadding: 9
                         bottomPadding: 9
+                        Accessible.name: text
                         Accessible.role: Accessible.RadioButton
                         Accessible.checkable: true
                         Accessible.checked: row.chosen
@@ -114,6 +116,7 @@ SubPage {
                 spacing: 4
                 Text {
                     text: "补充说明"
+                    textFormat: Text.PlainText
                     font: AppFont.small(11)
                     color: C.sub
                     Accessible.role: Accessible.StaticText
@@ -142,6 +145,7 @@ SubPage {
 
             Text {
                 text: "我们会在 24 小时内核查，处理结果通过站内通知告知。"
+                textFormat: Text.PlainText
                 font: AppFont.small(11)
                 color: C.sub
                 wrapMode: Text.Wrap
