@@ -33,6 +33,8 @@ Rectangle {
                 color: C.ink
                 textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignVCenter
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Item { Layout.fillWidth: true }
             Button {
