@@ -84,8 +84,45 @@ private:
         if (((from->inherits("QQuickText") && !from->inherits("QQuickPlaceholderText")) || from->inherits("QQuickTextEdit"))
             && !from->property("text").toString().isEmpty() && from->property("textFormat").toInt() != 0)
             faults.append(QStringLiteral("not plain text: ") + describe(from));
+        // Screen readers read every text outside a control (a control's own
+        // label is its name).
+        if (from->inherits("QQuickText") && !from->inherits("QQuickPlaceholderText")
+            && !from->property("text").toString().trimmed().isEmpty() && !insideControl(from)
+            && !isGlyph(from) && !readOut(from))
+            faults.append(QStringLiteral("text not read out: ") + describe(from));
         for (QQuickItem *child : from->childItems())
             collectTexts(child, faults);
+    }
+
+    // A symbol of the icon font: its text is the symbol's name, not words.
+    static bool isGlyph(QQuickItem *text)
+    {
+        return QString::fromLatin1(text->metaObject()->className()).startsWith(QLatin1String("IconGlyph"));
+    }
+
+    // Named itself, or left out on purpose, or inside a block read out as one text.
+    static bool readOut(QQuickItem *text)
+    {
+        if (QObject *own = accessibleOf(text); own && !own->property("name").toString().isEmpty())
+            return true;
+        for (QQuickItem *p = text; p; p = p->parentItem()) {
+            QObject *a11y = accessibleOf(p);
+            if (a11y && a11y->property("ignored").toBool())
+                return true;
+            if (p != text && a11y && a11y->property("role").toInt() == QAccessible::StaticText
+                && !a11y->property("name").toString().isEmpty())
+                return true;
+        }
+        return false;
+    }
+
+    static bool insideControl(QQuickItem *item)
+    {
+        for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+            if (p->inherits("QQuickAbstractButton") || p->inherits("QQuickTextField"))
+                return true;
+        }
+        return false;
     }
 
     // Buttons and click areas a person can press with the mouse.
