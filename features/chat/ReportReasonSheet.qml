@@ -66,7 +66,10 @@ SubPage {
                 spacing: 10
                 Repeater {
                     model: st.options
-                    delegate: Button {
+                    // A RadioButton, as a role set on a plain button is reset
+                    // to a button when a screen reader starts after the page.
+                    // The state's choice decides what is checked, not the press.
+                    delegate: RadioButton {
                         id: row
                         required property string modelData
                         required property int index
@@ -74,16 +77,24 @@ SubPage {
                         objectName: "reportReason_" + index
                         width: reasons.width
                         text: modelData
-                        checkable: false
+                        autoExclusive: false
+                        checked: row.chosen
+                        indicator: Item {}
+                        spacing: 0
                         leftPadding: 12
                         rightPadding: 12
                         topPadding: 9
                         bottomPadding: 9
                         Accessible.name: text
-                        Accessible.role: Accessible.RadioButton
                         Accessible.checkable: true
                         Accessible.checked: row.chosen
-                        onClicked: st.reason = modelData
+                        Accessible.onPressAction: row.clicked()
+                        Keys.onReturnPressed: row.clicked()
+                        Keys.onEnterPressed: row.clicked()
+                        onClicked: {
+                            st.reason = modelData
+                            row.checked = Qt.binding(() => row.chosen)
+                        }
                         contentItem: RowLayout {
                             spacing: 8
                             IconGlyph {
