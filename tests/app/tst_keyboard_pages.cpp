@@ -140,6 +140,36 @@ private:
             collectPressable(child, out);
     }
 
+    // An item over the window holding a Sheet with `page`; the page may use
+    // root.tid, root.uid, root.peer, root.photo and chatState.
+    std::unique_ptr<QQuickItem> presenter(const QString &page)
+    {
+        QQmlEngine *engine = m_app->app->engine();
+        const QString source = QStringLiteral(
+            "import QtQuick\nimport Vorn.UI\nimport Vorn.Chat\nimport Vorn.Points\nimport Vorn.Compat\nimport Vorn.Discover\n"
+            "Item {\n id: root\n anchors.fill: parent\n z: 100\n"
+            " property int tid\n property int uid\n property string peer\n property string photo\n"
+            " readonly property var sheet: sheetUnderTest\n"
+            " ChatState { id: chatState; tid: root.tid; title: root.peer }\n"
+            " Sheet { id: sheetUnderTest; page: Component { %1 } }\n}\n").arg(page);
+        QQmlComponent component(engine);
+        component.setData(source.toUtf8(), QUrl(QStringLiteral("qrc:/keyboard_pages.qml")));
+        if (!component.isReady()) {
+            qWarning().noquote() << component.errorString();
+            return nullptr;
+        }
+        std::unique_ptr<QQuickItem> harness(qobject_cast<QQuickItem *>(component.beginCreate(engine->rootContext())));
+        if (!harness)
+            return nullptr;
+        harness->setProperty("tid", m_tid);
+        harness->setProperty("uid", m_uid);
+        harness->setProperty("peer", m_peer);
+        harness->setProperty("photo", m_photo);
+        harness->setParentItem(m_app->window()->contentItem());
+        component.completeCreate();
+        return harness;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -195,27 +225,8 @@ private slots:
         QFETCH(QString, page);
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
         QQuickWindow *w = m_app->window();
-        QQmlEngine *engine = m_app->app->engine();
-
-        const QString source = QStringLiteral(
-            "import QtQuick\nimport Vorn.UI\nimport Vorn.Chat\nimport Vorn.Points\nimport Vorn.Compat\nimport Vorn.Discover\n"
-            "Item {\n id: root\n anchors.fill: parent\n z: 100\n"
-            " property int tid\n property int uid\n property string peer\n property string photo\n"
-            " readonly property var sheet: sheetUnderTest\n"
-            " ChatState { id: chatState; tid: root.tid; title: root.peer }\n"
-            " Sheet { id: sheetUnderTest; page: Component { %1 } }\n}\n").arg(page);
-        QQmlComponent component(engine);
-        component.setData(source.toUtf8(), QUrl(QStringLiteral("qrc:/keyboard_pages.qml")));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        std::unique_ptr<QQuickItem> harness(qobject_cast<QQuickItem *>(component.beginCreate(engine->rootContext())));
+        std::unique_ptr<QQuickItem> harness = presenter(page);
         QVERIFY(harness);
-        harness->setProperty("tid", m_tid);
-        harness->setProperty("uid", m_uid);
-        harness->setProperty("peer", m_peer);
-        harness->setProperty("photo", m_photo);
-        harness->setParentItem(w->contentItem());
-        component.completeCreate();
-
         QObject *sheet = harness->property("sheet").value<QObject *>();
         QVERIFY(sheet);
         QQuickItem *before = w->activeFocusItem();
@@ -319,6 +330,41 @@ private slots:
             QTRY_VERIFY(!sheet->property("visible").toBool());
             QCOMPARE(w->activeFocusItem(), before);
         }
+    }
+
+    // The report reasons are radio buttons chosen by Space: a second press
+    // keeps the choice, another reason takes it over.
+    void reportReasonsByKeyboard()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        QQuickWindow *w = m_app->window();
+        std::unique_ptr<QQuickItem> harness =
+            presenter(QStringLiteral("ReportReasonSheet { kind: \"user\"; targetId: root.uid; targetName: root.peer }"));
+        QVERIFY(harness);
+        QObject *sheet = harness->property("sheet").value<QObject *>();
+        QVERIFY(QMetaObject::invokeMethod(sheet, "open"));
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        auto *page = sheet->property("pageItem").value<QQuickItem *>();
+        auto reason = [&](int i) { return find(page, QStringLiteral("reportReason_%1").arg(i)); };
+        QVERIFY(reason(0) && reason(2));
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(reason(0));
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::RadioButton);
+
+        const struct { int reason; bool chosen[3]; } presses[] = {
+            {1, {false, true, false}}, {1, {false, true, false}}, {2, {false, false, true}},
+        };
+        for (const auto &press : presses) {
+            for (int i = 0; i < 30 && w->activeFocusItem() != reason(press.reason); ++i)
+                QTest::keyClick(w, Qt::Key_Tab);
+            QCOMPARE(w->activeFocusItem(), reason(press.reason));
+            QTest::keyClick(w, Qt::Key_Space);
+            for (int i = 0; i < 3; ++i)
+                QTRY_COMPARE(reason(i)->property("checked").toBool(), press.chosen[i]);
+        }
+        QVERIFY(find(page, QStringLiteral("reportSubmit"))->isEnabled());
+        QTest::keyClick(w, Qt::Key_Escape);
+        QTRY_VERIFY(!sheet->property("visible").toBool());
     }
 };
 
