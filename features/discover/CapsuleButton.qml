@@ -16,6 +16,7 @@ Button {
     topPadding: 5
     bottomPadding: 5
     Accessible.name: text
+    Accessible.onPressAction: if (enabled) clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     contentItem: Text {

@@ -54,6 +54,7 @@ Rectangle {
             padding: 4
             Layout.alignment: Qt.AlignHCenter
             Accessible.name: text
+            Accessible.onPressAction: if (enabled) clicked()
             Keys.onReturnPressed: clicked()
             onClicked: root.dismissRequested()
             contentItem: Text {

@@ -15,6 +15,7 @@ Button {
     topPadding: 3
     bottomPadding: 3
     Accessible.name: text
+    Accessible.onPressAction: if (enabled) clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     contentItem: Text {
