@@ -366,6 +366,46 @@ private slots:
         QTest::keyClick(w, Qt::Key_Escape);
         QTRY_VERIFY(!sheet->property("visible").toBool());
     }
+
+    // A screen reader's press (the accessibility action AT-SPI sends) presses
+    // the pages' own buttons, enabled ones only.
+    void screenReaderPress_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("presses");
+        const char *controls[] = {
+            "Vorn.Discover CapsuleButton { text: \"回应\" }", "Vorn.Discover LinkButton { text: \"举报\" }",
+            "Vorn.Points CapsuleButton { text: \"去赠送\" }", "Vorn.Chat ChatIconButton { tip: \"更多\" }",
+        };
+        for (const char *control : controls) {
+            const QString c = QString::fromUtf8(control);
+            QTest::addRow("%s", control) << c << 1;
+            QTest::addRow("%s disabled", control) << QString(c).replace(QStringLiteral(" }"), QStringLiteral("; enabled: false }")) << 0;
+        }
+    }
+    void screenReaderPress()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, presses);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        const QString module = control.section(QLatin1Char(' '), 0, 0);
+        const QString body = control.section(QLatin1Char(' '), 1);
+        QQmlComponent component(m_app->app->engine());
+        component.setData(QStringLiteral("import QtQuick\nimport %1\nItem { property int presses: 0\n %2 }\n")
+                              .arg(module, QString(body).replace(QStringLiteral(" }"), QStringLiteral("; objectName: \"c\"; onClicked: parent.presses++ }")))
+                              .toUtf8(),
+                          QUrl());
+        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        root->setParentItem(m_app->window()->contentItem());
+        QQuickItem *button = find(root.get(), QStringLiteral("c"));
+        QVERIFY(button);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(face && face->actionInterface());
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::processEvents();
+        QCOMPARE(root->property("presses").toInt(), presses);
+    }
 };
 
 QTEST_MAIN(TestKeyboardPages)
