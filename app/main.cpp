@@ -81,6 +81,8 @@ int main(int argc, char *argv[])
     QGuiApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Vorn"));
     QCoreApplication::setApplicationName(QStringLiteral("Vorn"));
+    // What the settings page shows as the version.
+    QCoreApplication::setApplicationVersion(QStringLiteral(VORN_APP_VERSION));
     // Always the light Basic look: the desktop theme never leaks in.
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     // Controls that set no font of their own still draw in the app's CJK face.

@@ -19,6 +19,7 @@
 #include <QCoroQmlTask>
 #include <QCoroTask>
 #include <QJsonObject>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -208,6 +209,9 @@ public:
     QCoro::Task<> loadPrefs();
     QCoro::Task<> loadPrivacy();
     QCoro::Task<> savePrivacy(QJsonObject body);
+    // One switch flipped on a page bound to the store: the field changes at
+    // once, then a PUT carries that one key.
+    QCoro::Task<> savePrivacySwitch(QString key, bool on);
 
     // Discovery, likes, safety.
     QCoro::Task<> loadDiscover();
@@ -405,6 +409,9 @@ private:
         bool usable = false;
     };
     QCoro::Task<Answer> awaitAnswer(QCoro::Task<JsonResult> request);
+    // Takes a privacy answer to a request numbered `seq`, except for the
+    // switches a newer request has been sent for.
+    void applyPrivacy(const PrivacyPrefs &answer, quint64 seq);
     // Writes part of the signed-in user; the user in the answer replaces the store's.
     QCoro::Task<bool> putUser(QString path, QJsonObject body);
 
@@ -460,6 +467,10 @@ private:
     quint64 m_session = 0;
     // The newest conversation-list refresh started.
     quint64 m_threadsSeq = 0;
+    // Privacy requests by number: the newest one started for each key, so an
+    // answer never undoes a switch flipped after its request went out.
+    quint64 m_privacySeq = 0;
+    QHash<QString, quint64> m_privacyLatest;
 
     Clock *m_clock;
 };

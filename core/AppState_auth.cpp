@@ -13,6 +13,9 @@ QCoro::Task<> AppState::applySignedIn(QJsonObject answer)
     const auto user = dObj(answer, u"user"_s);
     setMe(user ? std::optional<Profile>(toProfile(*user)) : std::nullopt);
     setPrefs(toPrefs(answer));
+    // The switches of the account now signed in, as its user record carries
+    // them, so no page shows those of the one before.
+    setPrivacy(toPrivacy(answer));
     setOnboarding(dStr(user.value_or(answer), u"onboarding"_s, u"done"_s));
     // Last, so the root view already finds the user and the onboarding state.
     setBoot(Boot::Ready);

@@ -17,6 +17,18 @@ qint64 clampAge(qint64 age)
     return std::clamp<qint64>(age, 18, 99);
 }
 
+// The switches with the one named by its key set; an unknown key changes none.
+PrivacyPrefs withSwitch(PrivacyPrefs prefs, const QString &key, bool on)
+{
+    if (key == u"hide_active"_s)
+        prefs.hideActive = on;
+    else if (key == u"notify_match"_s)
+        prefs.notifyMatch = on;
+    else if (key == u"notify_message"_s)
+        prefs.notifyMessage = on;
+    return prefs;
+}
+
 }
 
 QCoro::Task<bool> AppState::putUser(QString path, QJsonObject body)
@@ -106,17 +118,55 @@ QCoro::Task<> AppState::loadPrefs()
 QCoro::Task<> AppState::loadPrivacy()
 {
     const Session self = currentSession();
+    // A load asks for nothing: it only gives way to requests sent after it.
+    const quint64 seq = m_privacySeq;
     const JsonResult r = co_await m_api->getObject(u"/api/me/privacy"_s);
     if (!self || !r.ok())
         co_return;
-    setPrivacy(toPrivacy(r.value));
+    applyPrivacy(toPrivacy(r.value), seq);
 }
 
 QCoro::Task<> AppState::savePrivacy(QJsonObject body)
 {
-    const Answer r = co_await awaitAnswer(m_api->put(u"/api/me/privacy"_s, body));
-    if (!r.usable)
+    const Session self = currentSession();
+    const quint64 seq = ++m_privacySeq;
+    for (auto it = body.constBegin(); it != body.constEnd(); ++it)
+        m_privacyLatest.insert(it.key(), seq);
+    const JsonResult r = co_await m_api->put(u"/api/me/privacy"_s, body);
+    if (!self)
         co_return;
-    setPrivacy(toPrivacy(r.value));
+    // When every key it carried has been sent again since, the newer request
+    // decides, whatever this one's outcome: no value, no toast.
+    const QStringList keys = body.keys();
+    const bool superseded = !keys.isEmpty() && std::all_of(keys.begin(), keys.end(), [&](const QString &key) {
+        return m_privacyLatest.value(key) > seq;
+    });
+    if (superseded)
+        co_return;
+    if (!r.ok()) {
+        showToast(r.message());
+        co_return;
+    }
+    applyPrivacy(toPrivacy(r.value), seq);
     showToast(u"已保存"_s);
+}
+
+QCoro::Task<> AppState::savePrivacySwitch(QString key, bool on)
+{
+    setPrivacy(withSwitch(m_privacy, key, on));
+    const QJsonObject body{{key, on}};
+    co_await savePrivacy(body);
+}
+
+void AppState::applyPrivacy(const PrivacyPrefs &answer, quint64 seq)
+{
+    const auto newer = [&](const QString &key) { return m_privacyLatest.value(key) > seq; };
+    PrivacyPrefs next = answer;
+    if (newer(u"hide_active"_s))
+        next.hideActive = m_privacy.hideActive;
+    if (newer(u"notify_match"_s))
+        next.notifyMatch = m_privacy.notifyMatch;
+    if (newer(u"notify_message"_s))
+        next.notifyMessage = m_privacy.notifyMessage;
+    setPrivacy(next);
 }

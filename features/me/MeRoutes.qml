@@ -22,10 +22,10 @@ import Vorn.Me
 QtObject {
     readonly property Component notices: Component { NoticesView {} }
     readonly property Component likes: Component { LikesPage {} }
-    readonly property Component prefs: Component { PlaceholderPage { title: "匹配偏好"; width: 400; height: 300 } }
+    readonly property Component prefs: Component { PrefsView {} }
     readonly property Component compat: Component { CompatProfileView {} }
-    readonly property Component privacy: Component { PlaceholderPage { title: "隐私与安全" } }
-    readonly property Component settings: Component { PlaceholderPage { title: "设置"; height: 700 } }
+    readonly property Component privacy: Component { PrivacyView {} }
+    readonly property Component settings: Component { SettingsPage {} }
     readonly property Component giftShop: Component { GiftShopView {} }
     readonly property Component cabinet: Component { CabinetView {} }
     readonly property Component lottery: Component { CheckinPage {} }

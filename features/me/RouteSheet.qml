@@ -9,10 +9,13 @@ import Vorn.Me
 Sheet {
     id: sheet
     property MeState routeState: null
-    property MeRoutes routes: MeRoutes {}
+    // The route table is made at run time: pages in it (the settings page,
+    // the privacy page) hold route sheets of their own, and a table named
+    // here would make the types depend on themselves.
+    property QtObject routes: null
     readonly property string route: routeState ? routeState.sheet : ""
 
-    page: route !== "" ? routes[route] : null
+    page: route !== "" && routes ? routes[route] : null
     onRouteChanged: {
         if (route !== "")
             open()
@@ -20,4 +23,8 @@ Sheet {
             close()
     }
     onDismissed: if (routeState) routeState.close()
+    Component.onCompleted: {
+        if (!routes)
+            routes = Qt.createComponent("MeRoutes.qml").createObject(sheet)
+    }
 }

@@ -3,6 +3,8 @@
 // notification centre, and signing out through the alert.
 #include "AppDriver.h"
 
+#include <ServiceStore.h>
+
 #include <QtTest>
 
 namespace {
@@ -12,6 +14,7 @@ struct Opening
     const char *control;   // what is clicked on the me page
     const char *page;      // objectName of the page the sheet shows
     const char *title;     // the title a placeholder page shows, "" for a built page
+    const char *closer = "subPageClose";   // the page's own close button
 };
 
 // Every control of the me page that leads to a page.
@@ -21,13 +24,13 @@ const Opening kOpenings[] = {
     {"meCheckinEntry", "CheckinPage", ""},
     {"memberButton", "MemberCenterPage", ""},
     {"rowCompat", "CompatProfileView", ""},
-    {"rowPrefs", "placeholderPage", "匹配偏好"},
-    {"rowPrivacy", "placeholderPage", "隐私与安全"},
+    {"rowPrefs", "PrefsView", "", "prefsClose"},
+    {"rowPrivacy", "PrivacyView", ""},
     {"rowRealname", "RealnameView", ""},
     {"rowAvatarVerify", "AvatarVerifyView", ""},
     {"rowBlocks", "BlocksView", ""},
     {"rowCabinet", "CabinetView", ""},
-    {"rowSettings", "placeholderPage", "设置"},
+    {"rowSettings", "SettingsPage", ""},
 };
 
 } // namespace
@@ -45,6 +48,37 @@ class TestE2eMe : public QObject
         QVERIFY2(target, name);
         AppDriver::reveal(target);
         AppDriver::click(window, target);
+    }
+
+    // Closes the page a sheet shows: its own close button in the first
+    // round, Escape in the second (and for a page without a known button).
+    static void closePage(QQuickWindow *window, QQuickItem *page, int round)
+    {
+        QQuickItem *closer = nullptr;
+        for (const char *name : {"subPageClose", "noticesClose", "prefsClose"}) {
+            if (!closer)
+                closer = AppDriver::find(page, QString::fromUtf8(name));
+        }
+        if (round == 0 && closer) {
+            AppDriver::click(window, closer);
+        } else {
+            window->requestActivate();
+            QTest::keyClick(window, Qt::Key_Escape);
+        }
+    }
+
+    // The page the named sheet of the named page shows, or null.
+    static QQuickItem *sheetPage(QQuickWindow *window, const char *owner, const char *sheet)
+    {
+        QQuickItem *ownerItem = AppDriver::item(window, owner);
+        QObject *sheetObject = ownerItem ? ownerItem->findChild<QObject *>(QString::fromUtf8(sheet)) : nullptr;
+        return sheetObject ? sheetObject->property("pageItem").value<QQuickItem *>() : nullptr;
+    }
+
+    static QQuickItem *toggleIn(QQuickWindow *window, const char *row)
+    {
+        QQuickItem *found = AppDriver::item(window, row);
+        return found ? AppDriver::find(found, QStringLiteral("privacySwitchToggle")) : nullptr;
     }
 
 private slots:
@@ -81,7 +115,7 @@ private slots:
                 }
                 // "关闭" the first time, Escape the second.
                 if (round == 0) {
-                    AppDriver::click(window, item(window, "subPageClose"));
+                    AppDriver::click(window, item(window, o.closer));
                 } else {
                     window->requestActivate();
                     QTest::keyClick(window, Qt::Key_Escape);
@@ -89,6 +123,93 @@ private slots:
                 QTRY_VERIFY2(!showing(window, o.page), o.control);
             }
         }
+
+        // The settings page: a switch flipped, every page its rows open
+        // (twice each, over the settings page), the preferences saved from
+        // there, and its sign-out alert opened and cancelled twice.
+        clickRevealed(window, "rowSettings");
+        QTRY_VERIFY(showing(window, "SettingsPage"));
+        AppDriver::shoot(window, m_shots, QStringLiteral("7-settings"));
+        QQuickItem *matchToggle = toggleIn(window, "settingsNotifyMatch");
+        QVERIFY(matchToggle);
+        QVERIFY(matchToggle->property("checked").toBool());
+        AppDriver::click(window, matchToggle);
+        QVERIFY(!app.store()->privacy().notifyMatch);
+        QTRY_COMPARE(app.store()->toastText(), QStringLiteral("已保存"));
+        QVERIFY(!matchToggle->property("checked").toBool());
+        QCOMPARE(m_service.store().user(m_service.demoUserId())->notifyMatch, false);
+        AppDriver::shoot(window, m_shots, QStringLiteral("8-settings-switch-off"));
+        AppDriver::click(window, matchToggle);
+        QTRY_VERIFY(m_service.store().user(m_service.demoUserId())->notifyMatch);
+
+        const char *settingsRows[] = {"settingsNotices", "settingsBubble",   "settingsAgreement", "settingsPrefs",
+                                      "settingsBlocks",  "settingsGiftShop", "settingsRank",      "settingsInvite",
+                                      "settingsFeedback", "settingsDeactivate"};
+        for (const char *row : settingsRows) {
+            for (int round = 0; round < 2; ++round) {
+                clickRevealed(window, row);
+                QQuickItem *page = nullptr;
+                QTRY_VERIFY2((page = sheetPage(window, "SettingsPage", "settingsSheet")), row);
+                QTRY_VERIFY2(page->isVisible(), row);
+                if (round == 0)
+                    AppDriver::shoot(window, m_shots, QStringLiteral("9-settings-") + QLatin1String(row));
+                closePage(window, page, round);
+                QTRY_VERIFY2(!sheetPage(window, "SettingsPage", "settingsSheet"), row);
+                QVERIFY(showing(window, "SettingsPage"));
+            }
+        }
+
+        clickRevealed(window, "settingsPrefs");
+        QTRY_VERIFY(showing(window, "PrefsView"));
+        QTRY_COMPARE(item(window, "prefsAgeMin")->property("text").toString(), QStringLiteral("22"));
+        AppDriver::type(window, "prefsAgeMin", QStringLiteral("40"));
+        AppDriver::type(window, "prefsAgeMax", QStringLiteral("25"));
+        AppDriver::shoot(window, m_shots, QStringLiteral("10-prefs-typed"));
+        AppDriver::click(window, item(window, "prefsSave"));
+        QTRY_VERIFY(!showing(window, "PrefsView"));
+        QCOMPARE(app.store()->prefs().ageMin, 25);
+        QCOMPARE(app.store()->prefs().ageMax, 40);
+        QVERIFY(showing(window, "SettingsPage"));
+
+        for (int round = 0; round < 2; ++round) {
+            clickRevealed(window, "settingsLogout");
+            QTRY_VERIFY(showing(window, "settingsLogoutAlertButton_取消"));
+            if (round == 0) {
+                AppDriver::shoot(window, m_shots, QStringLiteral("11-settings-logout-alert"));
+                AppDriver::click(window, item(window, "settingsLogoutAlertButton_取消"));
+            } else {
+                window->requestActivate();
+                QTest::keyClick(window, Qt::Key_Escape);
+            }
+            QTRY_VERIFY(!showing(window, "settingsLogoutAlertButton_取消"));
+            QCOMPARE(app.store()->boot(), AppState::Boot::Ready);
+        }
+        AppDriver::click(window, item(window, "subPageClose"));
+        QTRY_VERIFY(!showing(window, "SettingsPage"));
+        QTRY_COMPARE(item(window, "rowPrefs")->property("desc").toString(), QStringLiteral("25-40 岁"));
+
+        // The privacy page: its switches open once loaded, and the block list
+        // over it, twice.
+        clickRevealed(window, "rowPrivacy");
+        QTRY_VERIFY(showing(window, "PrivacyView"));
+        QTRY_VERIFY(item(window, "privacyHideActiveToggle")->isEnabled());
+        AppDriver::shoot(window, m_shots, QStringLiteral("12-privacy"));
+        for (int round = 0; round < 2; ++round) {
+            clickRevealed(window, "privacyManageBlocks");
+            QQuickItem *page = nullptr;
+            QTRY_VERIFY((page = sheetPage(window, "PrivacyView", "privacySheet")));
+            if (round == 0)
+                AppDriver::shoot(window, m_shots, QStringLiteral("13-privacy-blocks"));
+            closePage(window, page, round);
+            QTRY_VERIFY(!sheetPage(window, "PrivacyView", "privacySheet"));
+            QVERIFY(showing(window, "PrivacyView"));
+        }
+        AppDriver::click(window, item(window, "privacyHideActiveToggle"));
+        QTRY_VERIFY(m_service.store().user(m_service.demoUserId())->hideActive);
+        QTRY_COMPARE(item(window, "rowPrivacy")->property("desc").toString(), QStringLiteral("隐藏活跃"));
+        AppDriver::shoot(window, m_shots, QStringLiteral("14-privacy-hidden"));
+        AppDriver::click(window, item(window, "subPageClose"));
+        QTRY_VERIFY(!showing(window, "PrivacyView"));
 
         // The notification centre. The me page has no row for it; the
         // settings page and the conversation list open it by this route.

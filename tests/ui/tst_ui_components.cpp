@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QAccessible>
 #include <QtTest>
 
 #include <memory>
@@ -546,6 +547,54 @@ private slots:
         item("c")->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(window(), Qt::Key(key));
         QTRY_COMPARE(m_root->property("presses").toInt(), 1);
+    }
+
+    // A screen reader's press (the accessibility action, as AT-SPI sends it)
+    // presses the kit's buttons and chips, enabled ones only.
+    void screenReaderPress_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("presses");
+        QTest::newRow("BrandButton") << QByteArray("BrandButton { objectName: \"c\"; title: \"登录\"; onClicked: presses++ }") << 1;
+        QTest::newRow("BrandButton disabled") << QByteArray("BrandButton { objectName: \"c\"; title: \"登录\"; enabled: false; onClicked: presses++ }") << 0;
+        QTest::newRow("GhostButton") << QByteArray("GhostButton { objectName: \"c\"; title: \"跳过\"; onClicked: presses++ }") << 1;
+        QTest::newRow("ChipView") << QByteArray("ChipView { objectName: \"c\"; text: \"女\"; onClicked: presses++ }") << 1;
+        QTest::newRow("SubPage close") << QByteArray("SubPage { title: \"设置\"; width: 300; height: 200; onDismissRequested: presses++ }") << 1;
+    }
+    void screenReaderPress()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, presses);
+        QVERIFY(show("property int presses: 0\n" + body, "import QtQuick.Controls.Basic"));
+        QQuickItem *target = item("c") ? item("c") : item("subPageClose");
+        QVERIFY(target);
+        if (auto *inner = target->findChild<QQuickItem *>(QStringLiteral("brandButtonControl")))
+            target = inner;
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(target);
+        QVERIFY(face && face->actionInterface());
+        QVERIFY(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::processEvents();
+        QCOMPARE(m_root->property("presses").toInt(), presses);
+    }
+
+    // Screen readers that start after the page still hear a chip as a check
+    // box (a role set on another control would be reset to a button then).
+    void chipRoleSurvivesLateScreenReader()
+    {
+        QVERIFY(show("ChipView { objectName: \"c\"; text: \"女\"; on: true }", "import QtQuick.Controls.Basic"));
+        QVERIFY(!QAccessible::isActive());
+        QAccessible::setActive(true);
+        auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item("c"));
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::CheckBox);
+        QVERIFY(face->state().checked);
+        // A press asks the page; the chip never flips itself.
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreIn(item("c")).toPoint());
+        QVERIFY(item("c")->property("on").toBool());
+        QVERIFY(item("c")->property("checked").toBool());
     }
 
     void kitSwitchFromPalette()

@@ -108,6 +108,8 @@ Popup {
                         text: button.modelData
                         focusPolicy: Qt.StrongFocus
                         Accessible.name: button.modelData
+                        // Qt Quick 6.4 buttons ignore a screen reader's press unless handled.
+                        Accessible.onPressAction: alert.press(button.modelData)
                         leftPadding: 16
                         rightPadding: 16
                         topPadding: 7

@@ -4,18 +4,26 @@ import Vorn.UI
 
 // A selectable capsule. It does not toggle itself: a click (or Space or
 // Return with the focus on it) emits clicked() and the page decides what `on`
-// becomes. Screen readers hear its title and whether it is selected.
-AbstractButton {
+// becomes. Screen readers hear a check box with its title and whether it is
+// selected; a CheckBox, as a role set on another control is reset to a button
+// when a screen reader starts after the page.
+CheckBox {
     id: root
     property bool on: false
     property real textSize: 12
 
     focusPolicy: Qt.StrongFocus
     checked: root.on
-    Accessible.role: Accessible.CheckBox
+    // A press keeps the state; the page's `on` decides.
+    nextCheckState: function() { return root.checkState }
+    indicator: Item {}
+    spacing: 0
     Accessible.name: root.text
     Accessible.checkable: true
     Accessible.checked: root.on
+    // Qt Quick 6.4 buttons ignore a screen reader's press unless handled.
+    Accessible.onPressAction: if (root.enabled) root.clicked()
+    Accessible.onToggleAction: if (root.enabled) root.clicked()
     Keys.onReturnPressed: root.clicked()
     Keys.onEnterPressed: root.clicked()
     leftPadding: 14

@@ -12,6 +12,8 @@ Button {
     text: title
     focusPolicy: Qt.StrongFocus
     Accessible.name: title
+    // Qt Quick 6.4 buttons ignore a screen reader's press unless handled.
+    Accessible.onPressAction: if (root.enabled) root.clicked()
     leftPadding: 12
     rightPadding: 12
     topPadding: 6

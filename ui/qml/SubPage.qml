@@ -45,6 +45,7 @@ Rectangle {
                 flat: true
                 padding: 4
                 onClicked: root.dismissRequested()
+                Accessible.onPressAction: root.dismissRequested()
                 contentItem: Text {
                     text: closeButton.text
                     font: AppFont.body(13)

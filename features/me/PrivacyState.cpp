@@ -1,0 +1,94 @@
+#include "PrivacyState.h"
+
+#include <AppState.h>
+
+#include <QCoroTimer>
+#include <QJsonObject>
+
+#include <chrono>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+PrivacyState::PrivacyState(QObject *parent)
+    : QObject(parent)
+    , m_store(AppState::current())
+{
+}
+
+void PrivacyState::setHideActive(bool on)
+{
+    if (!m_loaded || on == m_shared->switches.hideActive)
+        return;
+    m_shared->switches.hideActive = on;
+    switched();
+}
+
+void PrivacyState::setNotifyMatch(bool on)
+{
+    if (!m_loaded || on == m_shared->switches.notifyMatch)
+        return;
+    m_shared->switches.notifyMatch = on;
+    switched();
+}
+
+void PrivacyState::setNotifyMessage(bool on)
+{
+    if (!m_loaded || on == m_shared->switches.notifyMessage)
+        return;
+    m_shared->switches.notifyMessage = on;
+    switched();
+}
+
+void PrivacyState::switched()
+{
+    if (!m_shared->saving && m_store) {
+        m_shared->saving = true;
+        sendUntilSettled(m_shared, m_store, this);
+    }
+    emit changed();
+}
+
+QCoro::Task<> PrivacyState::sendUntilSettled(std::shared_ptr<Shared> shared, QPointer<AppState> store,
+                                             QPointer<PrivacyState> page)
+{
+    // The switches as they stand once the change that started this has been
+    // handled: the load's copy of all three goes as one request.
+    const auto now = std::chrono::milliseconds(0);
+    co_await QCoro::sleepFor(now);
+    std::optional<PrivacyPrefs> sent;
+    while (store && sent != shared->switches) {
+        sent = shared->switches;
+        const QJsonObject body{
+            {u"hide_active"_s, sent->hideActive},
+            {u"notify_match"_s, sent->notifyMatch},
+            {u"notify_message"_s, sent->notifyMessage},
+        };
+        co_await store->savePrivacy(body);
+    }
+    shared->saving = false;
+    if (page)
+        emit page->changed();
+}
+
+void PrivacyState::appear()
+{
+    load();
+}
+
+QCoro::Task<> PrivacyState::load()
+{
+    QPointer<PrivacyState> self(this);
+    QPointer<AppState> store = m_store;
+    if (store)
+        co_await store->loadPrivacy();
+    if (!self || m_loaded)
+        co_return;
+    const PrivacyPrefs held = store ? store->privacy() : PrivacyPrefs();
+    m_loaded = true;
+    emit changed();
+    // Through the setters, so the copy runs the change rule like a click.
+    setHideActive(held.hideActive);
+    setNotifyMatch(held.notifyMatch);
+    setNotifyMessage(held.notifyMessage);
+}
