@@ -52,6 +52,7 @@ Rectangle {
             padding: 4
             text: "关闭"
             Accessible.name: text
+            Accessible.onPressAction: if (enabled) clicked()
             Keys.onReturnPressed: clicked()
             onClicked: root.dismissRequested()
             contentItem: Text {

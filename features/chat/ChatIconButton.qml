@@ -14,6 +14,7 @@ Button {
     padding: 0
     text: tip
     Accessible.name: tip
+    Accessible.onPressAction: if (enabled) clicked()
     ToolTip.visible: hovered
     ToolTip.text: tip
     ToolTip.delay: 500

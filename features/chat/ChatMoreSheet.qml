@@ -48,6 +48,7 @@ Rectangle {
             padding: 4
             text: "关闭"
             Accessible.name: text
+            Accessible.onPressAction: if (enabled) clicked()
             Keys.onReturnPressed: clicked()
             onClicked: root.dismissRequested()
             contentItem: Text {
@@ -109,6 +110,7 @@ Rectangle {
                         bottomPadding: 13
                         text: entry.modelData.title
                         Accessible.name: text
+                        Accessible.onPressAction: if (enabled) clicked()
                         Keys.onReturnPressed: clicked()
                         onClicked: root.cs.chooseMore(entry.index)
                         contentItem: Item {

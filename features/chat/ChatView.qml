@@ -54,6 +54,7 @@ Rectangle {
                 padding: 2
                 text: "返回消息"
                 Accessible.name: text
+                Accessible.onPressAction: if (enabled) clicked()
                 Keys.onReturnPressed: clicked()
                 onClicked: page.back()
                 background: Rectangle {
@@ -307,6 +308,7 @@ Rectangle {
                         bottomPadding: 5
                         text: chip.modelData.name
                         Accessible.name: chip.modelData.name + " " + chip.modelData.priceText
+                        Accessible.onPressAction: if (enabled) clicked()
                         Keys.onReturnPressed: clicked()
                         onClicked: st.sendGiftAt(chip.index)
                         contentItem: Row {
@@ -376,6 +378,7 @@ Rectangle {
             padding: 0
             text: "发送图片"
             Accessible.name: text
+            Accessible.onPressAction: if (enabled) clicked()
             ToolTip.visible: hovered
             ToolTip.text: text
             ToolTip.delay: 500
@@ -417,6 +420,7 @@ Rectangle {
             padding: 0
             text: "送礼物"
             Accessible.name: text
+            Accessible.onPressAction: if (enabled) clicked()
             ToolTip.visible: hovered
             ToolTip.text: text
             ToolTip.delay: 500
@@ -479,6 +483,7 @@ Rectangle {
             bottomPadding: 9
             text: "发送"
             Accessible.name: text
+            Accessible.onPressAction: if (enabled) clicked()
             Keys.onReturnPressed: clicked()
             onClicked: st.send()
             contentItem: Text {

@@ -56,6 +56,7 @@ Item {
             padding: 0
             text: "图片"
             Accessible.name: text
+            Accessible.onPressAction: if (enabled) clicked()
             Keys.onReturnPressed: row.activated()
             onClicked: row.activated()
             contentItem: NetImage {

@@ -53,6 +53,7 @@ SubPage {
 
             Text {
                 text: "选择举报原因"
+                textFormat: Text.PlainText
                 font: AppFont.small(12)
                 color: C.sub
                 Accessible.role: Accessible.StaticText
@@ -65,7 +66,10 @@ SubPage {
                 spacing: 10
                 Repeater {
                     model: st.options
-                    delegate: Button {
+                    // A RadioButton, as a role set on a plain button is reset
+                    // to a button when a screen reader starts after the page.
+                    // The state's choice decides what is checked, not the press.
+                    delegate: RadioButton {
                         id: row
                         required property string modelData
                         required property int index
@@ -73,15 +77,24 @@ SubPage {
                         objectName: "reportReason_" + index
                         width: reasons.width
                         text: modelData
-                        checkable: false
+                        autoExclusive: false
+                        checked: row.chosen
+                        indicator: Item {}
+                        spacing: 0
                         leftPadding: 12
                         rightPadding: 12
                         topPadding: 9
                         bottomPadding: 9
-                        Accessible.role: Accessible.RadioButton
+                        Accessible.name: text
                         Accessible.checkable: true
                         Accessible.checked: row.chosen
-                        onClicked: st.reason = modelData
+                        Accessible.onPressAction: row.clicked()
+                        Keys.onReturnPressed: row.clicked()
+                        Keys.onEnterPressed: row.clicked()
+                        onClicked: {
+                            st.reason = modelData
+                            row.checked = Qt.binding(() => row.chosen)
+                        }
                         contentItem: RowLayout {
                             spacing: 8
                             IconGlyph {
@@ -114,6 +127,7 @@ SubPage {
                 spacing: 4
                 Text {
                     text: "补充说明"
+                    textFormat: Text.PlainText
                     font: AppFont.small(11)
                     color: C.sub
                     Accessible.role: Accessible.StaticText
@@ -142,6 +156,7 @@ SubPage {
 
             Text {
                 text: "我们会在 24 小时内核查，处理结果通过站内通知告知。"
+                textFormat: Text.PlainText
                 font: AppFont.small(11)
                 color: C.sub
                 wrapMode: Text.Wrap

@@ -42,6 +42,7 @@ ColumnLayout {
             padding: 4
             focusPolicy: Qt.StrongFocus
             Accessible.name: text
+            Accessible.onPressAction: if (enabled) clicked()
             Layout.alignment: Qt.AlignVCenter
             onClicked: root.closeClicked()
             Keys.onReturnPressed: root.closeClicked()

@@ -15,6 +15,10 @@ Button {
     rightPadding: leftPadding
     topPadding: 5
     bottomPadding: 5
+    Accessible.name: text
+    Accessible.onPressAction: if (enabled) clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     contentItem: Text {
         text: root.text
         font: root.medium ? AppFont.medium(11.5) : AppFont.small(11.5)

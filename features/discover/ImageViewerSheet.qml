@@ -53,6 +53,9 @@ Rectangle {
             flat: true
             padding: 4
             Layout.alignment: Qt.AlignHCenter
+            Accessible.name: text
+            Accessible.onPressAction: if (enabled) clicked()
+            Keys.onReturnPressed: clicked()
             onClicked: root.dismissRequested()
             contentItem: Text {
                 text: close.text

@@ -34,6 +34,7 @@ SubPage {
 
         Text {
             text: "互相喜欢才能开聊"
+            textFormat: Text.PlainText
             font: AppFont.small(11.5)
             color: C.sub
             Accessible.role: Accessible.StaticText
@@ -80,6 +81,7 @@ SubPage {
                 objectName: "likesEmptyHint"
                 visible: st.showEmptyHint
                 text: "去遇见页滑几张卡片试试。"
+                textFormat: Text.PlainText
                 font: AppFont.small(11.5)
                 color: C.sub
                 horizontalAlignment: Text.AlignHCenter

@@ -14,6 +14,10 @@ Button {
     rightPadding: 4
     topPadding: 3
     bottomPadding: 3
+    Accessible.name: text
+    Accessible.onPressAction: if (enabled) clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     contentItem: Text {
         text: root.text
         font: AppFont.small(root.size)

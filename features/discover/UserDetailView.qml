@@ -58,6 +58,7 @@ Rectangle {
             spacing: 8
             Text {
                 text: "个人资料"
+                textFormat: Text.PlainText
                 font: AppFont.title(17)
                 color: C.ink
                 Accessible.role: Accessible.StaticText
@@ -179,6 +180,7 @@ Rectangle {
                         spacing: 8
                         Text {
                             text: "契合分析"
+                            textFormat: Text.PlainText
                             font: AppFont.medium(13.5)
                             color: C.ink
                             Accessible.role: Accessible.StaticText
@@ -252,6 +254,7 @@ Rectangle {
                     visible: st.shownPosts.length > 0
                     Text {
                         text: "TA 的动态"
+                        textFormat: Text.PlainText
                         font: AppFont.medium(13.5)
                         color: C.ink
                         Accessible.role: Accessible.StaticText

@@ -17,6 +17,7 @@ Button {
     bottomPadding: vertical
     focusPolicy: Qt.StrongFocus
     Accessible.name: text
+    Accessible.onPressAction: if (enabled) clicked()
     Keys.onReturnPressed: root.clicked()
     Keys.onEnterPressed: root.clicked()
     contentItem: Text {

@@ -67,6 +67,11 @@ Rectangle {
             wrapMode: TextEdit.Wrap
             selectByMouse: true
             textFormat: TextEdit.PlainText
+            Accessible.name: root.placeholder
+            // Return starts a new line, but Tab moves on: a keyboard user
+            // must be able to leave the editor.
+            Keys.onTabPressed: area.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+            Keys.onBacktabPressed: area.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             onTextChanged: if (text !== root.text) root.edited(text)
             // Also when a cut to the limit moves it: the caret stays in view.
             onCursorRectangleChanged: KitFocus.revealCaret(area)

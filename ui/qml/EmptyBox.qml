@@ -32,6 +32,8 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: root.width > 0 ? Math.min(implicitWidth, root.width) : implicitWidth
             wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
 }

@@ -24,5 +24,7 @@ Item {
         font: AppFont.small(11)
         color: root.color
         textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 }

@@ -33,12 +33,15 @@ Rectangle {
                 color: C.ink
                 textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignVCenter
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Item { Layout.fillWidth: true }
             Button {
                 id: closeButton
                 objectName: "subPageClose"
                 text: "关闭"
+                Accessible.name: text
                 flat: true
                 padding: 4
                 onClicked: root.dismissRequested()
@@ -49,7 +52,9 @@ Rectangle {
                     color: C.sub
                     textFormat: Text.PlainText
                 }
-                background: Item {}
+                background: Item {
+                    FocusRing { shown: closeButton.visualFocus }
+                }
                 Layout.alignment: Qt.AlignVCenter
             }
         }
