@@ -65,7 +65,9 @@ SubPage {
                 spacing: 10
                 Repeater {
                     model: st.options
-                    delegate: Button {
+                    // A radio button, as a role set on another control is reset to
+                    // a button when a screen reader starts after the page.
+                    delegate: RadioButton {
                         id: row
                         required property string modelData
                         required property int index
@@ -73,14 +75,17 @@ SubPage {
                         objectName: "reportReason_" + index
                         width: reasons.width
                         text: modelData
-                        checkable: false
+                        autoExclusive: false
+                        checked: row.chosen
+                        onCheckedChanged: if (row.checked !== row.chosen) row.checked = Qt.binding(() => row.chosen)
+                        indicator: Item {}
                         leftPadding: 12
                         rightPadding: 12
                         topPadding: 9
                         bottomPadding: 9
-                        Accessible.role: Accessible.RadioButton
                         Accessible.checkable: true
                         Accessible.checked: row.chosen
+                        Accessible.onPressAction: if (row.enabled) row.clicked()
                         onClicked: st.reason = modelData
                         contentItem: RowLayout {
                             spacing: 8
