@@ -1,10 +1,13 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Controls.Basic as Basic
 import Vorn.UI
 
 // One sidebar row: a tab button, reached by Tab and pressed by Space or
 // Return; screen readers hear its title and whether it is the current tab.
-AbstractButton {
+// A real tab button, as a role set on another control is reset to a button
+// when a screen reader starts after the page; it never selects itself.
+Basic.TabButton {
     id: row
     property string title
     property string glyph
@@ -13,8 +16,11 @@ AbstractButton {
     focusPolicy: Qt.StrongFocus
     implicitHeight: fill.height + 4
     implicitWidth: 208
+    autoExclusive: false
     checked: row.active
-    Accessible.role: Accessible.PageTab
+    onCheckedChanged: if (row.checked !== row.active) row.checked = Qt.binding(() => row.active)
+    // Qt Quick 6.4 buttons ignore a screen reader's press unless handled.
+    Accessible.onPressAction: if (row.enabled) row.clicked()
     Accessible.name: row.title
     Accessible.checkable: true
     Accessible.checked: row.active

@@ -79,6 +79,7 @@ SubPage {
                         text: modelData
                         autoExclusive: false
                         checked: row.chosen
+                        onCheckedChanged: if (row.checked !== row.chosen) row.checked = Qt.binding(() => row.chosen)
                         indicator: Item {}
                         spacing: 0
                         leftPadding: 12
@@ -88,7 +89,7 @@ SubPage {
                         Accessible.name: text
                         Accessible.checkable: true
                         Accessible.checked: row.chosen
-                        Accessible.onPressAction: row.clicked()
+                        Accessible.onPressAction: if (row.enabled) row.clicked()
                         Keys.onReturnPressed: row.clicked()
                         Keys.onEnterPressed: row.clicked()
                         onClicked: {

@@ -29,7 +29,9 @@ Rectangle {
         firstChip.forceActiveFocus()
     }
 
-    component SeekChip: AbstractButton {
+    // A radio button, as a role set on another control is reset to a button
+    // when a screen reader starts after the page; it never selects itself.
+    component SeekChip: RadioButton {
         id: chip
         property bool on: false
         leftPadding: 14
@@ -37,8 +39,11 @@ Rectangle {
         topPadding: 7
         bottomPadding: 7
         focusPolicy: Qt.StrongFocus
-        checkable: false
-        Accessible.role: Accessible.RadioButton
+        autoExclusive: false
+        checked: chip.on
+        onCheckedChanged: if (chip.checked !== chip.on) chip.checked = Qt.binding(() => chip.on)
+        indicator: Item {}
+        Accessible.onPressAction: if (chip.enabled) chip.clicked()
         Accessible.name: chip.text
         Accessible.checkable: true
         Accessible.checked: chip.on

@@ -2,21 +2,25 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Vorn.UI
 
-// One segment of the feed's switch: a capsule, filled while chosen.
-AbstractButton {
+// One segment of the feed's switch: a capsule, filled while chosen. Screen
+// readers hear a radio button (a role set on another control is reset to a
+// button when a screen reader starts after the page); it never chooses itself.
+RadioButton {
     id: root
     property string title
     property bool chosen: false
 
     focusPolicy: Qt.StrongFocus
     text: root.title
-    checkable: false
+    autoExclusive: false
     checked: root.chosen
+    onCheckedChanged: if (root.checked !== root.chosen) root.checked = Qt.binding(() => root.chosen)
+    indicator: Item {}
     leftPadding: 14
     rightPadding: 14
     topPadding: 6
     bottomPadding: 6
-    Accessible.role: Accessible.RadioButton
+    Accessible.onPressAction: if (root.enabled) root.clicked()
     Accessible.name: root.title
     Accessible.checkable: true
     Accessible.checked: root.chosen

@@ -4,7 +4,9 @@ import Vorn.UI
 
 // A row of capsule chips over [{value, label}]; the chip whose value equals
 // `current` is selected. Each chip takes Tab focus and answers Space and
-// Return; screen readers hear its label and whether it is selected.
+// Return; screen readers hear a radio button with its label and whether it is
+// selected (a role set on another control is reset to a button when a screen
+// reader starts after the page). A chip never selects itself.
 Row {
     id: chips
     property var options: []
@@ -16,15 +18,17 @@ Row {
 
     Repeater {
         model: chips.options
-        delegate: AbstractButton {
+        delegate: RadioButton {
             id: chip
             required property var modelData
             readonly property bool selected: chips.current === chip.modelData.value
             objectName: chips.objectName + "_" + chip.modelData.value
             focusPolicy: Qt.StrongFocus
+            autoExclusive: false
             checked: chip.selected
+            onCheckedChanged: if (chip.checked !== chip.selected) chip.checked = Qt.binding(() => chip.selected)
             text: chip.modelData.label
-            Accessible.role: Accessible.RadioButton
+            Accessible.onPressAction: if (chip.enabled) chip.clicked()
             Accessible.name: chip.modelData.label
             Accessible.checkable: true
             Accessible.checked: chip.selected
@@ -33,6 +37,7 @@ Row {
             onClicked: chips.picked(chip.modelData.value)
             implicitWidth: label.implicitWidth + 20
             implicitHeight: label.implicitHeight + 10
+            indicator: Item {}
             contentItem: Item {}
             background: Rectangle {
                 radius: height / 2
