@@ -77,8 +77,7 @@ CardBox {
                             name: "checkmark.seal.fill"
                             size: 10
                             color: C.brand
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: "已认证"
+                            spoken: "已认证"
                             Layout.alignment: Qt.AlignVCenter
                         }
                     }

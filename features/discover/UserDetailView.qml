@@ -143,8 +143,7 @@ Rectangle {
                                     name: "checkmark.seal.fill"
                                     size: 11
                                     color: C.brand
-                                    Accessible.role: Accessible.StaticText
-                                    Accessible.name: "已认证"
+                                    spoken: "已认证"
                                 }
                             }
                             MetaRow {

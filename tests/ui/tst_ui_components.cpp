@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QAccessible>
 #include <QtTest>
+#include <functional>
+#include <Icons.h>
 
 #include <memory>
 
@@ -595,6 +597,29 @@ private slots:
         QTest::mouseClick(window(), Qt::LeftButton, {}, centreIn(item("c")).toPoint());
         QVERIFY(item("c")->property("on").toBool());
         QVERIFY(item("c")->property("checked").toBool());
+    }
+
+    // A symbol is read out only when it says something of its own; otherwise
+    // a screen reader would speak the icon font's internal glyph name.
+    void iconsSilentUnlessSpoken()
+    {
+        QVERIFY(show("Row { IconGlyph { name: \"lock\" }\n"
+                     "IconGlyph { name: \"checkmark.seal.fill\"; spoken: \"已认证\" } }"));
+        QAccessible::setActive(true);
+        auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        QStringList names;
+        std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *face) {
+            for (int i = 0; face && i < face->childCount(); ++i) {
+                QAccessibleInterface *child = face->child(i);
+                if (!child)
+                    continue;
+                names << child->text(QAccessible::Name);
+                walk(child);
+            }
+        };
+        walk(QAccessible::queryAccessibleInterface(window()));
+        QVERIFY2(names.contains(QStringLiteral("已认证")), qPrintable(names.join(u'|')));
+        QVERIFY2(!names.contains(Icons::glyph(QStringLiteral("lock"))), qPrintable(names.join(u'|')));
     }
 
     void kitSwitchFromPalette()
