@@ -15,6 +15,8 @@
 #include <QQuickWindow>
 #include <QtTest>
 
+#include "../common/QmlPageHost.h"
+
 namespace AppDriver {
 
 inline QQuickItem *find(QQuickItem *from, const QString &name)
@@ -67,21 +69,10 @@ inline bool showing(QQuickWindow *window, const char *name)
     return found && found->isVisible();
 }
 
-// Scrolls every scroll view around `target` (a page's own, then the sheet's
-// around the page) until it is inside them, so a click on a control below the
-// fold lands where the user would click.
+// A control below the fold scrolled into view, as a user would before clicking.
 inline void reveal(QQuickItem *target)
 {
-    for (QQuickItem *p = target->parentItem(); p; p = p->parentItem()) {
-        if (!p->inherits("QQuickFlickable"))
-            continue;
-        auto *content = p->property("contentItem").value<QQuickItem *>();
-        const qreal top = target->mapToItem(content, QPointF(0, 0)).y();
-        const qreal maxY = qMax<qreal>(0, p->property("contentHeight").toReal() - p->height());
-        const qreal y = p->property("contentY").toReal();
-        if (top < y || top + target->height() > y + p->height())
-            p->setProperty("contentY", qBound<qreal>(0, top - 20, maxY));
-    }
+    revealInScrollViews(target);
 }
 
 inline void click(QQuickWindow *window, QQuickItem *target)

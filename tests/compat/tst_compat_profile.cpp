@@ -219,7 +219,7 @@ private slots:
             qml.click("compatEditButton");
             QTRY_VERIFY(qml.item("ProfileEditPage"));
             QVERIFY(qml.item("CompatProfileView"));
-            qml.click(CompatQml::find(qml.item("ProfileEditPage"), QStringLiteral("subPageClose")));
+            qml.click(CompatQml::in(qml.item("ProfileEditPage"), "subPageClose"));
             QTRY_VERIFY(!qml.item("ProfileEditPage"));
             QTRY_COMPARE(m_server->targets().count(profileTarget), round + 2);
             QTRY_VERIFY(qml.item("compatEditButton"));

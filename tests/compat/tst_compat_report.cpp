@@ -290,7 +290,7 @@ private slots:
             QTRY_VERIFY(q.item("MemberCenterPage"));
             QVERIFY(st->property("showMemberCenter").toBool());
             QTRY_COMPARE(q.text("memberStatusPill"), QStringLiteral("未开通"));
-            q.click(CompatQml::find(q.item("MemberCenterPage"), QStringLiteral("subPageClose")));
+            q.click(CompatQml::in(q.item("MemberCenterPage"), "subPageClose"));
             QTRY_VERIFY(!q.item("MemberCenterPage"));
             QVERIFY(!st->property("showMemberCenter").toBool());
             QVERIFY(q.item("CompatReportPage"));
