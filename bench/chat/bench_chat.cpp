@@ -5,6 +5,8 @@
 //  2. CPU time of the process (app and stand-in together) over an idle minute
 //     with a conversation open;
 //  3. resident memory before and after loading a conversation of 5,000 messages.
+#include "../common/BenchKit.h"
+
 #include "API.h"
 #include "AppState.h"
 #include "ChatState.h"
@@ -12,6 +14,8 @@
 
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QUuid>
@@ -28,26 +32,6 @@ double cpuSeconds()
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-long rssKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
-void spinUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 void report(const char *what, std::vector<double> ms)
@@ -68,7 +52,7 @@ std::vector<double> deliveries(VornService &service, ChatState &st, int peer, in
         QElapsedTimer t;
         t.start();
         service.sendMessageAs(peer, tid, QStringLiteral("bench %1").arg(i));
-        spinUntil([&] { return st.messageCount() > before; }, timeoutMs);
+        bench::waitFor([&] { return st.messageCount() > before; }, timeoutMs);
         if (st.messageCount() > before)
             out.push_back(double(t.nsecsElapsed()) / 1e6);
     }
@@ -85,11 +69,8 @@ int main(int argc, char **argv)
 
     VornService service;
     service.listen(0);
-    API::setHost(service.baseUrl());
-    API api(QStringLiteral("vorn-bench-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-    QCoro::waitFor(api.restoreCookies());
-    AppState store(&api);
-    AppState::setCurrent(&store);
+    bench::Session session(service);
+    AppState &store = session.store;
     QCoro::waitFor(store.login(QStringLiteral(VORN_DEMO_PHONE), QStringLiteral(VORN_DEMO_CODE), QString()));
     QCoro::waitFor(store.loadThreads());
     if (store.threads().isEmpty()) {
@@ -103,13 +84,17 @@ int main(int argc, char **argv)
         ChatState st;
         st.setTid(tid);
         st.start();
-        spinUntil([&] { return st.wsOpen() && st.messageCount() > 0; }, 10000);
+        bench::waitFor([&] { return st.wsOpen() && st.messageCount() > 0; }, 10000);
         report("peer -> row, socket", deliveries(service, st, peer, tid, rounds, 10000));
 
         const double cpu0 = cpuSeconds();
         QElapsedTimer idle;
         idle.start();
-        spinUntil([] { return false; }, idleSeconds * 1000);
+        // A real event loop that sleeps between events: a spinning wait would
+        // measure itself, not the open conversation.
+        QEventLoop rest;
+        QTimer::singleShot(idleSeconds * 1000, &rest, &QEventLoop::quit);
+        rest.exec();
         std::printf("%-28s %.3f s CPU over %.0f s (%.2f %%)\n", "idle, conversation open", cpuSeconds() - cpu0,
                     idle.elapsed() / 1000.0, 100.0 * (cpuSeconds() - cpu0) / (idle.elapsed() / 1000.0));
         st.stop();
@@ -120,13 +105,13 @@ int main(int argc, char **argv)
         ChatState st;
         st.setTid(tid);
         st.start();
-        spinUntil([&] { return st.messageCount() > 0; }, 10000);
+        bench::waitFor([&] { return st.messageCount() > 0; }, 10000);
         report("peer -> row, poll only", deliveries(service, st, peer, tid, std::max(1, rounds / 4), 12000));
         st.stop();
         service.refuseNextChatHandshake(503, 0);
     }
     {
-        const long before = rssKiB();
+        const long before = bench::residentKiB();
         for (int i = 0; i < 5000; ++i)
             service.sendMessageAs(peer, tid, QStringLiteral("第 %1 条：今天的风有点大，晚上一起去吃面吗？").arg(i));
         ChatState st;
@@ -135,7 +120,7 @@ int main(int argc, char **argv)
         t.start();
         QCoro::waitFor(st.refresh());
         std::printf("%-28s %d messages loaded in %lld ms; RSS %ld -> %ld KiB (+%ld)\n", "5,000-message conversation",
-                    st.messageCount(), t.elapsed(), before, rssKiB(), rssKiB() - before);
+                    st.messageCount(), t.elapsed(), before, bench::residentKiB(), bench::residentKiB() - before);
     }
     return 0;
 }

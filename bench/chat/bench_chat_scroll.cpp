@@ -9,6 +9,8 @@
 //     loaded, and after both passes.
 // Run offscreen (software rendering) or on a display; see bench/startup/run.sh
 // for a throw-away session.
+#include "../common/BenchKit.h"
+
 #include <API.h>
 #include <AppState.h>
 #include <ServiceStore.h>
@@ -34,45 +36,9 @@
 #include <vector>
 
 namespace {
-
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
-
-QQuickItem *findItem(QQuickItem *from, const QString &name)
-{
-    if (!from)
-        return nullptr;
-    if (from->objectName() == name)
-        return from;
-    for (QQuickItem *child : from->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        // No event loop runs here: rows the list let go are deleted as the app's loop would.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
-}
+using bench::findItem;
+using bench::residentKiB;
+using bench::waitFor;
 
 // A distinct 900 × 600 picture per index, as a camera JPEG would be.
 QByteArray picture(int index)
@@ -115,12 +81,9 @@ int main(int argc, char **argv)
 
     VornService service;
     service.listen(0);
-    API::setHost(service.baseUrl());
-    API api(QStringLiteral("vorn-bench-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-    QCoro::waitFor(api.restoreCookies());
-    AppState store(&api);
-    AppState::setCurrent(&store);
-    QCoro::waitFor(store.login(VornService::demoPhone(), VornService::demoCode(), QString()));
+    bench::Session session(service);
+    AppState &store = session.store;
+    session.signIn();
     QCoro::waitFor(store.loadThreads());
     if (store.threads().isEmpty()) {
         std::fprintf(stderr, "no conversation to open\n");

@@ -6,6 +6,8 @@
 //   - the time from "发布" in the composer to the new post drawn as the top card.
 // Run offscreen (software rendering) or on a display; see bench/startup/run.sh
 // for a throw-away session.
+#include "../common/BenchKit.h"
+
 #include <API.h>
 #include <AppState.h>
 #include <ComposerState.h>
@@ -28,53 +30,10 @@
 #include <vector>
 
 namespace {
-
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
-
-QQuickItem *findItem(QQuickItem *from, const QString &name)
-{
-    if (!from)
-        return nullptr;
-    if (from->objectName() == name)
-        return from;
-    for (QQuickItem *child : from->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-void findAll(QQuickItem *from, const QString &name, QList<QQuickItem *> &out)
-{
-    if (!from)
-        return;
-    if (from->objectName() == name)
-        out.append(from);
-    for (QQuickItem *child : from->childItems())
-        findAll(child, name, out);
-}
-
-bool waitFor(const std::function<bool()> &done, int ms = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+using bench::findAll;
+using bench::findItem;
+using bench::residentKiB;
+using bench::waitFor;
 
 // Replaces the seeded posts by `count` posts of three pictures each.
 void seedPosts(VornService &service, int count)
@@ -111,12 +70,9 @@ int main(int argc, char **argv)
     if (!service.listen(0))
         return 1;
     seedPosts(service, 30);
-    API::setHost(service.baseUrl());
-    API api(QStringLiteral("vorn-bench-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-    QCoro::waitFor(api.restoreCookies());
-    AppState store(&api);
-    AppState::setCurrent(&store);
-    QCoro::waitFor(store.login(VornService::demoPhone(), VornService::demoCode(), QString()));
+    bench::Session session(service);
+    AppState &store = session.store;
+    session.signIn();
     if (store.boot() != AppState::Boot::Ready || store.posts().size() != 30) {
         std::fprintf(stderr, "sign-in or feed load failed (%d posts)\n", int(store.posts().size()));
         return 1;
