@@ -99,6 +99,16 @@ class TestChatState : public QObject
         QTest::qWait(20);
     }
 
+    // Started with its socket open and both first loads (the page's and the
+    // poll's) answered; with `watchPoll`, also with the poll's next wait chosen.
+    void startLive(ChatState &st, bool watchPoll)
+    {
+        st.start();
+        QTRY_VERIFY(st.wsOpen());
+        QTRY_VERIFY(loads() >= 2);
+        settle(watchPoll ? &st : nullptr);
+    }
+
     std::unique_ptr<ChatState> liveState()
     {
         auto st = std::make_unique<ChatState>();
@@ -321,11 +331,9 @@ private slots:
     {
         f = std::make_unique<ChatFixture>();
         auto st = liveState();
-        st->start();
-        QTRY_VERIFY(st->wsOpen());
-        // Both first loads (the page's and the poll's) are under way or done.
-        QTRY_VERIFY(loads() >= 2);
-        settle();
+        startLive(*st, false);
+        if (QTest::currentTestFailed())
+            return;
         const int shown = st->messageCount();
         QVERIFY(shown > 0);
         f->service.failRoute("GET", QStringLiteral("/api/chats/%1").arg(f->tid), 500, QStringLiteral("坏了"));
@@ -345,11 +353,9 @@ private slots:
     {
         f = std::make_unique<ChatFixture>();
         auto st = liveState();
-        st->start();
-        QTRY_VERIFY(st->wsOpen());
-        // Both first loads (the page's and the poll's) are under way or done.
-        QTRY_VERIFY(loads() >= 2);
-        settle(st.get());
+        startLive(*st, true);
+        if (QTest::currentTestFailed())
+            return;
         // The wait pending now may have been chosen before the socket opened: run it out.
         QCOMPARE(loads(), 2);
         f->clock.advance(30s);
@@ -387,11 +393,9 @@ private slots:
     {
         f = std::make_unique<ChatFixture>();
         auto st = liveState();
-        st->start();
-        QTRY_VERIFY(st->wsOpen());
-        // Both first loads (the page's and the poll's) are under way or done.
-        QTRY_VERIFY(loads() >= 2);
-        settle();
+        startLive(*st, false);
+        if (QTest::currentTestFailed())
+            return;
         st->stop();
         QVERIFY(!st->socket());
         QVERIFY(!st->wsOpen());
@@ -409,11 +413,9 @@ private slots:
     {
         f = std::make_unique<ChatFixture>();
         auto st = liveState();
-        st->start();
-        QTRY_VERIFY(st->wsOpen());
-        // Both first loads (the page's and the poll's) are under way or done.
-        QTRY_VERIFY(loads() >= 2);
-        settle();
+        startLive(*st, false);
+        if (QTest::currentTestFailed())
+            return;
         st.reset();
         QTRY_COMPARE(f->service.chatSocketCount(), 0);
         QCOMPARE(f->service.chatCloseCodes(), QList<int>{1000});
