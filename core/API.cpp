@@ -1,5 +1,6 @@
 #include "API.h"
 
+#include "AnswerRules.h"
 #include "CookieVault.h"
 #include "JsonRead.h"
 #include "KeychainStore.h"
@@ -31,8 +32,8 @@
 
 namespace {
 
-const QString kNetworkFailed = QStringLiteral("网络连接失败，请检查网络");
-const QString kNotHttp = QStringLiteral("响应异常");
+const QString &kNetworkFailed = AnswerRules::kNetworkFailed;
+const QString &kNotHttp = AnswerRules::kUnreadable;
 const QString kUploadFailed = QStringLiteral("上传失败");
 const QString kBadAddress = QStringLiteral("请求地址无效");
 constexpr char kUserAgent[] = "VornMac/1.0.0 (macOS)";
@@ -93,6 +94,9 @@ struct API::Prepared
     int idleMs = 0;
     // The session generation when the caller asked, not when the request left.
     quint64 generation = 0;
+    // Sent instead of the jar's cookies when set. Such a request speaks for
+    // another session: its answer's cookies and refusals are not this one's.
+    std::optional<QByteArray> cookieHeader;
 };
 
 QString API::host()
@@ -226,6 +230,11 @@ QCoro::Task<Result<QJsonValue>> API::exec(Prepared p)
     // sent before a sign-out cannot bring the session back.
     req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     req.setTransferTimeout(p.idleMs);
+    if (p.cookieHeader) {
+        req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        if (!p.cookieHeader->isEmpty())
+            req.setRawHeader("Cookie", *p.cookieHeader);
+    }
 
     QNetworkReply *raw = nullptr;
     if (p.method == "GET")
@@ -244,7 +253,7 @@ QCoro::Task<Result<QJsonValue>> API::exec(Prepared p)
     auto oversize = std::make_shared<bool>(false);
     const qint64 cap = m_limits.maxAnswerBytes;
     auto refuseIfTooBig = [raw, cap, oversize](qint64 size) {
-        if (size > cap && !*oversize) {
+        if (AnswerRules::tooBig(size, cap) && !*oversize) {
             *oversize = true;
             raw->abort();
         }
@@ -257,18 +266,17 @@ QCoro::Task<Result<QJsonValue>> API::exec(Prepared p)
     // Cookies of a redirect's hop go into the jar as soon as its header has
     // arrived, before the next hop is asked for, so that hop carries them; the
     // final answer's wait until it has fully arrived.
-    auto takeCookies = [this, raw, generation] {
-        if (generation != m_generation)
+    const bool ownSession = !p.cookieHeader.has_value();
+    auto takeCookies = [this, raw, generation, ownSession] {
+        if (generation != m_generation || !ownSession)
             return;
-        const auto cookies = raw->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>();
+        const auto cookies = AnswerRules::cookiesFrom(raw->rawHeader("Set-Cookie"), raw->url());
         if (!cookies.isEmpty())
             m_jar->setCookiesFromUrl(cookies, raw->url());
     };
     connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, takeCookies] {
-        // The statuses the network stack follows by itself.
-        static const QList<int> hops{301, 302, 303, 305, 307, 308};
         const int code = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (hops.contains(code) && raw->hasRawHeader("Location"))
+        if (AnswerRules::isFollowedHop(code, raw->rawHeader("Location")))
             takeCookies();
     });
     connect(raw, &QNetworkReply::readyRead, raw, [raw, refuseIfTooBig] { refuseIfTooBig(raw->bytesAvailable()); });
@@ -292,29 +300,25 @@ QCoro::Task<Result<QJsonValue>> API::exec(Prepared p)
     if (!status.isValid())
         co_return R::failure(raw->error() == QNetworkReply::NoError ? kNotHttp : kNetworkFailed);
 
-    if (generation == m_generation) {
+    if (generation == m_generation && ownSession) {
         takeCookies();
         persistCookies();
     }
 
     const QByteArray bytes = raw->readAll();
     const int code = status.toInt();
-    QJsonParseError parseError;
-    const QJsonDocument doc = bytes.isEmpty() ? QJsonDocument() : QJsonDocument::fromJson(bytes, &parseError);
-    if (code >= 200 && code <= 299) {
-        if (doc.isObject())
-            co_return R::success(doc.object());
-        if (doc.isArray())
-            co_return R::success(doc.array());
-        co_return R::success(QJsonObject());
-    }
-    QString message = QStringLiteral("请求失败(%1)").arg(code);
-    if (doc.isObject()) {
-        const QJsonValue detail = doc.object().value(QStringLiteral("detail"));
-        if (detail.isString() && !detail.toString().isEmpty())
-            message = detail.toString();
-    }
-    co_return R::failure(message);
+    const AnswerRules::Outcome outcome = AnswerRules::read(AnswerRules::kindOf(p.method), code, bytes);
+    if (outcome.ok())
+        co_return R::success(outcome.value);
+    if (ownSession && AnswerRules::endsSession(code, req.url().path()))
+        reportSessionRefused(outcome.error, generation);
+    co_return R::failure(outcome.error);
+}
+
+void API::reportSessionRefused(const QString &message, quint64 generation)
+{
+    if (generation == m_generation)
+        emit sessionRefused(message);
 }
 
 QCoro::Task<JsonResult> API::verb(QString path, QByteArray method, std::optional<QJsonObject> body)
@@ -322,6 +326,19 @@ QCoro::Task<JsonResult> API::verb(QString path, QByteArray method, std::optional
     auto prepared = request(path, method, body);
     if (!prepared)
         co_return JsonResult::failure(kBadAddress);
+    QCoro::Task<Result<QJsonValue>> exchange = exec(std::move(*prepared));
+    const Result<QJsonValue> r = co_await exchange;
+    if (!r.ok())
+        co_return JsonResult::failure(r.message());
+    co_return JsonResult::success(r.value.isObject() ? r.value.toObject() : QJsonObject());
+}
+
+QCoro::Task<JsonResult> API::postWithCookie(QString path, QString cookieHeader)
+{
+    auto prepared = request(path, QByteArrayLiteral("POST"), QJsonObject());
+    if (!prepared)
+        co_return JsonResult::failure(kBadAddress);
+    prepared->cookieHeader = cookieHeader.toUtf8();
     QCoro::Task<Result<QJsonValue>> exchange = exec(std::move(*prepared));
     const Result<QJsonValue> r = co_await exchange;
     if (!r.ok())

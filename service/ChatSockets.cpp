@@ -1,5 +1,7 @@
 #include "ChatSockets.h"
 
+#include "RequestParts.h"
+
 #include "ServiceStore.h"
 
 #include <QAbstractHttpServer>
@@ -46,22 +48,13 @@ void ChatSockets::admit(QWebSocket *socket)
 
     // The server cannot refuse an upgrade before accepting it: accept, then check.
     const QNetworkRequest request = socket->request();
-    static const QRegularExpression pathRx(QStringLiteral("^/ws/chat/(\\d{1,9})$"));
-    const auto m = pathRx.match(request.url().path());
-    int userId = 0;
-    QByteArray token;
-    for (const QByteArray &piece : request.rawHeader("Cookie").split(';')) {
-        const QByteArray item = piece.trimmed();
-        if (item.startsWith("vorn_session=")) {
-            token = item.mid(13);
-            userId = m_store->sessions.value(token);
-        }
-    }
+    const QByteArray token = RequestParts::sessionToken(request.rawHeader("Cookie"));
+    const int userId = token.isEmpty() ? 0 : m_store->sessions.value(token);
     if (userId == 0 || !m_store->user(userId)) {
         socket->close(QWebSocketProtocol::CloseCode(kNoSession), QStringLiteral("请先登录"));
         return;
     }
-    const int conversationId = m.hasMatch() ? m.captured(1).toInt() : 0;
+    const int conversationId = RequestParts::chatConversation(request.url().path());
     const auto it = m_store->conversations.constFind(conversationId);
     if (it == m_store->conversations.constEnd() || !m_store->visibleTo(*it, userId)) {
         socket->close(QWebSocketProtocol::CloseCode(kNotMember), QStringLiteral("无权访问该会话"));
