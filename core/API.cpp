@@ -9,6 +9,7 @@
 
 #include <QCoroSignal>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -71,6 +72,9 @@ bool isTransportError(QNetworkReply::NetworkError error)
         return false;
     return int(error) < 100 || error == QNetworkReply::ProtocolFailure;
 }
+
+// As many as the network stack would follow by itself.
+constexpr int kMaxHops = 50;
 
 struct DeleteLater
 {
@@ -236,83 +240,109 @@ QCoro::Task<Result<QJsonValue>> API::exec(Prepared p)
             req.setRawHeader("Cookie", *p.cookieHeader);
     }
 
-    QNetworkReply *raw = nullptr;
-    if (p.method == "GET")
-        raw = m_nam->get(req);
-    else if (p.method == "DELETE")
-        raw = m_nam->deleteResource(req);
-    else if (p.method == "POST")
-        raw = m_nam->post(req, p.body.value_or(QByteArray()));
-    else if (p.method == "PUT")
-        raw = m_nam->put(req, p.body.value_or(QByteArray()));
-    else
-        raw = m_nam->sendCustomRequest(req, p.method, p.body.value_or(QByteArray()));
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(raw);
-
-    // An answer bigger than the cap is refused before it fills the memory.
-    auto oversize = std::make_shared<bool>(false);
-    const qint64 cap = m_limits.maxAnswerBytes;
-    auto refuseIfTooBig = [raw, cap, oversize](qint64 size) {
-        if (AnswerRules::tooBig(size, cap) && !*oversize) {
-            *oversize = true;
-            raw->abort();
-        }
-    };
-    connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, refuseIfTooBig] {
-        const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid())
-            refuseIfTooBig(length.toLongLong());
-    });
-    // Cookies of a redirect's hop go into the jar as soon as its header has
-    // arrived, before the next hop is asked for, so that hop carries them; the
-    // final answer's wait until it has fully arrived.
+    // Redirects are followed here, not by the network stack: Qt drops the body
+    // of a redirect it cannot follow, and with it the service's `detail`.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     const bool ownSession = !p.cookieHeader.has_value();
-    auto takeCookies = [this, raw, generation, ownSession] {
-        if (generation != m_generation || !ownSession)
-            return;
-        const auto cookies = AnswerRules::cookiesFrom(raw->rawHeader("Set-Cookie"), raw->url());
-        if (!cookies.isEmpty())
-            m_jar->setCookiesFromUrl(cookies, raw->url());
-    };
-    connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, takeCookies] {
-        const int code = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (AnswerRules::isFollowedHop(code, raw->rawHeader("Location")))
-            takeCookies();
-    });
-    connect(raw, &QNetworkReply::readyRead, raw, [raw, refuseIfTooBig] { refuseIfTooBig(raw->bytesAvailable()); });
+    QByteArray method = p.method;
+    std::optional<QByteArray> body = p.body;
+    QElapsedTimer clock;
+    clock.start();
 
-    auto *whole = new QTimer(raw);
-    whole->setSingleShot(true);
-    connect(whole, &QTimer::timeout, raw, [raw] { raw->abort(); });
-    whole->start(m_limits.wholeMs);
+    for (int hop = 0;; ++hop) {
+        QNetworkReply *raw = nullptr;
+        if (method == "GET")
+            raw = m_nam->get(req);
+        else if (method == "DELETE")
+            raw = m_nam->deleteResource(req);
+        else if (method == "POST")
+            raw = m_nam->post(req, body.value_or(QByteArray()));
+        else if (method == "PUT")
+            raw = m_nam->put(req, body.value_or(QByteArray()));
+        else
+            raw = m_nam->sendCustomRequest(req, method, body.value_or(QByteArray()));
+        std::unique_ptr<QNetworkReply, DeleteLater> reply(raw);
 
-    if (!raw->isFinished()) {
-        auto finished = qCoro(raw, &QNetworkReply::finished);
-        co_await finished;
+        // An answer bigger than the cap is refused before it fills the memory.
+        auto oversize = std::make_shared<bool>(false);
+        const qint64 cap = m_limits.maxAnswerBytes;
+        auto refuseIfTooBig = [raw, cap, oversize](qint64 size) {
+            if (AnswerRules::tooBig(size, cap) && !*oversize) {
+                *oversize = true;
+                raw->abort();
+            }
+        };
+        connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, refuseIfTooBig] {
+            const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid())
+                refuseIfTooBig(length.toLongLong());
+        });
+        connect(raw, &QNetworkReply::readyRead, raw, [raw, refuseIfTooBig] { refuseIfTooBig(raw->bytesAvailable()); });
+
+        // One limit for the whole exchange, however many hops it takes.
+        auto *whole = new QTimer(raw);
+        whole->setSingleShot(true);
+        connect(whole, &QTimer::timeout, raw, [raw] { raw->abort(); });
+        whole->start(int(std::max<qint64>(0, m_limits.wholeMs - clock.elapsed())));
+
+        if (!raw->isFinished()) {
+            auto finished = qCoro(raw, &QNetworkReply::finished);
+            co_await finished;
+        }
+        whole->stop();
+        if (!self)
+            co_return R::failure(kNetworkFailed);
+
+        const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (*oversize || isTransportError(raw->error()))
+            co_return R::failure(kNetworkFailed);
+        if (!status.isValid())
+            co_return R::failure(raw->error() == QNetworkReply::NoError ? kNotHttp : kNetworkFailed);
+
+        // Cookies of every answer, a hop's before the next hop is asked for, so
+        // that hop carries them; never those of an answer to a request sent
+        // before a sign-out or on behalf of another session.
+        if (generation == m_generation && ownSession) {
+            const auto cookies = AnswerRules::cookiesFrom(raw->rawHeader("Set-Cookie"), raw->url());
+            if (!cookies.isEmpty())
+                m_jar->setCookiesFromUrl(cookies, raw->url());
+        }
+
+        const int code = status.toInt();
+        const QByteArray location = raw->rawHeader("Location");
+        // A Location that does not parse or leaves http(s) is no way on: the
+        // answer stands as it is, with its `detail`.
+        const std::optional<QUrl> target = AnswerRules::isFollowedHop(code, location)
+            ? AnswerRules::hopTarget(raw->url(), location)
+            : std::nullopt;
+        if (target) {
+            // A loop or a step from https down to http: as the network stack
+            // would, a transport failure.
+            const bool downgrade = raw->url().scheme() == QLatin1String("https")
+                && target->scheme() == QLatin1String("http");
+            if (downgrade || hop >= kMaxHops)
+                co_return R::failure(kNetworkFailed);
+            // 307 and 308 repeat the request; the others ask for the new place.
+            if (code != 307 && code != 308 && method != "GET") {
+                method = QByteArrayLiteral("GET");
+                body.reset();
+                req.setHeader(QNetworkRequest::ContentTypeHeader, QVariant());
+            }
+            req.setUrl(*target);
+            continue;
+        }
+
+        if (generation == m_generation && ownSession)
+            persistCookies();
+
+        const QByteArray bytes = raw->readAll();
+        const AnswerRules::Outcome outcome = AnswerRules::read(AnswerRules::kindOf(p.method), code, bytes);
+        if (outcome.ok())
+            co_return R::success(outcome.value);
+        if (ownSession && AnswerRules::endsSession(code, req.url().path()))
+            reportSessionRefused(outcome.error, generation);
+        co_return R::failure(outcome.error);
     }
-    whole->stop();
-    if (!self)
-        co_return R::failure(kNetworkFailed);
-
-    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (*oversize || isTransportError(raw->error()))
-        co_return R::failure(kNetworkFailed);
-    if (!status.isValid())
-        co_return R::failure(raw->error() == QNetworkReply::NoError ? kNotHttp : kNetworkFailed);
-
-    if (generation == m_generation && ownSession) {
-        takeCookies();
-        persistCookies();
-    }
-
-    const QByteArray bytes = raw->readAll();
-    const int code = status.toInt();
-    const AnswerRules::Outcome outcome = AnswerRules::read(AnswerRules::kindOf(p.method), code, bytes);
-    if (outcome.ok())
-        co_return R::success(outcome.value);
-    if (ownSession && AnswerRules::endsSession(code, req.url().path()))
-        reportSessionRefused(outcome.error, generation);
-    co_return R::failure(outcome.error);
 }
 
 void API::reportSessionRefused(const QString &message, quint64 generation)

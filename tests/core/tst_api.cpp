@@ -68,8 +68,8 @@ private slots:
     void transportFailuresSaveNothing_data();
     void transportFailuresSaveNothing();
     void takesLongAnswersUpToTheCap();
-    void qtKeepsNoBodyOfARedirectWithoutLocation_data();
-    void qtKeepsNoBodyOfARedirectWithoutLocation();
+    void qtKeepsTheBodyOfARedirectOnlyWhenNotFollowing_data();
+    void qtKeepsTheBodyOfARedirectOnlyWhenNotFollowing();
     void buildsRequests_data();
     void buildsRequests();
     void absolutePathIsUsedAsIs();
@@ -143,8 +143,9 @@ void TestApi::mapsAnswers_data()
     // Qt reports these as proxy and protocol errors; they are whole HTTP answers.
     QTest::newRow("407 detail") << 407 << json << QByteArray(R"({"detail":"需要认证"})") << "需要认证" << QByteArray() << "";
     QTest::newRow("407 empty") << 407 << QByteArray() << QByteArray() << "请求失败(407)" << QByteArray() << "";
-    // Qt drops the body of a redirect it cannot follow.
-    QTest::newRow("302 without Location") << 302 << json << QByteArray(R"({"detail":"已搬走"})") << "请求失败(302)" << QByteArray() << "";
+    // A redirect that goes nowhere is an answer like any other, `detail` and all.
+    QTest::newRow("302 without Location") << 302 << json << QByteArray(R"({"detail":"已搬走"})") << "已搬走" << QByteArray() << "";
+    QTest::newRow("301 without Location, no detail") << 301 << json << QByteArray("{}") << "请求失败(301)" << QByteArray() << "";
     QTest::newRow("300 empty") << 300 << QByteArray() << QByteArray() << "请求失败(300)" << QByteArray() << "";
     // Bodies no parser should choke on: bytes that are not UTF-8, and nesting
     // far past any recursion a stack would take.
@@ -262,20 +263,22 @@ void TestApi::takesLongAnswersUpToTheCap()
     QCOMPARE(API::Limits().maxAnswerBytes, 32LL * 1024 * 1024);
 }
 
-// The client would show a redirect's `detail` if it could read it: Qt 6.4
-// keeps no byte of the body of a 3xx it cannot follow, under either redirect
-// policy, so the client can only show the status. When this starts to fail,
-// Qt keeps the body and the client's status mapping shows its `detail`.
-void TestApi::qtKeepsNoBodyOfARedirectWithoutLocation_data()
+// Why the client follows redirects itself: when Qt 6.4 follows them, it keeps
+// no byte of the body of a 3xx it cannot follow (no Location), so its
+// `detail` would be lost; with the manual policy the body is there. When the
+// first row starts to fail, Qt has begun to keep that body.
+void TestApi::qtKeepsTheBodyOfARedirectOnlyWhenNotFollowing_data()
 {
     QTest::addColumn<int>("policy");
-    QTest::newRow("no less safe") << int(QNetworkRequest::NoLessSafeRedirectPolicy);
-    QTest::newRow("manual") << int(QNetworkRequest::ManualRedirectPolicy);
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("followed by Qt") << int(QNetworkRequest::NoLessSafeRedirectPolicy) << false;
+    QTest::newRow("manual") << int(QNetworkRequest::ManualRedirectPolicy) << true;
 }
 
-void TestApi::qtKeepsNoBodyOfARedirectWithoutLocation()
+void TestApi::qtKeepsTheBodyOfARedirectOnlyWhenNotFollowing()
 {
     QFETCH(int, policy);
+    QFETCH(bool, kept);
     const QByteArray body = R"({"detail":"已搬走"})";
     m_raw.setAnswer(RawServer::Mode::SendAndClose,
                     "HTTP/1.1 302 Found\r\nContent-Type: application/json\r\nContent-Length: "
@@ -289,7 +292,7 @@ void TestApi::qtKeepsNoBodyOfARedirectWithoutLocation()
     QTRY_VERIFY(reply->isFinished());
     seen += reply->readAll();
     QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 302);
-    QCOMPARE(seen, QByteArray());
+    QCOMPARE(seen, kept ? body : QByteArray());
 }
 
 void TestApi::buildsRequests_data()
