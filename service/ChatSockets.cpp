@@ -14,6 +14,16 @@
 namespace {
 constexpr quint16 kNoSession = 4401;
 constexpr quint16 kNotMember = 4403;
+
+// The words the service closes with, as a client may show them.
+QString closeReason(quint16 code)
+{
+    if (code == kNoSession)
+        return QStringLiteral("请先登录");
+    if (code == kNotMember)
+        return QStringLiteral("无权访问该会话");
+    return QStringLiteral("closed by the service");
+}
 }
 
 ChatSockets::ChatSockets(QAbstractHttpServer *server, ServiceStore *store, QObject *parent)
@@ -117,7 +127,7 @@ void ChatSockets::closeAll(quint16 code)
 {
     const QList<Listener> listeners = m_listeners;
     for (const Listener &l : listeners)
-        l.socket->close(QWebSocketProtocol::CloseCode(code), QStringLiteral("closed by the service"));
+        l.socket->close(QWebSocketProtocol::CloseCode(code), closeReason(code));
 }
 
 void ChatSockets::closeUser(int userId, quint16 code)
@@ -125,7 +135,7 @@ void ChatSockets::closeUser(int userId, quint16 code)
     const QList<Listener> listeners = m_listeners;
     for (const Listener &l : listeners) {
         if (l.userId == userId)
-            l.socket->close(QWebSocketProtocol::CloseCode(code), QStringLiteral("closed by the service"));
+            l.socket->close(QWebSocketProtocol::CloseCode(code), closeReason(code));
     }
 }
 
