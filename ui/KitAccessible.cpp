@@ -8,13 +8,17 @@ namespace {
 
 // The `Accessible` attached object Qt Quick keeps as a child of the item; its
 // presence is what makes an item part of the tree.
+// A check box can hold two: the one Qt Quick Controls made for itself and,
+// made after it, the one the QML file's `Accessible` properties and handlers
+// live on (found so when a screen reader joins after the page was built).
 QObject *attachedOf(const QObject *object)
 {
+    QObject *found = nullptr;
     for (QObject *child : object->children()) {
         if (child->inherits("QQuickAccessibleAttached"))
-            return child;
+            found = child;
     }
-    return nullptr;
+    return found;
 }
 
 bool takesPart(const QQuickItem *item)
@@ -152,8 +156,11 @@ QString KitAccessible::text(QAccessible::Text t) const
     if (!a)
         return {};
     switch (t) {
-    case QAccessible::Name:
-        return a->property("name").toString();
+    case QAccessible::Name: {
+        // A control whose name was never set reads as its own text.
+        const QString name = a->property("name").toString();
+        return name.isEmpty() && item() ? item()->property("text").toString() : name;
+    }
     case QAccessible::Description:
         return a->property("description").toString();
     default:

@@ -195,7 +195,7 @@ Rectangle {
                     height: agreement.implicitHeight
                     padding: 0
                     on: st.agreed
-                    text: agreementText.text
+                    text: "我已阅读并同意《用户协议》与《隐私政策》，并知悉平台不提供线上转账、不索要验证码。"
                     onClicked: st.toggleAgreed()
                     contentItem: Item {}
                     background: Item {
@@ -214,7 +214,7 @@ Rectangle {
                             Text {
                                 id: agreementText
                                 width: parent.width - 20
-                                text: "我已阅读并同意《用户协议》与《隐私政策》，并知悉平台不提供线上转账、不索要验证码。"
+                                text: agreementRow.text
                                 wrapMode: Text.Wrap
                                 font: AppFont.small(11)
                                 color: C.sub

@@ -670,6 +670,7 @@ private slots:
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item("c"));
         QVERIFY(face);
         QCOMPARE(face->role(), QAccessible::CheckBox);
+        QCOMPARE(face->text(QAccessible::Name), u"女"_s);
         QVERIFY(face->state().checked);
         // A press asks the page; the chip never flips itself.
         face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
