@@ -165,10 +165,15 @@ private slots:
         QQuickItem *now = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((now = AppDriver::item(window, "updateAlertButton_立即更新")) && now->isVisible(), 10000);
         QSignalSpy refused(&updater, &UpdateService::verificationFailed);
-        AppDriver::click(window, now);
+        // Return answers the alert's default button, "立即更新".
+        QTest::keyClick(window, Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, 20000);
         QQuickItem *ok = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((ok = AppDriver::item(window, "updateAlertButton_好")) && ok->isVisible(), 5000);
+        // Clicked once the alert stands still.
+        QObject *alert = window->findChild<QObject *>(QStringLiteral("updateAlert"));
+        QVERIFY(alert);
+        QTRY_VERIFY(alert->property("opened").toBool());
         AppDriver::shoot(window, m_shots, QStringLiteral("3-update-not-verified"));
         QVERIFY(m_opened.isEmpty());
         QVERIFY(QDir(path("cache")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
