@@ -212,7 +212,7 @@ private slots:
     // left behind.
     void killedAtEachStep_data()
     {
-        QTest::addColumn<QString>("tool");     // "cp", "rm" or "exchange"
+        QTest::addColumn<QString>("tool");     // "cp", "mv", "rm" or "exchange"
         QTest::addColumn<int>("call");
         QTest::addColumn<QString>("when");
         QTest::addColumn<QString>("result");
@@ -220,6 +220,8 @@ private slots:
         QTest::newRow("after the copy") << "cp" << 1 << "after" << "old";
         QTest::newRow("before the exchange") << "exchange" << 1 << "before" << "old";
         QTest::newRow("after the exchange") << "exchange" << 1 << "after" << "new";
+        // Where two renames did the swap, a kill between them left no release.
+        QTest::newRow("between two renames") << "mv" << 1 << "after" << "new";
         QTest::newRow("before removing the download") << "rm" << 1 << "before" << "new";
         QTest::newRow("before removing the stage") << "rm" << 2 << "before" << "new";
     }
