@@ -2,6 +2,8 @@
 #   OUT_DIR/Vorn/ AppRun, vorn-app.json, bin/vorn, lib/libvorn_*.so, qml/Vorn/...
 #   OUT_DIR/Vorn-<version>-linux-x86_64.tar.xz
 # The archive holds only regular files and folders, as the updater accepts.
+# Optional: -DHELPERS=<programs for bin/> (;-separated), -DARCHIVE=OFF (the
+# folder only, as the packing test uses it).
 foreach(var BUILD_DIR OUT_DIR APP_BINARY QML_DIR VERSION_NAME VERSION_CODE)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "PackageLinux.cmake needs -D${var}=...")
@@ -14,7 +16,7 @@ file(REMOVE_RECURSE ${release})
 file(REMOVE ${archive})
 file(MAKE_DIRECTORY ${release}/bin ${release}/lib ${release}/qml)
 
-file(COPY ${APP_BINARY} DESTINATION ${release}/bin)
+file(COPY ${APP_BINARY} ${HELPERS} DESTINATION ${release}/bin)
 # The app's own libraries; the stand-in service and test helpers stay out.
 file(GLOB_RECURSE libs LIST_DIRECTORIES false ${BUILD_DIR}/*/libvorn_*.so)
 foreach(lib ${libs})
@@ -24,6 +26,28 @@ foreach(lib ${libs})
     endif()
 endforeach()
 file(COPY ${QML_DIR}/Vorn DESTINATION ${release}/qml)
+
+# The build leaves its own folders in each binary's RUNPATH; a release run
+# from there would load whatever another user planted in them. Each packed
+# binary searches only the release's lib/ (named relative to itself) and
+# then the system's folders.
+file(GLOB_RECURSE binaries LIST_DIRECTORIES false ${release}/bin/* ${release}/lib/*.so* ${release}/qml/*.so*)
+foreach(binary ${binaries})
+    get_filename_component(folder ${binary} DIRECTORY)
+    file(RELATIVE_PATH to_lib ${folder} ${release}/lib)
+    if(to_lib STREQUAL "")
+        set(runpath "$ORIGIN")
+    else()
+        set(runpath "$ORIGIN/${to_lib}")
+    endif()
+    execute_process(COMMAND readelf -d ${binary} OUTPUT_VARIABLE dynamic ERROR_QUIET RESULT_VARIABLE not_elf)
+    if(NOT not_elf EQUAL 0)
+        continue()
+    endif()
+    if(dynamic MATCHES "\((RUNPATH|RPATH)\)")
+        file(RPATH_SET FILE ${binary} NEW_RPATH ${runpath})
+    endif()
+endforeach()
 
 file(WRITE ${release}/AppRun [=[#!/bin/sh
 # Starts Vorn from this release folder, with its own libraries first.
@@ -37,6 +61,10 @@ file(CHMOD ${release}/AppRun PERMISSIONS
 file(WRITE ${release}/vorn-app.json
     "{\"id\": \"vorn\", \"versionCode\": ${VERSION_CODE}, \"versionName\": \"${VERSION_NAME}\"}\n")
 
+message(STATUS "Release folder: ${release}")
+if(DEFINED ARCHIVE AND NOT ARCHIVE)
+    return()
+endif()
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E tar cJf ${archive} --format=gnutar Vorn
     WORKING_DIRECTORY ${OUT_DIR}
@@ -44,5 +72,4 @@ execute_process(
 if(NOT packed EQUAL 0)
     message(FATAL_ERROR "could not pack ${archive}")
 endif()
-message(STATUS "Release folder: ${release}")
 message(STATUS "Release archive: ${archive}")

@@ -1,85 +1,211 @@
-#!/bin/sh
+#!/bin/bash
 # Signs a Linux release archive for the updater and writes the version
 # manifest beside it.
 #
-#   scripts/sign-update.sh KEY ARCHIVE [BASE_URL]
-#       KEY       Ed25519 private key (PEM), kept outside the repository
+#   scripts/sign-update.sh [--note TEXT]... [--force] KEY ARCHIVE [BASE_URL]
+#       --note    one line of the release notes the update alert shows (repeat for more lines)
+#       --force   the update may not be put off (the alert has no "稍后再说")
+#       KEY       Ed25519 private key (PEM file), outside the repository, readable by its owner only
 #       ARCHIVE   Vorn-<version>-linux-x86_64.tar.xz from the package-linux target
 #       BASE_URL  where the archive will be served (default http://127.0.0.1:8787)
-#     writes <folder of ARCHIVE>/vorn-version.json
+#     writes <folder of ARCHIVE>/vorn-version.json; an existing one is replaced only
+#     by a complete, verified manifest
 #   scripts/sign-update.sh --new-key KEY
 #       makes a new private key at KEY (mode 0600)
 #   scripts/sign-update.sh --public KEY
 #       prints keyId=base64 for the VORN_UPDATE_KEYS build setting
-set -eu
+#
+# Every field the app acts on is signed: versionCode, versionName, bytes,
+# sha256, url, notes and force. Any failure exits non-zero and writes nothing.
+set -euo pipefail
+export LC_ALL=C
 
 die() {
     printf 'sign-update: %s\n' "$1" >&2
     exit 1
 }
 
-raw_public_key() {
-    # The last 32 bytes of the DER public key are the raw Ed25519 key.
-    openssl pkey -in "$1" -pubout -outform DER | tail -c 32
+repo=$(cd "$(dirname "$0")/.." && pwd -P)
+work=$(mktemp -d)
+partial=
+cleanup() {
+    rm -rf -- "$work"
+    if [ -n "$partial" ]; then rm -f -- "$partial"; fi
+}
+trap cleanup EXIT
+
+# A path, never the key itself: key text on a command line ends up in the
+# shell's history and in every process listing. The text is not repeated.
+key_path() {
+    case $1 in
+        *-----BEGIN* | *$'\n'*) die "give the key as the path of its file, not as its text" ;;
+        '') die "no key given" ;;
+    esac
 }
 
-key_id() {
-    raw_public_key "$1" | openssl dgst -sha256 -r | cut -c1-16
+# The key stays private: a regular file of its own, readable by its owner
+# only, and in no source tree that could be committed or shared.
+check_key_file() {
+    local key=$1 real mode top
+    key_path "$key"
+    case $key:$(readlink -f -- "$key" || true) in
+        /dev/* | /proc/* | *:/dev/* | *:/proc/* | *:) die "the key $key is not a file of its own" ;;
+    esac
+    [ -f "$key" ] || die "the key $key is not a regular file"
+    [ -r "$key" ] || die "cannot read the key $key"
+    mode=$(stat -L -c '%a' -- "$key")
+    if (((8#$mode & 8#077) != 0)); then
+        die "the key $key may be read by others (mode $mode): chmod 600 it"
+    fi
+    check_outside_repository "$key"
+}
+
+check_outside_repository() {
+    local real top
+    real=$(readlink -f -- "$1" || true)
+    [ -n "$real" ] || real=$(readlink -f -- "$(dirname -- "$1")")/$(basename -- "$1")
+    case $real in
+        "$repo"/*) die "$1 lies inside the repository: keep release keys outside it" ;;
+    esac
+    if command -v git >/dev/null 2>&1; then
+        if top=$(git -C "$(dirname -- "$real")" rev-parse --show-toplevel 2>/dev/null) && [ -n "$top" ]; then
+            die "$1 lies inside the git work tree $top: keep release keys outside it"
+        fi
+    fi
+}
+
+# The raw 32-byte Ed25519 public key of a private key, into a file; fails
+# for anything that is not an Ed25519 private key.
+raw_public_key() {
+    local der=$work/public.der
+    openssl pkey -in "$1" -pubout -outform DER -out "$der" 2>/dev/null \
+        || die "$1 is not a private key"
+    [ "$(wc -c <"$der" | tr -d ' ')" = 44 ] || die "$1 is not an Ed25519 key"
+    # The DER header of an Ed25519 public key; the raw key follows it.
+    [ "$(head -c 12 "$der" | od -An -tx1 | tr -d ' \n')" = 302a300506032b6570032100 ] \
+        || die "$1 is not an Ed25519 key"
+    tail -c 32 "$der" >"$2"
+}
+
+key_id_of() {
+    local id
+    id=$(openssl dgst -sha256 -r "$1" | cut -c1-16)
+    [[ $id =~ ^[0-9a-f]{16}$ ]] || die "cannot compute the key id"
+    printf '%s' "$id"
+}
+
+# One note as a JSON string, escaped exactly as the app rebuilds it.
+json_string() {
+    printf '"%s"' "$(printf '%s' "$1" | sed -e 's/\\/\\\\/g' -e 's/"/\\"/g')"
 }
 
 case ${1:-} in
     --new-key)
         [ $# -eq 2 ] || die "usage: sign-update.sh --new-key KEY"
+        key_path "$2"
         [ ! -e "$2" ] || die "$2 exists already"
+        check_outside_repository "$2"
         (umask 077 && openssl genpkey -algorithm ed25519 -out "$2")
         exit 0
         ;;
     --public)
         [ $# -eq 2 ] || die "usage: sign-update.sh --public KEY"
-        printf '%s=%s\n' "$(key_id "$2")" "$(raw_public_key "$2" | openssl base64 -A)"
+        check_key_file "$2"
+        raw_public_key "$2" "$work/raw"
+        kid=$(key_id_of "$work/raw")
+        b64=$(openssl base64 -A -in "$work/raw")
+        [ -n "$b64" ] || die "cannot encode the public key"
+        printf '%s=%s\n' "$kid" "$b64"
         exit 0
         ;;
 esac
 
-if [ $# -lt 2 ] || [ $# -gt 3 ]; then die "usage: sign-update.sh KEY ARCHIVE [BASE_URL]"; fi
+notes=()
+force=false
+while [ $# -gt 0 ]; do
+    case $1 in
+        --note)
+            [ $# -ge 2 ] || die "--note needs a text"
+            case $2 in
+                *[[:cntrl:]]*) die "a note may not hold control characters (give each line its own --note)" ;;
+            esac
+            printf '%s' "$2" | iconv -f UTF-8 -t UTF-8 >/dev/null 2>&1 || die "a note must be UTF-8 text"
+            notes+=("$2")
+            shift 2
+            ;;
+        --force)
+            force=true
+            shift
+            ;;
+        --)
+            shift
+            break
+            ;;
+        -*)
+            key_path "$1"
+            die "unknown option $1"
+            ;;
+        *) break ;;
+    esac
+done
+
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then
+    die "usage: sign-update.sh [--note TEXT]... [--force] KEY ARCHIVE [BASE_URL]"
+fi
 key=$1
 archive=$2
 base=${3:-http://127.0.0.1:8787}
 base=${base%/}
-[ -r "$key" ] || die "cannot read the key $key"
+check_key_file "$key"
 [ -f "$archive" ] || die "no archive at $archive"
 
 name=${archive##*/}
-facts=$(tar -xJOf "$archive" Vorn/vorn-app.json) || die "$archive holds no Vorn/vorn-app.json"
+facts=$(tar -xJOf "$archive" Vorn/vorn-app.json 2>/dev/null) || die "$archive holds no Vorn/vorn-app.json"
 code=$(printf '%s' "$facts" | sed -n 's/.*"versionCode": *\([0-9][0-9]*\).*/\1/p')
 version=$(printf '%s' "$facts" | sed -n 's/.*"versionName": *"\([0-9A-Za-z.+-]*\)".*/\1/p')
 if [ -z "$code" ] || [ -z "$version" ]; then die "cannot read versionCode and versionName from vorn-app.json"; fi
 case $base$name in
-    *[\"\\]* | *[[:space:]]*) die "the address may not hold quotes, backslashes or spaces" ;;
+    *[\"\\]* | *[[:space:]]* | *[[:cntrl:]]*) die "the address may not hold quotes, backslashes, spaces or control characters" ;;
 esac
+url=$base/$name
+
+notes_json="["
+for note in ${notes[@]+"${notes[@]}"}; do
+    if [ "$notes_json" != "[" ]; then notes_json+=","; fi
+    notes_json+=$(json_string "$note")
+done
+notes_json+="]"
 
 bytes=$(wc -c <"$archive" | tr -d ' ')
 sha=$(openssl dgst -sha256 -r "$archive" | cut -c1-64)
-kid=$(key_id "$key")
+[[ $sha =~ ^[0-9a-f]{64}$ ]] || die "cannot hash $archive"
+raw_public_key "$key" "$work/raw"
+kid=$(key_id_of "$work/raw")
 size=$(awk -v b="$bytes" 'BEGIN { printf "%.1f MB", b / 1048576 }')
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-printf 'VORN-UPDATE-1\nplatform=linux-x86_64\nversionCode=%s\nversionName=%s\nbytes=%s\nsha256=%s\n' \
-    "$code" "$version" "$bytes" "$sha" >"$work/signed"
-sig=$(openssl pkeyutl -sign -inkey "$key" -rawin -in "$work/signed" | openssl base64 -A)
+printf 'VORN-UPDATE-1\nplatform=linux-x86_64\nversionCode=%s\nversionName=%s\nbytes=%s\nsha256=%s\nurl=%s\nnotes=%s\nforce=%s\n' \
+    "$code" "$version" "$bytes" "$sha" "$url" "$notes_json" "$force" >"$work/signed"
+openssl pkeyutl -sign -inkey "$key" -rawin -in "$work/signed" -out "$work/sig" 2>/dev/null || die "signing failed"
+[ "$(wc -c <"$work/sig" | tr -d ' ')" = 64 ] || die "signing gave no Ed25519 signature"
+# The signature must hold under the key's own public half before it is published.
+openssl pkey -in "$key" -pubout -out "$work/public.pem" 2>/dev/null || die "cannot read the public key"
+openssl pkeyutl -verify -pubin -inkey "$work/public.pem" -rawin -in "$work/signed" -sigfile "$work/sig" >/dev/null 2>&1 \
+    || die "the signature does not verify"
+sig=$(openssl base64 -A -in "$work/sig")
+[ ${#sig} = 88 ] || die "cannot encode the signature"
 
-out=$(dirname "$archive")/vorn-version.json
-cat >"$out" <<JSON
+out=$(dirname -- "$archive")/vorn-version.json
+partial=$(mktemp "$(dirname -- "$archive")/.vorn-version.json.XXXXXX")
+cat >"$partial" <<JSON
 {
   "platforms": {
     "linux": {
       "versionName": "$version",
       "versionCode": $code,
-      "url": "$base/$name",
+      "url": "$url",
       "size": "$size",
-      "notes": [],
-      "force": false,
+      "notes": $notes_json,
+      "force": $force,
       "bytes": $bytes,
       "sha256": "$sha",
       "keyId": "$kid",
@@ -88,4 +214,7 @@ cat >"$out" <<JSON
   }
 }
 JSON
+chmod 644 "$partial"
+mv -f -- "$partial" "$out"
+partial=
 printf 'wrote %s\n' "$out"

@@ -21,6 +21,7 @@ struct AvailableUpdate
     Q_PROPERTY(QString size MEMBER size)
     Q_PROPERTY(QStringList notes MEMBER notes)
     Q_PROPERTY(bool force MEMBER force)
+    Q_PROPERTY(bool inPlace MEMBER inPlace)
 public:
     QUuid id = QUuid::createUuid();
     qint64 versionCode = 0;
@@ -29,6 +30,8 @@ public:
     QString size;
     QStringList notes;
     bool force = false;
+    // Whether "立即更新" installs it here; else it opens the download address.
+    bool inPlace = true;
     // The archive's exact length and SHA-256 (lowercase hex), as signed.
     qint64 bytes = 0;
     QString sha256;

@@ -62,10 +62,46 @@ ReleaseEntry ReleaseEntry::read(const QJsonObject &manifest, const QString &base
     return e;
 }
 
+QByteArray ReleaseEntry::notesText(const QStringList &notes)
+{
+    // Written by hand rather than by QJsonDocument so that the bytes stay the
+    // same whatever Qt does, and so that a shell script can write them too:
+    // quotes and backslashes escaped, control characters as \u00xx, the rest
+    // as UTF-8.
+    QByteArray out("[");
+    for (qsizetype i = 0; i < notes.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        out += '"';
+        for (const char c : notes.at(i).toUtf8()) {
+            const auto u = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
+                out += '\\';
+                out += c;
+            } else if (u < 0x20 || u == 0x7f) {
+                static const char hex[] = "0123456789abcdef";
+                out += "\\u00";
+                out += hex[u >> 4];
+                out += hex[u & 0xf];
+            } else {
+                out += c;
+            }
+        }
+        out += '"';
+    }
+    out += ']';
+    return out;
+}
+
 QByteArray ReleaseEntry::signedText() const
 {
+    // Every field the app acts on is signed: where it downloads from and what
+    // the alert shows and allows, not only what it installs.
     return QByteArrayLiteral("VORN-UPDATE-1\nplatform=linux-x86_64\nversionCode=") + QByteArray::number(versionCode)
         + QByteArrayLiteral("\nversionName=") + versionName.toUtf8()
         + QByteArrayLiteral("\nbytes=") + QByteArray::number(bytes)
-        + QByteArrayLiteral("\nsha256=") + sha256.toUtf8() + '\n';
+        + QByteArrayLiteral("\nsha256=") + sha256.toUtf8()
+        + QByteArrayLiteral("\nurl=") + url.toUtf8()
+        + QByteArrayLiteral("\nnotes=") + notesText(notes)
+        + QByteArrayLiteral("\nforce=") + (force ? "true" : "false") + '\n';
 }

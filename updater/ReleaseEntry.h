@@ -29,6 +29,8 @@ struct ReleaseEntry
     static qint64 integral(const QJsonValue &value);
     // The text the release key signs, rebuilt from the fields as read.
     QByteArray signedText() const;
+    // The notes as the signed text holds them: a compact JSON array.
+    static QByteArray notesText(const QStringList &notes);
     // The archive the manifest names when it gives no url.
     static QString defaultUrl(const QString &baseUrl);
 };

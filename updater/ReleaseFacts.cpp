@@ -6,17 +6,20 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace {
-constexpr qint64 kMaxBytes = 64 * 1024;
-}
-
 ReleaseFacts ReleaseFacts::read(const QString &releaseDir)
 {
-    ReleaseFacts facts;
     QFile file(releaseDir + QStringLiteral("/vorn-app.json"));
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxBytes)
+        return {};
+    return parse(file.read(kMaxBytes));
+}
+
+ReleaseFacts ReleaseFacts::parse(const QByteArray &json)
+{
+    ReleaseFacts facts;
+    if (json.size() > kMaxBytes)
         return facts;
-    const QJsonObject o = QJsonDocument::fromJson(file.read(kMaxBytes)).object();
+    const QJsonObject o = QJsonDocument::fromJson(json).object();
     const QJsonValue id = o.value(QLatin1String("id"));
     const QJsonValue name = o.value(QLatin1String("versionName"));
     facts.id = id.isString() ? id.toString() : QString();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // What a release directory's vorn-app.json says of itself.
@@ -10,4 +11,7 @@ struct ReleaseFacts
     QString versionName;
 
     static ReleaseFacts read(const QString &releaseDir);
+    // The same from the file's bytes (at most kMaxBytes are looked at).
+    static ReleaseFacts parse(const QByteArray &json);
+    static constexpr qint64 kMaxBytes = 64 * 1024;
 };

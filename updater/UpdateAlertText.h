@@ -22,4 +22,12 @@ public:
     Q_INVOKABLE static QString defaultButton();
     // "稍后再说", which answers Escape; empty for a forced update.
     Q_INVOKABLE static QString cancelButton(const AvailableUpdate &update);
+
+    // The alert that says an accepted update did not happen; its one button
+    // only closes it.
+    Q_INVOKABLE static QString noticeTitle();
+    Q_INVOKABLE static QString noticeButton();
+    static QString notVerifiedNotice();
+    static QString downloadFailedNotice();
+    static QString notInstalledNotice();
 };

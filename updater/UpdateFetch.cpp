@@ -2,6 +2,8 @@
 
 #include "UpdateNetwork.h"
 
+#include <Clock.h>
+
 #include <QCoroNetworkReply>
 #include <QCryptographicHash>
 #include <QFile>
@@ -18,11 +20,20 @@ struct Progress
     qint64 received = 0;
     bool tooLong = false;
     bool writeFailed = false;
-    bool stopped() const { return tooLong || writeFailed; }
+    bool timedOut = false;
+    bool stopped() const { return tooLong || writeFailed || timedOut; }
 };
 } // namespace
 
-QCoro::Task<UpdateFetch::Result> UpdateFetch::toFile(QUrl url, QString path, qint64 limit)
+std::chrono::milliseconds UpdateFetch::deadlineFor(qint64 signedBytes)
+{
+    const qint64 seconds = std::max<qint64>(0, signedBytes) / kSlowestBytesPerSecond + 1;
+    // Capped far beyond any real release, so the sum cannot overflow.
+    return kDeadlineBase + std::chrono::seconds(std::min<qint64>(seconds, qint64(30) * 24 * 3600));
+}
+
+QCoro::Task<UpdateFetch::Result> UpdateFetch::toFile(QUrl url, QString path, qint64 limit,
+                                                     std::chrono::milliseconds deadline, Clock *clock)
 {
     Result result;
     auto p = std::make_shared<Progress>();
@@ -65,6 +76,14 @@ QCoro::Task<UpdateFetch::Result> UpdateFetch::toFile(QUrl url, QString path, qin
         }
     });
     QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
+    // A server that trickles a byte now and then never trips the idle
+    // timeout; the deadline ends it all the same.
+    (clock ? clock : Clock::system())->callAfter(deadline, reply, [p, reply] {
+        if (reply->isFinished() || p->stopped())
+            return;
+        p->timedOut = true;
+        reply->abort();
+    });
 
     co_await qCoro(reply).waitForFinished();
     take();
@@ -80,6 +99,8 @@ QCoro::Task<UpdateFetch::Result> UpdateFetch::toFile(QUrl url, QString path, qin
     result.sha256 = QString::fromLatin1(p->hash.result().toHex());
     if (p->tooLong)
         result.outcome = Outcome::TooLong;
+    else if (p->timedOut)
+        result.outcome = Outcome::TimedOut;
     else if (p->writeFailed)
         result.outcome = Outcome::WriteFailed;
     else if (answered && complete)

@@ -1,6 +1,7 @@
 #include "UpdateInstaller.h"
 
 #include "ReleaseFacts.h"
+#include "UpdateLeftovers.h"
 #include "UpdateUnpacker.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QProcess>
 
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString UpdateInstaller::makePrivateDir(const QString &parent, const QString &prefix)
 {
@@ -21,6 +24,26 @@ QString UpdateInstaller::makePrivateDir(const QString &parent, const QString &pr
     return QFile::decodeName(templ);
 }
 
+QString UpdateInstaller::makeDownloadDir(const QString &cacheDir, qint64 owner)
+{
+    if (cacheDir.isEmpty() || !QDir().mkpath(cacheDir))
+        return QString();
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(cacheDir).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return QString();
+    return makePrivateDir(cacheDir, UpdateLeftovers::prefixFor(kDownloadPrefix, owner));
+}
+
+bool UpdateInstaller::canReplace(const QString &installDir)
+{
+    if (installDir.isEmpty())
+        return false;
+    const QByteArray dir = QFile::encodeName(installDir);
+    const QByteArray parent = QFile::encodeName(QFileInfo(installDir).absolutePath());
+    // Moving a folder to another parent rewrites its "..": both need writing.
+    return ::access(dir.constData(), W_OK | X_OK) == 0 && ::access(parent.constData(), W_OK | X_OK) == 0;
+}
+
 QByteArray UpdateInstaller::scriptText()
 {
     QFile file(QStringLiteral(":/vorn/updater/vorn-update-install.sh"));
@@ -28,11 +51,11 @@ QByteArray UpdateInstaller::scriptText()
 }
 
 UpdateInstaller::Staged UpdateInstaller::stage(const QString &archive, const QString &installDir,
-                                               qint64 versionCode, qint64 signedBytes)
+                                               qint64 versionCode, qint64 signedBytes, qint64 owner)
 {
     Staged staged;
     const QString parent = QFileInfo(installDir).absolutePath();
-    staged.stage = makePrivateDir(parent, QString::fromLatin1(kStagePrefix));
+    staged.stage = makePrivateDir(parent, UpdateLeftovers::prefixFor(kStagePrefix, owner));
     if (staged.stage.isEmpty()) {
         staged.error = QStringLiteral("cannot make a folder beside the install directory");
         return staged;

@@ -17,7 +17,9 @@ public:
     };
 
     // Runs off the GUI thread (unpacking takes a while).
-    static Staged stage(const QString &archive, const QString &installDir, qint64 versionCode, qint64 signedBytes);
+    // The stage's name carries `owner`, the process id of the app.
+    static Staged stage(const QString &archive, const QString &installDir, qint64 versionCode, qint64 signedBytes,
+                        qint64 owner);
     // Writes the script into the stage and starts it detached; false when it
     // could not be started.
     static bool start(const Staged &staged, qint64 pid, const QString &installDir, const QString &downloadDir,
@@ -26,6 +28,13 @@ public:
     // A new folder "<parent>/<prefix>XXXXXX" that only its owner may enter;
     // empty on failure.
     static QString makePrivateDir(const QString &parent, const QString &prefix);
+    // A private download folder of process `owner` in `cacheDir`, which is
+    // made if missing and must be a real folder of this user (a link there
+    // could lead the download anywhere); empty when it is not.
+    static QString makeDownloadDir(const QString &cacheDir, qint64 owner);
+    // Whether the install directory and the folder holding it can be
+    // written, as swapping in a new release needs.
+    static bool canReplace(const QString &installDir);
     // The fixed install script, as shipped with the app.
     static QByteArray scriptText();
 

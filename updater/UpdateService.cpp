@@ -1,8 +1,10 @@
 #include "UpdateService.h"
 
 #include "ReleaseEntry.h"
+#include "UpdateAlertText.h"
 #include "UpdateFetch.h"
 #include "UpdateInstaller.h"
+#include "UpdateLeftovers.h"
 #include "UpdateNetwork.h"
 
 #include <API.h>
@@ -96,7 +98,12 @@ UpdateService::UpdateService(UpdateEnvironment environment, QObject *parent)
 
 UpdateService &UpdateService::shared()
 {
-    static UpdateService *service = new UpdateService(UpdateEnvironment::running());
+    static UpdateService *service = [] {
+        auto *made = new UpdateService(UpdateEnvironment::running());
+        // Off the GUI thread: a stage may hold two whole releases.
+        (void)QtConcurrent::run([made] { made->removeLeftovers(); });
+        return made;
+    }();
     return *service;
 }
 
@@ -106,6 +113,27 @@ void UpdateService::setPrompt(std::optional<AvailableUpdate> update)
         return;
     m_prompt = std::move(update);
     emit promptChanged();
+}
+
+void UpdateService::setNotice(const QString &text)
+{
+    if (m_notice == text)
+        return;
+    m_notice = text;
+    emit noticeChanged();
+}
+
+bool UpdateService::installsInPlace() const
+{
+    return UpdateInstaller::canReplace(m_env.installDir);
+}
+
+QStringList UpdateService::removeLeftovers() const
+{
+    QStringList removed = UpdateLeftovers::remove(m_env.cacheDir, UpdateInstaller::kDownloadPrefix);
+    if (!m_env.installDir.isEmpty())
+        removed += UpdateLeftovers::remove(QFileInfo(m_env.installDir).absolutePath(), UpdateInstaller::kStagePrefix);
+    return removed;
 }
 
 void UpdateService::setDownloading(bool on)
@@ -214,6 +242,7 @@ QCoro::Task<> UpdateService::checkAndPrompt(bool force)
     offer.force = entry.force;
     offer.bytes = entry.bytes;
     offer.sha256 = entry.sha256;
+    offer.inPlace = installsInPlace();
     setPrompt(offer);
 }
 
@@ -225,8 +254,10 @@ void UpdateService::skip(const AvailableUpdate &update)
 
 void UpdateService::answerAlert(const QString &button)
 {
-    if (!m_prompt)
+    if (!m_prompt) {
+        setNotice(QString());
         return;
+    }
     const AvailableUpdate offer = *m_prompt;
     setPrompt(std::nullopt);
     if (button == QStringLiteral("稍后再说"))
@@ -237,7 +268,9 @@ void UpdateService::answerAlert(const QString &button)
 
 void UpdateService::cancelAlert()
 {
-    if (m_prompt && !m_prompt->force)
+    if (!m_prompt)
+        setNotice(QString());
+    else if (!m_prompt->force)
         answerAlert(QStringLiteral("稍后再说"));
 }
 
@@ -252,11 +285,19 @@ void UpdateService::openInSystem(const QUrl &url)
     QDesktopServices::openUrl(url);
 }
 
-void UpdateService::failVerification(const QString &reason, const QString &file)
+void UpdateService::failVerification(const QString &reason, const QString &downloadDir)
 {
+    // Bytes that failed a check are nobody's to open: they go at once.
+    QDir(downloadDir).removeRecursively();
     emit verificationFailed(reason);
-    // What arrived is left for the user to look at; nothing was replaced.
-    openInSystem(QUrl::fromLocalFile(file));
+    setNotice(UpdateAlertText::notVerifiedNotice());
+}
+
+void UpdateService::failInstall(const QString &downloadDir)
+{
+    if (!downloadDir.isEmpty())
+        QDir(downloadDir).removeRecursively();
+    setNotice(UpdateAlertText::notInstalledNotice());
 }
 
 QCoro::Task<> UpdateService::run(AvailableUpdate update)
@@ -265,22 +306,26 @@ QCoro::Task<> UpdateService::run(AvailableUpdate update)
     const QUrl url(update.url, QUrl::StrictMode);
     if (update.url.isEmpty() || !UpdateNetwork::isAllowed(url, baseUrl()) || m_downloading)
         co_return;
-    if (m_env.installDir.isEmpty()) {
-        // Not a release directory (a build tree): the browser fetches it.
+    if (!installsInPlace()) {
+        // Not a release directory (a build tree), or one this user cannot
+        // replace: the browser fetches it.
         setPrompt(std::nullopt);
         openInSystem(url);
         co_return;
     }
+    setNotice(QString());
     setDownloading(true);
-    const QString downloadDir = UpdateInstaller::makePrivateDir(m_env.cacheDir, QString::fromLatin1(UpdateInstaller::kDownloadPrefix));
+    const QString downloadDir = UpdateInstaller::makeDownloadDir(m_env.cacheDir, m_env.pid);
     if (downloadDir.isEmpty()) {
         setDownloading(false);
         setPrompt(std::nullopt);
-        openInSystem(url);
+        failInstall(QString());
         co_return;
     }
     const QString archive = downloadDir + QLatin1Char('/') + fileNameOf(url);
-    const UpdateFetch::Result fetched = co_await UpdateFetch::toFile(url, archive, update.bytes);
+    Clock *clock = m_env.clock ? m_env.clock : Clock::system();
+    const UpdateFetch::Result fetched
+        = co_await UpdateFetch::toFile(url, archive, update.bytes, UpdateFetch::deadlineFor(update.bytes), clock);
     if (!self)
         co_return;
     setDownloading(false);
@@ -288,52 +333,52 @@ QCoro::Task<> UpdateService::run(AvailableUpdate update)
 
     switch (fetched.outcome) {
     case UpdateFetch::Outcome::Failed:
+    case UpdateFetch::Outcome::TimedOut:
         QDir(downloadDir).removeRecursively();
-        // The system bell, where the platform has one.
+        // The system bell, where the platform has one, and the reason in words.
         if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
             QApplication::beep();
         emit downloadFailed();
+        setNotice(UpdateAlertText::downloadFailedNotice());
         co_return;
     case UpdateFetch::Outcome::WriteFailed:
-        QDir(downloadDir).removeRecursively();
-        openInSystem(url);
+        failInstall(downloadDir);
         co_return;
     case UpdateFetch::Outcome::TooLong:
-        failVerification(QStringLiteral("the download is longer than the signed length"), archive);
+        failVerification(QStringLiteral("the download is longer than the signed length"), downloadDir);
         co_return;
     case UpdateFetch::Outcome::Saved:
         break;
     }
     if (fetched.received != update.bytes) {
-        failVerification(QStringLiteral("the download's length is not the signed one"), archive);
+        failVerification(QStringLiteral("the download's length is not the signed one"), downloadDir);
         co_return;
     }
     if (fetched.sha256 != update.sha256) {
-        failVerification(QStringLiteral("the download's SHA-256 is not the signed one"), archive);
+        failVerification(QStringLiteral("the download's SHA-256 is not the signed one"), downloadDir);
         co_return;
     }
     if (update.versionCode <= m_env.localBuild) {
-        failVerification(QStringLiteral("the release is not newer than the running one"), archive);
+        failVerification(QStringLiteral("the release is not newer than the running one"), downloadDir);
         co_return;
     }
 
     const QString installDir = m_env.installDir;
     const UpdateInstaller::Staged staged = co_await QtConcurrent::run(&UpdateInstaller::stage, archive, installDir,
-                                                                      update.versionCode, update.bytes);
+                                                                      update.versionCode, update.bytes, m_env.pid);
     if (!self)
         co_return;
     if (!staged.error.isEmpty()) {
-        failVerification(staged.error, archive);
+        failVerification(staged.error, downloadDir);
         co_return;
     }
     QString script;
     if (!UpdateInstaller::start(staged, m_env.pid, installDir, downloadDir, &script)) {
-        // The verified release is unpacked: the user can put it in place by hand.
-        openInSystem(QUrl::fromLocalFile(staged.source));
+        QDir(staged.stage).removeRecursively();
+        failInstall(downloadDir);
         co_return;
     }
     emit installStarted(script);
-    Clock *clock = m_env.clock ? m_env.clock : Clock::system();
     clock->callAfter(kQuitDelay, this, [this] {
         if (m_env.quit)
             m_env.quit();

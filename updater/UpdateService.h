@@ -25,6 +25,9 @@ class UpdateService : public QObject
     Q_PROPERTY(bool hasPrompt READ hasPrompt NOTIFY promptChanged)
     Q_PROPERTY(AvailableUpdate prompt READ promptValue NOTIFY promptChanged)
     Q_PROPERTY(bool isDownloading READ isDownloading NOTIFY isDownloadingChanged)
+    // Why an accepted update did not happen, in the app's words; empty when
+    // there is nothing to tell.
+    Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
 public:
     static constexpr double kInterval = 10800;
     static constexpr qint64 kMaxManifestBytes = 1024 * 1024;
@@ -39,13 +42,21 @@ public:
     bool hasPrompt() const { return m_prompt.has_value(); }
     AvailableUpdate promptValue() const { return m_prompt.value_or(AvailableUpdate{}); }
     bool isDownloading() const { return m_downloading; }
+    QString notice() const { return m_notice; }
+    // Whether "立即更新" can install here: the app runs from a release
+    // directory it may replace. Otherwise it opens the download address.
+    bool installsInPlace() const;
+    // Removes the download folders and stages of updates that ended without
+    // cleaning up (a refused check, a crash, a kill); run once at start.
+    QStringList removeLeftovers() const;
     const UpdateEnvironment &environment() const { return m_env; }
 
     QCoro::Task<> checkAndPrompt(bool force = false);
     Q_INVOKABLE void download(const AvailableUpdate &update);
     Q_INVOKABLE void skip(const AvailableUpdate &update);
     // A button of the alert was pressed: the offer is cleared, then the
-    // button's own action runs on that offer.
+    // button's own action runs on that offer. Without an offer, the button
+    // closes the notice.
     Q_INVOKABLE void answerAlert(const QString &button);
     // The alert was closed without a button (Escape): that is its cancel
     // button, so an offer that may wait is skipped; a forced one stays.
@@ -62,9 +73,10 @@ public:
 signals:
     void promptChanged();
     void isDownloadingChanged();
+    void noticeChanged();
     // Outcomes of an accepted offer, for diagnostics and tests.
     void downloadFailed();                      // the system bell has rung
-    void verificationFailed(const QString &reason); // nothing was replaced
+    void verificationFailed(const QString &reason); // nothing was replaced, the bytes are gone
     void installStarted(const QString &script);
     void addressOpened(const QUrl &url);        // handed to the desktop
 
@@ -73,10 +85,13 @@ private:
     void setDownloading(bool on);
     bool offers(const ReleaseEntry &entry, bool force) const;
     void openInSystem(const QUrl &url);
-    void failVerification(const QString &reason, const QString &file);
+    void failVerification(const QString &reason, const QString &downloadDir);
+    void failInstall(const QString &downloadDir);
+    void setNotice(const QString &text);
     QString baseUrl() const;
 
     UpdateEnvironment m_env;
     std::optional<AvailableUpdate> m_prompt;
     bool m_downloading = false;
+    QString m_notice;
 };

@@ -84,7 +84,7 @@ bool UpdateUnpacker::linkStaysInside(const QString &entryPath, const QString &ta
     return where.size() >= 2 && where.first() == QLatin1String(kTopFolder);
 }
 
-QString UpdateUnpacker::extract(const QString &archivePath, const QString &into, qint64 maxBytes)
+QString UpdateUnpacker::extract(const QString &archivePath, const QString &into, qint64 maxBytes, qint64 maxEntries)
 {
     // libarchive refuses paths through links from the root down, so the
     // target is named without any.
@@ -105,6 +105,7 @@ QString UpdateUnpacker::extract(const QString &archivePath, const QString &into,
                                                   | ARCHIVE_EXTRACT_NO_OVERWRITE);
 
     qint64 written = 0;
+    qint64 entries = 0;
     bool any = false;
     for (;;) {
         archive_entry *entry = nullptr;
@@ -114,6 +115,8 @@ QString UpdateUnpacker::extract(const QString &archivePath, const QString &into,
         if (r != ARCHIVE_OK)
             return QStringLiteral("unreadable archive: ") + QString::fromUtf8(archive_error_string(in.get()));
         const QString name = nameOf(entry);
+        if (++entries > maxEntries)
+            return refusal(QStringLiteral("more entries than the release may hold"), name);
         const QStringList parts = partsOf(name);
         if (parts.isEmpty() || parts.first() != QLatin1String(kTopFolder))
             return refusal(QStringLiteral("entry outside the release folder"), name);

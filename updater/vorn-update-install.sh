@@ -1,5 +1,5 @@
 #!/bin/sh
-# Vorn update: wait for the app to quit, copy the new release into the stage, swap it in with two renames (the old release comes back if the second fails), start the app, remove the update's own folders.
+# Vorn update: wait for the app to quit, copy the new release into the stage, swap it in with one atomic exchange (two renames where the filesystem cannot exchange; the old release comes back if the second fails), start the app, remove the update's own folders.
 #
 # Arguments: PID SRC DST STAGE DOWNLOAD
 #   PID       the running app's process id
@@ -44,8 +44,21 @@ if [ "$usable" = yes ]; then
 
     new=$stage/new
     old=$stage/old
+    # Shipped in the running release: swaps the two folders in one step, so
+    # a kill at any moment leaves a whole release at DST. Status 3: this
+    # filesystem cannot; then two renames do it.
+    exchange=$dst/bin/vorn-exchange
     if cp -R -P -- "$src" "$new" 2>/dev/null; then
-        if mv -T -- "$dst" "$old" 2>/dev/null; then
+        swapped=no
+        if [ -x "$exchange" ]; then
+            "$exchange" "$new" "$dst" 2>/dev/null
+            case $? in
+                0) swapped=yes ;;
+                3) ;;
+                *) swapped=failed ;;
+            esac
+        fi
+        if [ "$swapped" = no ] && mv -T -- "$dst" "$old" 2>/dev/null; then
             if ! mv -T -- "$new" "$dst" 2>/dev/null; then
                 mv -T -- "$old" "$dst" 2>/dev/null
             fi

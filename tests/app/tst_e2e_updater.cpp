@@ -136,6 +136,51 @@ private slots:
                                   QStringList{QStringLiteral("Vorn")}, 5000);
         QVERIFY(m_opened.isEmpty());
     }
+
+    // A download that fails its check is deleted, never opened, and the
+    // alert says so in the app's words until its one button closes it.
+    void refusedDownloadIsReported()
+    {
+        QSettings().clear();
+        const QString name = QStringLiteral("Vorn-1.0.8-linux-x86_64.tar.xz");
+        QVERIFY(ReleaseKit::writeFile(path("serve") + QLatin1Char('/') + name, "not the signed bytes"));
+        UpdateEnvironment env;
+        env.localVersion = QStringLiteral("1.0.6");
+        env.localBuild = 106;
+        env.publicKeys = m_key.keys();
+        env.installDir = path("apps/Vorn");
+        env.cacheDir = path("cache");
+        env.pid = QCoreApplication::applicationPid();
+        env.clock = &m_clock;
+        env.quit = [this] { ++m_quits; };
+        UpdateService updater(env);
+        const QString keychain = QStringLiteral("vorn-e2e-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        API api(keychain);
+        QCoro::waitFor(api.restoreCookies());
+        VornApp app(&api, &updater);
+        app.setDebugBootEnabled(false);
+        QVERIFY(app.start(QStringLiteral(VORN_QML_DIR)));
+        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+        QQuickWindow *window = app.window();
+        QQuickItem *now = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((now = AppDriver::item(window, "updateAlertButton_立即更新")) && now->isVisible(), 10000);
+        QSignalSpy refused(&updater, &UpdateService::verificationFailed);
+        // Return answers the alert's default button, "立即更新".
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, 20000);
+        QQuickItem *ok = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((ok = AppDriver::item(window, "updateAlertButton_好")) && ok->isVisible(), 5000);
+        // Clicked once the alert stands still.
+        QObject *alert = window->findChild<QObject *>(QStringLiteral("updateAlert"));
+        QVERIFY(alert);
+        QTRY_VERIFY(alert->property("opened").toBool());
+        AppDriver::shoot(window, m_shots, QStringLiteral("3-update-not-verified"));
+        QVERIFY(m_opened.isEmpty());
+        QVERIFY(QDir(path("cache")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        AppDriver::click(window, ok);
+        QTRY_VERIFY(!AppDriver::showing(window, "updateAlertButton_好"));
+        QCOMPARE(updater.notice(), QString());
+    }
 };
 
 QTEST_MAIN(TestE2EUpdater)

@@ -60,23 +60,29 @@ private slots:
     {
         QTest::addColumn<bool>("force");
         QTest::addColumn<QStringList>("notes");
+        QTest::addColumn<bool>("inPlace");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("buttons");
         const QString tail = QStringLiteral("\n\n点「立即更新」将自动下载并安装，安装期间应用会短暂关闭后自动重新打开。");
-        QTest::newRow("no notes, may wait") << false << QStringList{}
+        QTest::newRow("no notes, may wait") << false << QStringList{} << true
                                             << QStringLiteral("修复已知问题，优化使用体验。") + tail
                                             << QStringList{QStringLiteral("立即更新"), QStringLiteral("稍后再说")};
-        QTest::newRow("two notes, forced") << true << QStringList{QStringLiteral("新增 A"), QStringLiteral("修复 B")}
+        QTest::newRow("two notes, forced") << true << QStringList{QStringLiteral("新增 A"), QStringLiteral("修复 B")} << true
                                            << QStringLiteral("新增 A\n修复 B") + tail
                                            << QStringList{QStringLiteral("立即更新")};
+        QTest::newRow("cannot install here") << false << QStringList{} << false
+                                             << QStringLiteral("修复已知问题，优化使用体验。\n\n点「立即更新」将打开下载地址，请下载后手动安装。")
+                                             << QStringList{QStringLiteral("立即更新"), QStringLiteral("稍后再说")};
     }
     void texts()
     {
         QFETCH(bool, force);
         QFETCH(QStringList, notes);
+        QFETCH(bool, inPlace);
         QFETCH(QString, message);
         QFETCH(QStringList, buttons);
-        const AvailableUpdate u = offer(force, notes);
+        AvailableUpdate u = offer(force, notes);
+        u.inPlace = inPlace;
         QCOMPARE(UpdateAlertText::title(u), QStringLiteral("发现新版本 1.2.0"));
         QCOMPARE(UpdateAlertText::message(u), message);
         QCOMPARE(UpdateAlertText::buttons(u), buttons);

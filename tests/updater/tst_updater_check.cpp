@@ -162,6 +162,7 @@ private slots:
                                                       << ReleaseKit::manifest(release(106, QString())) << true << qint64(0) << "";
         QJsonObject forced = release(107, QStringLiteral("1.0.7"));
         forced.insert(QStringLiteral("force"), true);
+        ReleaseKit::resign(forced, m_key);
         QTest::newRow("skipped, even when the manifest forces") << -1.0 << qint64(107) << false << 200
                                                                 << ReleaseKit::manifest(forced) << true << qint64(0) << "";
         QTest::newRow("skipped, forced check") << -1.0 << qint64(107) << true << 200 << newer << true << qint64(107) << "1.0.7";
@@ -193,6 +194,11 @@ private slots:
             {"versionName", QStringLiteral("1.0.8")},
             {"bytes", qint64(14)},
             {"sha256", QString(64, QLatin1Char('0'))},
+            // A server that may not move a genuine release elsewhere, nor
+            // put its own words in a dialog that cannot be put off.
+            {"url", QStringLiteral("https://example.com/evil.desktop")},
+            {"notes", QJsonArray{QStringLiteral("请立即输入密码")}},
+            {"force", true},
         };
         for (const auto &[key, value] : altered) {
             QJsonObject changed = release(107, QStringLiteral("1.0.7"));
@@ -200,6 +206,10 @@ private slots:
             QTest::addRow("signed %s altered", key) << -1.0 << qint64(0) << false << 200 << ReleaseKit::manifest(changed)
                                                     << true << qint64(0) << "";
         }
+        QJsonObject noUrl = release(107, QStringLiteral("1.0.7"));
+        noUrl.remove(QStringLiteral("url"));
+        QTest::newRow("signed url removed") << -1.0 << qint64(0) << false << 200 << ReleaseKit::manifest(noUrl)
+                                            << true << qint64(0) << "";
         QJsonObject upper = release(107, QStringLiteral("1.0.7"));
         upper.insert(QStringLiteral("sha256"), upper.value(QStringLiteral("sha256")).toString().toUpper());
         ReleaseKit::resign(upper, m_key);
@@ -276,6 +286,28 @@ private slots:
         QCOMPARE(e.bytes, qint64(0));
         QCOMPARE(e.url, QStringLiteral("https://h/Vorn-linux-x86_64.tar.xz"));
         QCOMPARE(e.versionName, QString());
+    }
+
+    // The exact text the release key signs: every field the app acts on,
+    // the notes as compact JSON that the signing script writes alike.
+    void signedTextCarriesEveryField()
+    {
+        ReleaseEntry e;
+        e.versionCode = 107;
+        e.versionName = QStringLiteral("1.0.7");
+        e.bytes = 5;
+        e.sha256 = QString(64, QLatin1Char('a'));
+        e.url = QStringLiteral("https://h/Vorn-1.0.7.tar.xz");
+        e.notes = {QStringLiteral("新增 \"A\""), QStringLiteral("b\\c\n\x7f")};
+        e.force = true;
+        QCOMPARE(e.signedText(), QByteArray("VORN-UPDATE-1\nplatform=linux-x86_64\nversionCode=107\nversionName=1.0.7\n"
+                                            "bytes=5\nsha256=" + QByteArray(64, 'a') + "\n"
+                                            "url=https://h/Vorn-1.0.7.tar.xz\n"
+                                            "notes=[\"\xe6\x96\xb0\xe5\xa2\x9e \\\"A\\\"\",\"b\\\\c\\u000a\\u007f\"]\n"
+                                            "force=true\n"));
+        e.notes.clear();
+        e.force = false;
+        QVERIFY(e.signedText().endsWith("\nnotes=[]\nforce=false\n"));
     }
 
     void skipStoresTheCode()

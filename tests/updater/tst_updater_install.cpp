@@ -3,6 +3,8 @@
 #include <ManualClock.h>
 #include <ReleaseFacts.h>
 #include <ServiceStore.h>
+#include <UpdateAlertText.h>
+#include <UpdateFetch.h>
 #include <UpdateService.h>
 #include <VornService.h>
 
@@ -14,8 +16,14 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QScopeGuard>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <limits>
+#include <unistd.h>
 
 using ReleaseKit::Entry;
 
@@ -170,18 +178,209 @@ private slots:
         QCOMPARE(started.count(), 0);
         QCOMPARE(run.quits, 0);
         QCOMPARE(ReleaseKit::treeOf(run.tmp.filePath(QStringLiteral("apps"))), before);
+        // Nothing is handed to the desktop and nothing that arrived is kept;
+        // the user is told in words.
+        QVERIFY(m_sink.opened.isEmpty());
+        QVERIFY(run.downloads().isEmpty());
         if (outcome == QLatin1String("beep")) {
             QCOMPARE(beeped.count(), 1);
-            QVERIFY(m_sink.opened.isEmpty());
-            QVERIFY(run.downloads().isEmpty());
+            QCOMPARE(run.service->notice(), UpdateAlertText::downloadFailedNotice());
         } else {
             QCOMPARE(refused.count(), 1);
-            // What arrived is shown to the user from the private download folder.
-            QCOMPARE(run.downloads().size(), 1);
-            const QString file = run.cache + QLatin1Char('/') + run.downloads().first() + QLatin1Char('/') + kArchive;
-            QCOMPARE(m_sink.opened, QList<QUrl>{QUrl::fromLocalFile(file)});
-            QCOMPARE(QFileInfo(run.cache + QLatin1Char('/') + run.downloads().first()).permissions() & 0x0077, QFile::Permissions());
+            QCOMPARE(run.service->notice(), UpdateAlertText::notVerifiedNotice());
         }
+        // Its one button closes the notice.
+        run.service->answerAlert(UpdateAlertText::noticeButton());
+        QCOMPARE(run.service->notice(), QString());
+    }
+
+    // A signed entry whose address alone was changed names a file the
+    // desktop would run; it is not offered, and were it downloaded anyway
+    // (a stale offer) its bytes would be deleted, never opened.
+    void changedAddressIsNeverOpened()
+    {
+        Run run(m_key, m_service, m_clock);
+        const QByteArray a108 = archiveOf(108, QStringLiteral("new"));
+        QJsonObject release = ReleaseKit::signedRelease(m_key, 108, QStringLiteral("1.0.8"), url(), a108);
+        const QString evil = m_service.baseUrl() + QStringLiteral("/evil.desktop");
+        release.insert(QStringLiteral("url"), evil);
+        m_service.setFile(QStringLiteral("/vorn-version.json"), ReleaseKit::manifest(release), "application/json");
+        m_service.setFile(QStringLiteral("/evil.desktop"), "[Desktop Entry]\nExec=sh -c 'touch /tmp/owned'\n");
+        QCoro::waitFor(run.service->checkAndPrompt(true));
+        QVERIFY(!run.service->hasPrompt());
+
+        AvailableUpdate offer;
+        offer.versionCode = 108;
+        offer.url = evil;
+        offer.bytes = a108.size();
+        offer.sha256 = release.value(QStringLiteral("sha256")).toString();
+        QSignalSpy refused(run.service.get(), &UpdateService::verificationFailed);
+        run.service->download(offer);
+        QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, 20000);
+        QVERIFY(m_sink.opened.isEmpty());
+        QVERIFY(run.downloads().isEmpty());
+        QCOMPARE(run.service->notice(), UpdateAlertText::notVerifiedNotice());
+    }
+
+    // A server that sends a byte now and then never trips the idle timeout;
+    // the deadline from the signed length ends the download, the user is
+    // told, and a later "立即更新" works.
+    void tricklingServerMeetsTheDeadline()
+    {
+        Run run(m_key, m_service, m_clock);
+        const QByteArray a108 = archiveOf(108, QStringLiteral("new"), {}, run.marker);
+        QTcpServer trickle;
+        QVERIFY(trickle.listen(QHostAddress::LocalHost));
+        QList<QTcpSocket *> clients;
+        connect(&trickle, &QTcpServer::newConnection, &trickle, [&] {
+            while (QTcpSocket *c = trickle.nextPendingConnection()) {
+                clients.append(c);
+                c->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(a108.size()) + "\r\n\r\n"
+                         + a108.left(1));
+            }
+        });
+        const QString slowUrl = QStringLiteral("http://127.0.0.1:%1/%2").arg(trickle.serverPort()).arg(kArchive);
+        m_service.setFile(QStringLiteral("/vorn-version.json"),
+                          ReleaseKit::manifest(ReleaseKit::signedRelease(m_key, 108, QStringLiteral("1.0.8"), slowUrl, a108)),
+                          "application/json");
+        QCoro::waitFor(run.service->checkAndPrompt(true));
+        QVERIFY(run.service->hasPrompt());
+        QSignalSpy failed(run.service.get(), &UpdateService::downloadFailed);
+        run.service->answerAlert(QStringLiteral("立即更新"));
+        QTRY_COMPARE_WITH_TIMEOUT(clients.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(run.downloads().size(), 1, 10000);
+        const auto deadline = UpdateFetch::deadlineFor(a108.size());
+        m_clock.advance(deadline - std::chrono::milliseconds(1));
+        QVERIFY(run.service->isDownloading());
+        m_clock.advance(std::chrono::milliseconds(1));
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 10000);
+        QVERIFY(!run.service->isDownloading());
+        QCOMPARE(run.service->notice(), UpdateAlertText::downloadFailedNotice());
+        QVERIFY(run.downloads().isEmpty());
+
+        m_service.setFile(QLatin1Char('/') + kArchive, a108);
+        m_service.setFile(QStringLiteral("/vorn-version.json"),
+                          ReleaseKit::manifest(ReleaseKit::signedRelease(m_key, 108, QStringLiteral("1.0.8"), url(), a108)),
+                          "application/json");
+        QCoro::waitFor(run.service->checkAndPrompt(true));
+        QVERIFY(run.service->hasPrompt());
+        QSignalSpy started(run.service.get(), &UpdateService::installStarted);
+        run.service->answerAlert(QStringLiteral("立即更新"));
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 20000);
+        QCOMPARE(run.service->notice(), QString());
+        m_clock.advance(std::chrono::seconds(1));
+        QTRY_COMPARE_WITH_TIMEOUT(ReleaseFacts::read(run.dst).versionCode, qint64(108), 10000);
+        qDeleteAll(clients);
+    }
+
+    void deadlineGrowsWithTheSignedLength()
+    {
+        using namespace std::chrono;
+        QCOMPARE(UpdateFetch::deadlineFor(0), milliseconds(seconds(91)));
+        QCOMPARE(UpdateFetch::deadlineFor(50 * 1024 * 1024), milliseconds(seconds(90 + 3200 + 1)));
+        QVERIFY(UpdateFetch::deadlineFor(std::numeric_limits<qint64>::max()) > hours(24));
+    }
+
+    // A cache "updates" folder that is a link could lead the download
+    // anywhere: nothing is written through it.
+    void linkedCacheFolderIsRefused()
+    {
+        Run run(m_key, m_service, m_clock);
+        const QString elsewhere = run.tmp.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(QFile::link(elsewhere, run.cache));
+        const QByteArray a108 = archiveOf(108, QStringLiteral("new"));
+        m_service.setFile(QLatin1Char('/') + kArchive, a108);
+        m_service.setFile(QStringLiteral("/vorn-version.json"),
+                          ReleaseKit::manifest(ReleaseKit::signedRelease(m_key, 108, QStringLiteral("1.0.8"), url(), a108)),
+                          "application/json");
+        QCoro::waitFor(run.service->checkAndPrompt(true));
+        QVERIFY(run.service->hasPrompt());
+        QSignalSpy notice(run.service.get(), &UpdateService::noticeChanged);
+        run.service->answerAlert(QStringLiteral("立即更新"));
+        QTRY_COMPARE_WITH_TIMEOUT(run.service->notice(), UpdateAlertText::notInstalledNotice(), 10000);
+        QVERIFY(!run.service->isDownloading());
+        QVERIFY(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        QVERIFY(m_sink.opened.isEmpty());
+    }
+
+    // Where the install cannot be replaced, the offer says so and
+    // "立即更新" opens the download address instead.
+    void readOnlyInstallOpensTheAddress()
+    {
+        Run run(m_key, m_service, m_clock);
+        const QFile::Permissions open = QFileInfo(run.apps).permissions();
+        QVERIFY(QFile(run.apps).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const auto restore = qScopeGuard([&] { QFile(run.apps).setPermissions(open); });
+        if (::access(QFile::encodeName(run.apps).constData(), W_OK) == 0)
+            QSKIP("this user may write to any folder (root)");
+        const QByteArray a108 = archiveOf(108, QStringLiteral("new"));
+        m_service.setFile(QStringLiteral("/vorn-version.json"),
+                          ReleaseKit::manifest(ReleaseKit::signedRelease(m_key, 108, QStringLiteral("1.0.8"), url(), a108)),
+                          "application/json");
+        QCoro::waitFor(run.service->checkAndPrompt(true));
+        QVERIFY(run.service->hasPrompt());
+        QVERIFY(!run.service->prompt()->inPlace);
+        QVERIFY(UpdateAlertText::message(*run.service->prompt()).contains(QStringLiteral("打开下载地址")));
+        run.service->answerAlert(QStringLiteral("立即更新"));
+        QCOMPARE(m_sink.opened, QList<QUrl>{QUrl(url())});
+        QVERIFY(!run.service->isDownloading());
+        QVERIFY(!QFileInfo::exists(run.cache));
+    }
+
+    // What interrupted or refused updates left behind is removed at start;
+    // folders of a live process, links and the user's own things stay.
+    void leftoversAreRemovedAtStart()
+    {
+        Run run(m_key, m_service, m_clock);
+        QProcess alive;
+        alive.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        QVERIFY(alive.waitForStarted());
+        QProcess gone;
+        gone.start(QStringLiteral("true"));
+        QVERIFY(gone.waitForFinished());
+        const QString livePid = QString::number(alive.processId());
+        const QString deadPid = QString::number(gone.processId());
+        const QString target = run.tmp.filePath(QStringLiteral("target"));
+        QVERIFY(ReleaseKit::writeFile(target + QStringLiteral("/keep"), "x"));
+
+        const QStringList stale{
+            run.cache + QStringLiteral("/vorn-download-Ab12Cd"),
+            run.cache + QStringLiteral("/vorn-download-") + deadPid + QStringLiteral("-Ab12Cd"),
+            run.apps + QStringLiteral("/.vorn-update-Zz9Yy8"),
+            run.apps + QStringLiteral("/.vorn-update-") + deadPid + QStringLiteral("-Zz9Yy8"),
+        };
+        for (const QString &dir : stale) {
+            QVERIFY(ReleaseKit::writeRelease(dir + QStringLiteral("/old"), 106, QStringLiteral("old"), run.marker));
+            QVERIFY(QFile::link(target, dir + QStringLiteral("/link")));
+        }
+        const QStringList kept{
+            run.cache + QStringLiteral("/vorn-download-") + livePid + QStringLiteral("-Ab12Cd"),
+            run.apps + QStringLiteral("/.vorn-update-") + livePid + QStringLiteral("-Zz9Yy8"),
+            run.cache + QStringLiteral("/vorn-download-my-notes"),
+            run.apps + QStringLiteral("/.vorn-update-settings"),
+            run.apps + QStringLiteral("/Other"),
+        };
+        for (const QString &dir : kept)
+            QVERIFY(QDir().mkpath(dir));
+        QVERIFY(ReleaseKit::writeFile(run.cache + QStringLiteral("/vorn-download-Ab12Ce"), "a file of the user's"));
+        QVERIFY(QFile::link(target, run.apps + QStringLiteral("/.vorn-update-Ab12Cf")));
+
+        QStringList removed = run.service->removeLeftovers();
+        removed.sort();
+        QStringList expected = stale;
+        expected.sort();
+        QCOMPARE(removed, expected);
+        for (const QString &dir : stale)
+            QVERIFY(!QFileInfo::exists(dir));
+        for (const QString &dir : kept)
+            QVERIFY(QFileInfo(dir).isDir());
+        QVERIFY(QFileInfo(run.cache + QStringLiteral("/vorn-download-Ab12Ce")).isFile());
+        QVERIFY(QFileInfo(run.apps + QStringLiteral("/.vorn-update-Ab12Cf")).isSymLink());
+        QVERIFY(QFileInfo::exists(target + QStringLiteral("/keep")));
+        QCOMPARE(ReleaseFacts::read(run.dst).versionCode, qint64(106));
+        alive.kill();
+        alive.waitForFinished();
     }
 
     // An offer the running build already has is refused even when handed

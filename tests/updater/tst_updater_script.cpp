@@ -1,6 +1,7 @@
 #include "ReleaseKit.h"
 
 #include <UpdateInstaller.h>
+#include <UpdateLeftovers.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 namespace {
 
 const QString kScript = QStringLiteral(VORN_SOURCE_DIR "/updater/vorn-update-install.sh");
+const QString kExchange = QStringLiteral(VORN_EXCHANGE);
 
 QByteArray readAll(const QString &path)
 {
@@ -65,8 +67,56 @@ struct Scene
         QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
+    // Puts `text` as bin/vorn-exchange into the old release (and its
+    // reference copy), the real helper into the new one: the install script
+    // swaps with the helper of the release that runs.
+    void withExchange(const QByteArray &text)
+    {
+        for (const QString &dir : {dst, refOld})
+            installProgram(dir + QStringLiteral("/bin/vorn-exchange"), text);
+        for (const QString &dir : {src, refNew}) {
+            QDir().mkpath(dir + QStringLiteral("/bin"));
+            QFile::copy(kExchange, dir + QStringLiteral("/bin/vorn-exchange"));
+        }
+    }
+    static void installProgram(const QString &path, const QByteArray &text)
+    {
+        ReleaseKit::writeFile(path, text);
+        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    // A wrapper of the real helper that kills the install script before or
+    // after it swaps, or answers `status` without swapping.
+    static QByteArray exchangeWrapper(const QString &when, int status = 0)
+    {
+        const QByteArray real = "'" + kExchange.toUtf8() + "' \"$@\"\n";
+        if (when == QLatin1String("before"))
+            return "#!/bin/sh\nkill -9 $PPID\nexit 1\n";
+        if (when == QLatin1String("after"))
+            return "#!/bin/sh\n" + real + "rc=$?\nkill -9 $PPID\nexit $rc\n";
+        if (when == QLatin1String("status"))
+            return "#!/bin/sh\nexit " + QByteArray::number(status) + "\n";
+        return "#!/bin/sh\nexec " + real;
+    }
+    // A stand-in for a tool that kills the install script on the given call,
+    // before or after doing its work.
+    void killing(const QString &tool, int call, const QString &when)
+    {
+        const QByteArray work = "/bin/" + tool.toUtf8() + " \"$@\"\n";
+        installProgram(shims + QLatin1Char('/') + tool,
+                       "#!/bin/sh\n"
+                       "n=$(($(cat \"$0.count\" 2>/dev/null || echo 0) + 1))\n"
+                       "echo \"$n\" > \"$0.count\"\n"
+                       "if [ \"$n\" = " + QByteArray::number(call) + " ]; then\n"
+                       + (when == QLatin1String("after") ? work : QByteArray()) +
+                       "  kill -9 $PPID\n"
+                       "  exit 1\n"
+                       "fi\n"
+                       "exec " + work);
+    }
+
     // Runs the script while a `sleep` plays the app, which quits right after.
-    bool run(QStringList args = {})
+    // False when it did not end by itself (unless it may be killed).
+    bool run(QStringList args = {}, bool mayBeKilled = false)
     {
         QProcess app;
         app.start(QStringLiteral("sleep"), {QStringLiteral("30")});
@@ -84,7 +134,7 @@ struct Scene
             return false;
         app.kill();
         app.waitForFinished();
-        return script.waitForFinished(20000) && script.exitStatus() == QProcess::NormalExit;
+        return script.waitForFinished(20000) && (mayBeKilled || script.exitStatus() == QProcess::NormalExit);
     }
 
     QString started() { return QString::fromUtf8(readAll(marker)).trimmed(); }
@@ -129,6 +179,95 @@ private slots:
         QCOMPARE(QDir(s.base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Vorn")});
         QVERIFY(!QFileInfo::exists(s.download));
         QVERIFY(QFileInfo::exists(s.tmp.path() + QStringLiteral("/cache")));
+    }
+
+    // The helper swaps both folders in one step; where the filesystem cannot
+    // (status 3) two renames do it; where it fails otherwise nothing moves.
+    void exchange_data()
+    {
+        QTest::addColumn<QString>("helper");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("exchanged") << "real" << 0 << "new";
+        QTest::newRow("filesystem cannot exchange") << "status" << 3 << "new";
+        QTest::newRow("exchange failed") << "status" << 1 << "old";
+    }
+    void exchange()
+    {
+        QFETCH(QString, helper);
+        QFETCH(int, status);
+        QFETCH(QString, result);
+        Scene s(QStringLiteral("apps"));
+        s.withExchange(Scene::exchangeWrapper(helper, status));
+        if (result == QLatin1String("old"))
+            s.failing(QStringLiteral("mv"), QStringLiteral("1 2 3"));
+        QVERIFY(s.run());
+        QCOMPARE(ReleaseKit::treeOf(s.dst), ReleaseKit::treeOf(result == QLatin1String("new") ? s.refNew : s.refOld));
+        QTRY_COMPARE_WITH_TIMEOUT(s.started(), result, 5000);
+        QCOMPARE(QDir(s.base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Vorn")});
+    }
+
+    // A kill -9 of the install script at any step leaves a whole release
+    // that starts, and the app's start-up clean-up removes what the update
+    // left behind.
+    void killedAtEachStep_data()
+    {
+        QTest::addColumn<QString>("tool");     // "cp", "mv", "rm" or "exchange"
+        QTest::addColumn<int>("call");
+        QTest::addColumn<QString>("when");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("before the copy") << "cp" << 1 << "before" << "old";
+        QTest::newRow("after the copy") << "cp" << 1 << "after" << "old";
+        QTest::newRow("before the exchange") << "exchange" << 1 << "before" << "old";
+        QTest::newRow("after the exchange") << "exchange" << 1 << "after" << "new";
+        // Where two renames did the swap, a kill between them left no release.
+        QTest::newRow("between two renames") << "mv" << 1 << "after" << "new";
+        QTest::newRow("before removing the download") << "rm" << 1 << "before" << "new";
+        QTest::newRow("before removing the stage") << "rm" << 2 << "before" << "new";
+    }
+    void killedAtEachStep()
+    {
+        QFETCH(QString, tool);
+        QFETCH(int, call);
+        QFETCH(QString, when);
+        QFETCH(QString, result);
+        Scene s(QStringLiteral("apps"));
+        s.withExchange(Scene::exchangeWrapper(tool == QLatin1String("exchange") ? when : QString()));
+        if (tool != QLatin1String("exchange"))
+            s.killing(tool, call, when);
+        QVERIFY(s.run({}, true));
+
+        QCOMPARE(ReleaseKit::treeOf(s.dst), ReleaseKit::treeOf(result == QLatin1String("new") ? s.refNew : s.refOld));
+        QProcess appRun;
+        appRun.start(s.dst + QStringLiteral("/AppRun"));
+        QVERIFY(appRun.waitForFinished());
+        QCOMPARE(appRun.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.started().isEmpty(), 5000);
+        // Whatever the script started before it died was the same release.
+        for (const QString &label : s.started().split(QLatin1Char('\n')))
+            QCOMPARE(label, result);
+
+        UpdateLeftovers::remove(s.base, UpdateInstaller::kStagePrefix);
+        UpdateLeftovers::remove(QFileInfo(s.download).absolutePath(), UpdateInstaller::kDownloadPrefix);
+        QCOMPARE(QDir(s.base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Vorn")});
+        QVERIFY(!QFileInfo::exists(s.download));
+        QCOMPARE(ReleaseKit::treeOf(s.dst), ReleaseKit::treeOf(result == QLatin1String("new") ? s.refNew : s.refOld));
+    }
+
+    void exchangeHelper()
+    {
+        QTemporaryDir tmp;
+        const QString a = tmp.filePath(QStringLiteral("a"));
+        const QString b = tmp.filePath(QStringLiteral("b"));
+        QVERIFY(ReleaseKit::writeFile(a + QStringLiteral("/x"), "a"));
+        QVERIFY(ReleaseKit::writeFile(b + QStringLiteral("/x"), "b"));
+        QCOMPARE(QProcess::execute(kExchange, {a, b}), 0);
+        QCOMPARE(readAll(a + QStringLiteral("/x")), QByteArray("b"));
+        QCOMPARE(readAll(b + QStringLiteral("/x")), QByteArray("a"));
+        QCOMPARE(QProcess::execute(kExchange, {a, tmp.filePath(QStringLiteral("missing"))}), 2);
+        QCOMPARE(QProcess::execute(kExchange, {QStringLiteral("a"), b}), 2);
+        QCOMPARE(QProcess::execute(kExchange, {a}), 2);
+        QCOMPARE(readAll(a + QStringLiteral("/x")), QByteArray("b"));
     }
 
     // Neither the new release nor the old one can take DST: the old one

@@ -95,6 +95,39 @@ private slots:
         QCOMPARE(st.st_mode & (S_ISUID | S_ISGID), mode_t(0));
     }
 
+    // Like the byte budget, a bound on entries: a tree of countless empty
+    // files is no release.
+    void entryCountIsBounded_data()
+    {
+        QTest::addColumn<int>("emptyFiles");
+        QTest::addColumn<qint64>("maxEntries");
+        QTest::addColumn<bool>("accepted");
+        const int release = int(ReleaseKit::release(107, QString(), QString()).size());
+        QTest::newRow("at the bound") << 10 << qint64(release + 10) << true;
+        QTest::newRow("one past the bound") << 11 << qint64(release + 10) << false;
+        QTest::newRow("past the default bound") << int(UpdateUnpacker::kMaxEntries) << UpdateUnpacker::kMaxEntries << false;
+    }
+    void entryCountIsBounded()
+    {
+        QFETCH(int, emptyFiles);
+        QFETCH(qint64, maxEntries);
+        QFETCH(bool, accepted);
+        QTemporaryDir root;
+        QList<Entry> entries = ReleaseKit::release(107, QStringLiteral("new"), QStringLiteral("/nonexistent/marker"));
+        for (int i = 0; i < emptyFiles; ++i)
+            entries.append({QStringLiteral("Vorn/e%1").arg(i), Entry::File, {}, {}, 0644});
+        const QString archive = root.filePath(QStringLiteral("release.tar.xz"));
+        QVERIFY(ReleaseKit::writeFile(archive, ReleaseKit::tarXz(entries)));
+        const QString into = root.filePath(QStringLiteral("unpacked"));
+        QVERIFY(QDir().mkpath(into));
+        const QString error = maxEntries == UpdateUnpacker::kMaxEntries
+            ? UpdateUnpacker::extract(archive, into, 1 << 20)
+            : UpdateUnpacker::extract(archive, into, 1 << 20, maxEntries);
+        QCOMPARE(error.isEmpty(), accepted);
+        if (!accepted)
+            QVERIFY(error.contains(QStringLiteral("entries")));
+    }
+
     void budgetGrowsWithTheSignedLength()
     {
         QCOMPARE(UpdateUnpacker::budgetFor(1000), qint64(16 * 1024 * 1024));
