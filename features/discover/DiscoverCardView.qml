@@ -34,6 +34,7 @@ CardBox {
         Accessible.role: Accessible.Button
         Accessible.name: card.name
         onClicked: card.profile()
+        Accessible.onPressAction: card.profile()
         Keys.onReturnPressed: card.profile()
         Keys.onEnterPressed: card.profile()
         background: Rectangle {
@@ -84,6 +85,11 @@ CardBox {
                     MetaRow {
                         objectName: "cardMeta"
                         items: card.meta
+                        // Beside the avatar and the badge a narrow card has no
+                        // room for the whole line: it wraps rather than cut
+                        // the last fact.
+                        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                        maximumLineCount: 3
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                         Layout.fillWidth: true

@@ -87,6 +87,7 @@ CardBox {
                     Accessible.role: Accessible.Button
                     Accessible.name: cell.modelData.name + " " + cell.modelData.caption
                     onClicked: strip.open()
+                    Accessible.onPressAction: if (cell.enabled) strip.open()
                     Keys.onReturnPressed: strip.open()
                     Keys.onEnterPressed: strip.open()
                     background: Rectangle {
