@@ -62,7 +62,7 @@ Rectangle {
                     subtitle: st.subtitle
                 }
 
-                Button {
+                CardButton {
                     id: noticesRow
                     objectName: "noticesRow"
                     width: column.width
@@ -70,11 +70,10 @@ Rectangle {
                     rightPadding: 14
                     topPadding: 12
                     bottomPadding: 12
-                    text: "系统通知"
-                    Accessible.name: st.noticeDot ? "系统通知，有未读" : "系统通知"
-                    Keys.onReturnPressed: clicked()
-                    Accessible.onPressAction: clicked()
+                    title: "系统通知"
+                    accessibleName: st.noticeDot ? "系统通知，有未读" : "系统通知"
                     onClicked: st.showNotices = true
+                    // The card's hairline edge, which the kit's plain card fill lacks.
                     background: Rectangle {
                         color: C.card
                         radius: 12
@@ -179,33 +178,20 @@ Rectangle {
                                 searchField.text = st.query
                         }
                     }
-                    Button {
+                    LinkButton {
                         id: clearButton
                         objectName: "chatSearchClear"
                         visible: st.showClear
                         anchors.right: parent.right
                         anchors.rightMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
-                        padding: 2
-                        text: "清空"
-                        Accessible.name: text
-                        Keys.onReturnPressed: clicked()
-                        Accessible.onPressAction: clicked()
+                        title: "清空"
+                        textFont: AppFont.small(11)
+                        tint: C.sub
                         // The button goes with the query: the focus stays in the search.
                         onClicked: {
                             st.clearQuery()
                             searchField.forceActiveFocus()
-                        }
-                        contentItem: Text {
-                            text: clearButton.text
-                            font: AppFont.small(11)
-                            color: C.sub
-                            textFormat: Text.PlainText
-                        }
-                        background: Rectangle {
-                            color: "transparent"
-                            radius: 4
-                            FocusRing { shown: clearButton.visualFocus }
                         }
                     }
                 }
@@ -261,16 +247,14 @@ Rectangle {
                 x: (slot.width - width) / 2
                 spacing: 8
 
-                Button {
+                CardButton {
                     id: card
                     objectName: "chatRow"
                     readonly property var rowTid: row.tid
                     width: row.width - 8 - deleteButton.width
                     padding: 12
-                    text: row.name
-                    Accessible.name: row.name + "，" + row.preview
-                    Keys.onReturnPressed: clicked()
-                    Accessible.onPressAction: clicked()
+                    title: row.name
+                    accessibleName: row.name + "，" + row.preview
                     onClicked: page.open(row.tid, row.openTitle)
                     background: Rectangle {
                         color: C.card
@@ -364,28 +348,19 @@ Rectangle {
                     }
                 }
 
-                Button {
+                IconButton {
                     id: deleteButton
                     objectName: "chatDeleteButton"
                     width: 34
                     height: 34
                     y: (card.height - height) / 2
-                    padding: 0
                     enabled: !st.deleting
-                    text: "删除会话"
-                    Accessible.name: text
-                    ToolTip.visible: hovered
-                    ToolTip.text: text
-                    ToolTip.delay: 500
-                    Keys.onReturnPressed: clicked()
-                    Accessible.onPressAction: if (enabled) clicked()
+                    tip: "删除会话"
+                    glyph: "trash"
+                    glyphSize: 12
+                    tint: C.sub
                     onClicked: st.askDelete(row.index)
-                    contentItem: IconGlyph {
-                        name: "trash"
-                        size: 12
-                        color: C.sub
-                        opacity: deleteButton.enabled ? 1 : 0.45
-                    }
+                    // Round, on the card colour, like the row beside it.
                     background: Rectangle {
                         radius: 17
                         color: C.card
@@ -410,7 +385,8 @@ Rectangle {
         title: "删除该会话？"
         message: "聊天记录会从你的列表移除，对方不会收到通知。"
         buttons: ["删除", "取消"]
-        defaultButton: "删除"
+        // Deleting cannot be undone: Return keeps the conversation.
+        defaultButton: "取消"
         cancelButton: "取消"
         destructiveButton: "删除"
         onAnswered: b => {
