@@ -80,6 +80,7 @@ CardBox {
                         // the last fact.
                         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                         maximumLineCount: 3
+                        elide: Text.ElideNone
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                         Layout.fillWidth: true
