@@ -4,6 +4,8 @@ import Vorn.UI
 import Vorn.App
 import Vorn.App as App
 import Vorn.Discover
+// The page modules' imports register their types and files; their QML is
+// compiled only when a page is first opened (see the tab page's Loader).
 import Vorn.Chat
 import Vorn.Feed
 import Vorn.Me
@@ -153,24 +155,26 @@ Rectangle {
         anchors.right: parent.right
         height: parent.height
 
+        // Pages are named by address, not by type, so a page's QML (and all
+        // it uses) is compiled when the tab is first opened, not at start.
         Loader {
             id: page
             objectName: "tabPage"
             anchors.fill: parent
-            sourceComponent: {
+            source: {
                 switch (shell.currentTab) {
-                case Tab.Chats: return chatsPage
-                case Tab.Feed: return feedPage
-                case Tab.Profile: return mePage
-                default: return discoverPage
+                case Tab.Chats: return "qrc:/Vorn/Chat/ChatsView.qml"
+                case Tab.Feed: return "qrc:/Vorn/Feed/FeedPage.qml"
+                case Tab.Profile: return "qrc:/Vorn/Me/MeView.qml"
+                default: return "qrc:/Vorn/Discover/DiscoverView.qml"
                 }
             }
         }
-
-        Component { id: discoverPage; DiscoverView {} }
-        Component { id: chatsPage; ChatsView { onOpen: (tid, name) => shell.openChat(tid, name) } }
-        Component { id: feedPage; FeedPage {} }
-        Component { id: mePage; MeView {} }
+        Connections {
+            target: page.item
+            ignoreUnknownSignals: true
+            function onOpen(tid, name) { shell.openChat(tid, name) }
+        }
 
         // One page per opening: another conversation opened over this one
         // gets a new page (new state, the old socket closed).
@@ -184,11 +188,21 @@ Rectangle {
                 color: C.bg
                 // Clicks stop here and never reach the tab page below.
                 MouseArea { anchors.fill: parent }
-                ChatView {
+                Loader {
+                    id: chat
                     anchors.fill: parent
-                    tid: parent.modelData
-                    title: shell.chatTitle
-                    onBack: shell.closeChat()
+                    // The conversation's id is there before the page starts loading.
+                    Component.onCompleted: setSource("qrc:/Vorn/Chat/ChatView.qml", { tid: parent.modelData })
+                    Binding {
+                        target: chat.item
+                        property: "title"
+                        value: shell.chatTitle
+                        when: chat.status === Loader.Ready
+                    }
+                    Connections {
+                        target: chat.item
+                        function onBack() { shell.closeChat() }
+                    }
                 }
             }
         }

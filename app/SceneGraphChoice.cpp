@@ -11,6 +11,11 @@ SceneGraphChoice::Renderer SceneGraphChoice::choose(bool userSetBackend, bool ha
     return Renderer::Software;
 }
 
+bool SceneGraphChoice::userChoseRenderer(const QString &quickBackend, const QString &rhiBackend)
+{
+    return !quickBackend.trimmed().isEmpty() || !rhiBackend.trimmed().isEmpty();
+}
+
 bool SceneGraphChoice::hasRenderNode(const QString &driDir)
 {
     return !QDir(driDir).entryList({QStringLiteral("renderD*")}, QDir::System | QDir::Files | QDir::NoDotAndDotDot).isEmpty();
@@ -18,7 +23,9 @@ bool SceneGraphChoice::hasRenderNode(const QString &driDir)
 
 SceneGraphChoice::Renderer SceneGraphChoice::apply()
 {
-    const Renderer renderer = choose(!qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"), hasRenderNode());
+    const Renderer renderer = choose(userChoseRenderer(qEnvironmentVariable("QT_QUICK_BACKEND"),
+                                                       qEnvironmentVariable("QSG_RHI_BACKEND")),
+                                     hasRenderNode());
     if (renderer == Renderer::Software)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     return renderer;

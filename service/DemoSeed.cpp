@@ -251,3 +251,45 @@ void DemoSeed::seed(ServiceStore &store, const QString &demoPhone)
         store.notices.insert(notice.id, notice);
     }
 }
+
+void DemoSeed::seedChats(ServiceStore &store, int count)
+{
+    const int meId = store.demoUserId;
+    int have = 0;
+    for (const ServiceConversation &c : std::as_const(store.conversations))
+        have += c.hasMember(meId) ? 1 : 0;
+    const QDateTime now = store.now();
+    for (int i = 0; have + i < count; ++i) {
+        ServiceUser &u = store.createUser(QString());
+        u.nickname = QStringLiteral("聊友%1").arg(i + 1);
+        u.gender = QStringLiteral("f");
+        u.seekGender = QStringLiteral("m");
+        u.age = 22 + i % 15;
+        u.city = QStringLiteral("杭州");
+        u.avatar = QStringLiteral("chat_%1").arg(i + 1, 5, 10, QLatin1Char('0'));
+        u.onboarding = QStringLiteral("done");
+        const int peer = u.id;
+
+        // Placed directly: looking up an existing pair for each of thousands
+        // of new people would take quadratic time.
+        ServiceConversation c;
+        c.id = store.nextConversationId++;
+        c.userA = meId;
+        c.userB = peer;
+        c.createdAt = now.addDays(-10);
+        const QDateTime last = now.addSecs(-3600 - 60 * qint64(i));
+        for (int k = 0; k < 2; ++k) {
+            ServiceMessage m;
+            m.id = store.nextMessageId++;
+            m.senderId = k == 0 ? meId : peer;
+            m.kind = QStringLiteral("text");
+            m.body = k == 0 ? QStringLiteral("你好呀") : QStringLiteral("周末一起去看展吗？第 %1 条").arg(i + 1);
+            m.at = last.addSecs(k - 1);
+            c.messages.append(m);
+        }
+        c.lastRead[peer] = c.messages.last().id;
+        // Every seventh conversation holds an unread reply.
+        c.lastRead[meId] = i % 7 == 0 ? c.messages.first().id : c.messages.last().id;
+        store.conversations.insert(c.id, c);
+    }
+}

@@ -10,4 +10,10 @@ class DemoSeed
 {
 public:
     static void seed(ServiceStore &store, const QString &demoPhone);
+    // Gives the demo account `count` conversations in all (the seeded ones
+    // count; a smaller number adds nothing): each new one with a person of
+    // its own, avatar, two messages and a few unread. The new people stay out
+    // of the deck (the demo account does not seek them), so a long list can be
+    // measured on its own.
+    static void seedChats(ServiceStore &store, int count);
 };

@@ -1,3 +1,4 @@
+#include "DemoSeed.h"
 #include "VornService.h"
 
 #include <QCommandLineParser>
@@ -29,6 +30,10 @@ int main(int argc, char **argv)
     QCommandLineOption reviewOption(QStringLiteral("review-after"),
                                     QStringLiteral("Seconds until a verification submission is approved (-1: never)."),
                                     QStringLiteral("S"), QStringLiteral("10"));
+    QCommandLineOption chatsOption(QStringLiteral("demo-chats"),
+                                   QStringLiteral("Give the demo account N conversations in all, for trying long lists."),
+                                   QStringLiteral("N"), QStringLiteral("0"));
+    parser.addOption(chatsOption);
     parser.addOption(quietOption);
     parser.addOption(memberOption);
     parser.addOption(reviewOption);
@@ -40,7 +45,13 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "vorn-service: --port needs a number from 0 to 65535" << Qt::endl;
         return 2;
     }
+    const int demoChats = parser.value(chatsOption).toInt(&ok);
+    if (!ok || demoChats < 0 || demoChats > 1000000) {
+        QTextStream(stderr) << "vorn-service: --demo-chats needs a number from 0 to 1000000" << Qt::endl;
+        return 2;
+    }
     VornService service;
+    DemoSeed::seedChats(service.store(), demoChats);
     service.setEchoRequests(!parser.isSet(quietOption));
     if (parser.isSet(memberOption))
         service.setMembership(service.demoUserId(), 30, QStringLiteral("monthly"));

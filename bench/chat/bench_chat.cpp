@@ -3,13 +3,17 @@
 //  1. time from a message the peer posts to its row in the open conversation's
 //     list, over the socket and, with every handshake refused, by the poll;
 //  2. CPU time of the process (app and stand-in together) over an idle minute
-//     with a conversation open;
+//     with a conversation open, on the app's whole schedule: the conversation's
+//     poll and socket, and the conversation list's 5 s refresh with the unread
+//     count, which go on under an open conversation; and the requests a minute
+//     that schedule sends;
 //  3. resident memory before and after loading a conversation of 5,000 messages.
 #include "../common/BenchKit.h"
 
 #include "API.h"
 #include "AppState.h"
 #include "ChatState.h"
+#include "ChatsState.h"
 #include "VornService.h"
 
 #include <QCoroTask>
@@ -87,6 +91,11 @@ int main(int argc, char **argv)
         bench::waitFor([&] { return st.wsOpen() && st.messageCount() > 0; }, 10000);
         report("peer -> row, socket", deliveries(service, st, peer, tid, rounds, 10000));
 
+        // The messages tab stays mounted under the conversation and keeps refreshing.
+        ChatsState list;
+        list.start();
+        bench::waitFor([&] { return !store.threads().isEmpty(); }, 10000);
+        const qsizetype requests0 = service.requestLog().size();
         const double cpu0 = cpuSeconds();
         QElapsedTimer idle;
         idle.start();
@@ -97,6 +106,8 @@ int main(int argc, char **argv)
         rest.exec();
         std::printf("%-28s %.3f s CPU over %.0f s (%.2f %%)\n", "idle, conversation open", cpuSeconds() - cpu0,
                     idle.elapsed() / 1000.0, 100.0 * (cpuSeconds() - cpu0) / (idle.elapsed() / 1000.0));
+        std::printf("%-28s %.1f requests a minute\n", "idle, conversation open",
+                    double(service.requestLog().size() - requests0) * 60000.0 / idle.elapsed());
         st.stop();
     }
     {

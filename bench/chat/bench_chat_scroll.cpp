@@ -138,8 +138,10 @@ int main(int argc, char **argv)
     auto *list = findItem(page, QStringLiteral("messageList"));
     if (!st || !list)
         return 1;
+    // Both waits get the same time: on a busy machine the list's settling at
+    // its end (layout, the 0.15 s slide, pictures decoding) can outlast 5 s.
     if (!waitFor([&] { return st->property("messageCount").toInt() >= shown; })
-        || !waitFor([&] { return list->property("atYEnd").toBool(); }, 5000)) {
+        || !waitFor([&] { return list->property("atYEnd").toBool(); })) {
         std::fprintf(stderr, "the conversation did not load (%d of %d rows, at end %d)\n",
                      st->property("messageCount").toInt(), shown, list->property("atYEnd").toBool());
         return 1;

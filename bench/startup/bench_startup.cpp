@@ -1,6 +1,7 @@
 // Measures the app as a user meets it: one process start after another, each
 // timed from the start of the process to the line the app prints (with
 // VORN_BENCH_REPORT set) when the first frame of a screen has been drawn.
+// Beside each, the same measure of a bare Qt Quick window (bench_bare_window).
 // Every measure is taken twice: with Qt Quick's software renderer (what the
 // app picks on a machine without a GPU render node) and with the default
 // hardware path (OpenGL, on Mesa's llvmpipe where there is no GPU).
@@ -83,6 +84,7 @@ QProcessEnvironment appEnv(const Service &s, bool debugSignIn)
 }
 
 // Milliseconds from process start to the first frame of `screen`, or -1.
+// The screen "bare" is the bare Qt Quick window, not the app.
 qint64 timeTo(const Service &s, const QString &screen, bool debugSignIn, QProcess *keep = nullptr)
 {
     QProcess local;
@@ -91,7 +93,7 @@ qint64 timeTo(const Service &s, const QString &screen, bool debugSignIn, QProces
     app.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer t;
     t.start();
-    app.start(QStringLiteral(VORN_APP_BINARY), {});
+    app.start(screen == QLatin1String("bare") ? QStringLiteral(VORN_BARE_BINARY) : QStringLiteral(VORN_APP_BINARY), {});
     const auto seen = waitForLine(app, QRegularExpression(QStringLiteral("^vorn-screen (%1) \\d+$").arg(screen)), 60000);
     const qint64 ms = seen ? t.elapsed() : -1;
     if (!keep)
@@ -176,11 +178,22 @@ int main(int argc, char *argv[])
     stop(first);
     for (const QString &backend : kBackends) {
         g_backend = backend;
-        QList<qint64> shell;
-        for (int i = 0; i < runs; ++i)
+        // Interleaved with the bare window, so both meet the same machine load.
+        QList<qint64> shell, bare;
+        for (int i = 0; i < runs; ++i) {
+            bare.append(timeTo(service, QStringLiteral("bare"), false));
             shell.append(timeTo(service, QStringLiteral("main"), false));
+        }
+        report(qPrintable(label("start -> bare Qt Quick window")), bare);
         report(qPrintable(label("start -> main shell (kept session)")), shell);
 
+        QProcess idleBare;
+        if (timeTo(service, QStringLiteral("bare"), false, &idleBare) >= 0) {
+            QThread::sleep(idleSeconds);
+            std::printf("%-46s %.1f MiB after %d s idle\n", qPrintable(label("resident memory, bare window")),
+                        residentKiB(idleBare.processId()) / 1024.0, idleSeconds);
+        }
+        stop(idleBare);
         QProcess idle;
         if (timeTo(service, QStringLiteral("main"), false, &idle) >= 0) {
             QThread::sleep(idleSeconds);

@@ -8,7 +8,8 @@
 
 // The rows of the conversation list, by position, with every text a row
 // shows already chosen. A refresh that changes a few rows updates those rows
-// only, so the list keeps its place and its delegates.
+// only, so the list keeps its place and its delegates; one that changes
+// nothing emits nothing (no reset, no dataChanged).
 //
 // Roles: tid, name (nickname, or "Vorn 用户"), avatarUrl, preview (or
 // "开始聊天吧"), lastAt, unread, badgeText ("" while nothing is unread),

@@ -2,30 +2,21 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Vorn.UI
 
-// A card's stretched action ("跳过", "喜欢"): text on a flat rounded fill.
-Button {
+// A card's stretched action ("跳过", "喜欢"): the title on a flat rounded fill.
+CardButton {
     id: root
-    property color fill: C.bg
     property color ink: C.sub
 
-    topPadding: 8
-    bottomPadding: 8
-    leftPadding: 8
-    rightPadding: 8
-    focusPolicy: Qt.StrongFocus
-    Accessible.name: text
-    Keys.onReturnPressed: root.clicked()
-    Keys.onEnterPressed: root.clicked()
+    fill: C.bg
+    radius: 9
+    padding: 8
     contentItem: Text {
-        text: root.text
+        text: root.title
         font: AppFont.medium(12.5)
         color: root.ink
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-    }
-    background: Rectangle {
-        radius: 9
-        color: root.fill
-        FocusRing { shown: root.visualFocus }
+        textFormat: Text.PlainText
+        Accessible.ignored: true
     }
 }

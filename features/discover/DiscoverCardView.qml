@@ -25,22 +25,13 @@ CardBox {
     signal profile()
     padding: 14
 
-    AbstractButton {
+    CardButton {
         id: body
         objectName: "cardBody"
         Layout.fillWidth: true
-        padding: 0
-        focusPolicy: Qt.StrongFocus
-        Accessible.role: Accessible.Button
-        Accessible.name: card.name
+        radius: 8
+        title: card.name
         onClicked: card.profile()
-        Keys.onReturnPressed: card.profile()
-        Keys.onEnterPressed: card.profile()
-        background: Rectangle {
-            color: "transparent"
-            radius: 8
-            FocusRing { shown: body.visualFocus }
-        }
         contentItem: ColumnLayout {
             spacing: 0
             RowLayout {
@@ -84,6 +75,12 @@ CardBox {
                     MetaRow {
                         objectName: "cardMeta"
                         items: card.meta
+                        // Beside the avatar and the badge a narrow card has no
+                        // room for the whole line: it wraps rather than cut
+                        // the last fact.
+                        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                        maximumLineCount: 3
+                        elide: Text.ElideNone
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                         Layout.fillWidth: true
@@ -175,13 +172,13 @@ CardBox {
         spacing: 8
         DeckButton {
             objectName: "skipButton"
-            text: "跳过"
+            title: "跳过"
             Layout.fillWidth: true
             onClicked: card.skip()
         }
         DeckButton {
             objectName: "likeButton"
-            text: "喜欢"
+            title: "喜欢"
             fill: C.brand
             ink: "white"
             Layout.fillWidth: true

@@ -5,6 +5,8 @@
 
 #include <AppState.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 DiscoverDeckModel::DiscoverDeckModel(QObject *parent)
@@ -20,22 +22,66 @@ DiscoverDeckModel::DiscoverDeckModel(QObject *parent)
 
 void DiscoverDeckModel::reload()
 {
+    setCards(m_app ? GenderFilter::filtered(m_app->discover(), m_app->seekFilter()) : QList<DiscoverCard>());
+}
+
+int DiscoverDeckModel::linesFor(qsizetype cards) const
+{
+    return int((cards + m_columns - 1) / m_columns);
+}
+
+QList<DiscoverCard> DiscoverDeckModel::line(const QList<DiscoverCard> &cards, int row) const
+{
+    return cards.mid(qsizetype(row) * m_columns, m_columns);
+}
+
+void DiscoverDeckModel::setCards(const QList<DiscoverCard> &cards)
+{
+    // Lines both decks have are told only when their cards differ; lines
+    // gained or lost go at the end. A skip changes the lines from the skipped
+    // card on, and the view redraws only those it shows.
     const int before = count();
-    beginResetModel();
-    m_cards = m_app ? GenderFilter::filtered(m_app->discover(), m_app->seekFilter()) : QList<DiscoverCard>();
-    endResetModel();
+    const int oldLines = linesFor(m_cards.size());
+    const int newLines = linesFor(cards.size());
+    const QList<DiscoverCard> old = m_cards;
+    if (newLines < oldLines) {
+        beginRemoveRows({}, newLines, oldLines - 1);
+        m_cards = cards;
+        endRemoveRows();
+    } else if (newLines > oldLines) {
+        beginInsertRows({}, oldLines, newLines - 1);
+        m_cards = cards;
+        endInsertRows();
+    } else {
+        m_cards = cards;
+    }
+    for (int row = 0; row < std::min(oldLines, newLines); ++row) {
+        if (line(old, row) != line(m_cards, row))
+            emit dataChanged(index(row), index(row));
+    }
     if (count() != before)
         emit countChanged();
 }
 
+void DiscoverDeckModel::setColumns(int columns)
+{
+    columns = std::max(1, columns);
+    if (columns == m_columns)
+        return;
+    beginResetModel();
+    m_columns = columns;
+    endResetModel();
+    emit columnsChanged();
+}
+
 int DiscoverDeckModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : count();
+    return parent.isValid() ? 0 : linesFor(m_cards.size());
 }
 
 QHash<int, QByteArray> DiscoverDeckModel::roleNames() const
 {
-    return roleTable();
+    return {{CardsRole, "cards"}};
 }
 
 QHash<int, QByteArray> DiscoverDeckModel::roleTable()
@@ -50,9 +96,12 @@ QHash<int, QByteArray> DiscoverDeckModel::roleTable()
 
 QVariant DiscoverDeckModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) || role != CardsRole)
         return {};
-    return value(m_cards.at(index.row()), role);
+    QVariantList cards;
+    for (const DiscoverCard &card : line(m_cards, index.row()))
+        cards.append(rowOf(card));
+    return cards;
 }
 
 QVariant DiscoverDeckModel::value(const DiscoverCard &card, int role)

@@ -24,191 +24,216 @@ Rectangle {
 
     Component.onCompleted: st.appear()
 
-    Flickable {
+    // Lines of cards are created as they scroll into view, so a deck of
+    // thousands costs what one screen of cards costs. Everything above the
+    // cards scrolls with them as the list's header.
+    ListView {
         id: scroller
         objectName: "discoverScroller"
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: column.implicitHeight + 44
+        topMargin: 22
+        bottomMargin: 22
+        spacing: 12
+        // Only lines on screen exist: avatars load for those alone.
+        cacheBuffer: 0
+        // No current row: a list keeps its current item alive out of view.
+        currentIndex: -1
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        model: !st.showEmpty && !st.showLoading ? deck : null
+        readonly property real columnWidth: Math.min(scroller.width, 900) - 44
+        readonly property real cellWidth: st.cellWidthFor(columnWidth)
         ScrollBar.vertical: ScrollBar {
-            policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            policy: scroller.contentHeight + scroller.topMargin + scroller.bottomMargin > scroller.height
+                    ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
         }
 
-        Column {
-            id: column
-            width: Math.min(scroller.width, 900) - 44
-            x: (scroller.width - width) / 2
-            y: 22
-            spacing: 14
+        Binding {
+            target: deck
+            property: "columns"
+            value: st.columnsFor(scroller.columnWidth)
+        }
 
-            PageTitle {
-                objectName: "discoverTitle"
-                width: column.width
-                title: "遇见"
-                subtitle: st.subtitle
-            }
-
-            TodayStrip {
-                width: column.width
-                today: AppState.today
-            }
-
-            RowLayout {
-                objectName: "discoverToolbar"
-                width: column.width
-                spacing: 10
-                GhostButton {
-                    objectName: "filterButton"
-                    title: "筛选"
-                    onClicked: st.openFilter()
-                }
-                GhostButton {
-                    objectName: "compatButton"
-                    title: "契合度分析"
-                    onClicked: st.openCompat()
-                }
-                GhostButton {
-                    objectName: "likesButton"
-                    title: st.likesTitle
-                    onClicked: st.openLikes()
-                }
-                Item { Layout.fillWidth: true }
-                GhostButton {
-                    objectName: "shuffleButton"
-                    title: "换一批"
-                    onClicked: st.shuffle()
-                }
-            }
-
-            EnergyStrip {
-                width: column.width
-                matches: AppState.matches
-                disabled: false
-                onOpen: st.openCompat()
-            }
-
-            Row {
-                objectName: "filterTags"
-                width: column.width
-                spacing: 6
-                Pill {
-                    objectName: "seekTag"
-                    text: st.seekTag
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                }
-                Pill {
-                    objectName: "ageTag"
-                    text: st.ageTag
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                }
-                Pill {
-                    objectName: "cityTag"
-                    visible: st.cityTag
-                    text: "同城优先"
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                }
-                Pill {
-                    objectName: "baziTag"
-                    visible: st.baziTag
-                    text: "契合度参考"
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                }
-            }
-
-            Item {
-                objectName: "discoverLoading"
-                visible: st.showLoading
-                width: column.width
-                height: visible ? 30 + 40 : 0
-                LoadingHint {
-                    y: 30
-                    width: parent.width
-                    height: 40
-                }
-            }
+        header: Item {
+            width: scroller.width
+            height: column.height + (scroller.count > 0 ? 14 : 0)
 
             Column {
-                objectName: "discoverEmpty"
-                visible: st.showEmpty
-                width: column.width
-                spacing: 12
-                bottomPadding: 20
-                EmptyBox {
-                    objectName: "discoverEmptyBox"
-                    width: parent.width
-                    icon: "sparkles"
-                    text: st.emptyText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                id: column
+                width: scroller.columnWidth
+                x: (scroller.width - width) / 2
+                spacing: 14
+
+                PageTitle {
+                    objectName: "discoverTitle"
+                    width: column.width
+                    title: "遇见"
+                    subtitle: st.subtitle
                 }
-                Text {
-                    objectName: "discoverEmptyHint"
-                    visible: st.emptyHint
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: "明天会有新的人进来。也可以看看谁喜欢过你。"
-                    font: AppFont.small(11.5)
-                    color: C.sub
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+
+                TodayStrip {
+                    width: column.width
+                    today: AppState.today
                 }
-                Row {
-                    anchors.horizontalCenter: parent.horizontalCenter
+
+                RowLayout {
+                    objectName: "discoverToolbar"
+                    width: column.width
                     spacing: 10
                     GhostButton {
-                        objectName: "emptyCompatButton"
-                        title: "看契合度推荐"
-                        onClicked: st.openCompat()
-                    }
-                    GhostButton {
-                        objectName: "emptyLikesButton"
-                        title: "看谁喜欢我"
-                        onClicked: st.openLikesOnly()
-                    }
-                    GhostButton {
-                        objectName: "emptyRefreshButton"
-                        title: "刷新看看"
-                        onClicked: st.refresh()
-                    }
-                    GhostButton {
-                        objectName: "emptyFilterButton"
+                        objectName: "filterButton"
                         title: "筛选"
                         onClicked: st.openFilter()
                     }
+                    GhostButton {
+                        objectName: "compatButton"
+                        title: "契合度分析"
+                        onClicked: st.openCompat()
+                    }
+                    GhostButton {
+                        objectName: "likesButton"
+                        title: st.likesTitle
+                        onClicked: st.openLikes()
+                    }
+                    Item { Layout.fillWidth: true }
+                    GhostButton {
+                        objectName: "shuffleButton"
+                        title: "换一批"
+                        onClicked: st.shuffle()
+                    }
+                }
+
+                EnergyStrip {
+                    width: column.width
+                    matches: AppState.matches
+                    disabled: false
+                    onOpen: st.openCompat()
+                }
+
+                Row {
+                    objectName: "filterTags"
+                    width: column.width
+                    spacing: 6
+                    Pill {
+                        objectName: "seekTag"
+                        text: st.seekTag
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                    Pill {
+                        objectName: "ageTag"
+                        text: st.ageTag
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                    Pill {
+                        objectName: "cityTag"
+                        visible: st.cityTag
+                        text: "同城优先"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                    Pill {
+                        objectName: "baziTag"
+                        visible: st.baziTag
+                        text: "契合度参考"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                }
+
+                Item {
+                    objectName: "discoverLoading"
+                    visible: st.showLoading
+                    width: column.width
+                    height: visible ? 30 + 40 : 0
+                    LoadingHint {
+                        y: 30
+                        width: parent.width
+                        height: 40
+                    }
+                }
+
+                Column {
+                    objectName: "discoverEmpty"
+                    visible: st.showEmpty
+                    width: column.width
+                    spacing: 12
+                    bottomPadding: 20
+                    EmptyBox {
+                        objectName: "discoverEmptyBox"
+                        width: parent.width
+                        icon: "sparkles"
+                        text: st.emptyText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                    Text {
+                        objectName: "discoverEmptyHint"
+                        visible: st.emptyHint
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: "明天会有新的人进来。也可以看看谁喜欢过你。"
+                        font: AppFont.small(11.5)
+                        color: C.sub
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                    Row {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        spacing: 10
+                        GhostButton {
+                            objectName: "emptyCompatButton"
+                            title: "看契合度推荐"
+                            onClicked: st.openCompat()
+                        }
+                        GhostButton {
+                            objectName: "emptyLikesButton"
+                            title: "看谁喜欢我"
+                            onClicked: st.openLikesOnly()
+                        }
+                        GhostButton {
+                            objectName: "emptyRefreshButton"
+                            title: "刷新看看"
+                            onClicked: st.refresh()
+                        }
+                        GhostButton {
+                            objectName: "emptyFilterButton"
+                            title: "筛选"
+                            onClicked: st.openFilter()
+                        }
+                    }
                 }
             }
+        }
 
-            Grid {
-                id: grid
-                objectName: "discoverGrid"
-                visible: !st.showEmpty && !st.showLoading
-                width: column.width
-                columns: st.columnsFor(column.width)
-                columnSpacing: 12
-                rowSpacing: 12
-                readonly property real cellWidth: st.cellWidthFor(column.width)
+        delegate: Item {
+            id: line
+            objectName: "discoverLine"
+            required property var cards
+            width: scroller.width
+            height: cardRow.height
+
+            Row {
+                id: cardRow
+                x: (line.width - scroller.columnWidth) / 2
+                spacing: 12
                 Repeater {
-                    model: deck
+                    model: line.cards
                     delegate: DiscoverCardView {
                         id: card
-                        required property var model
-                        width: grid.cellWidth
-                        uid: card.model.uid
-                        nickname: card.model.nickname
-                        name: card.model.name
-                        avatarUrl: card.model.avatarUrl
-                        verified: card.model.verified
-                        meta: card.model.meta
-                        badge: card.model.badge
-                        bio: card.model.bio
-                        label: card.model.label
-                        overlap: card.model.overlap
-                        summary: card.model.summary
+                        required property var modelData
+                        width: scroller.cellWidth
+                        uid: card.modelData.uid
+                        nickname: card.modelData.nickname
+                        name: card.modelData.name
+                        avatarUrl: card.modelData.avatarUrl
+                        verified: card.modelData.verified
+                        meta: card.modelData.meta
+                        badge: card.modelData.badge
+                        bio: card.modelData.bio
+                        label: card.modelData.label
+                        overlap: card.modelData.overlap
+                        summary: card.modelData.summary
                         onSkip: st.pass(card.uid)
                         onLike: st.like(card.uid, card.nickname)
                         onProfile: st.openProfile(card.uid, card.nickname)

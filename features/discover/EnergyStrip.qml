@@ -75,25 +75,16 @@ CardBox {
             spacing: 10
             Repeater {
                 model: EnergyStripText.cellList(strip.matches)
-                delegate: AbstractButton {
+                delegate: CardButton {
                     id: cell
                     required property var modelData
                     objectName: "energyCell"
                     width: 74
+                    radius: 8
                     enabled: !strip.disabled
-                    focusPolicy: Qt.StrongFocus
-                    padding: 0
-                    text: cell.modelData.name
-                    Accessible.role: Accessible.Button
-                    Accessible.name: cell.modelData.name + " " + cell.modelData.caption
+                    title: cell.modelData.name
+                    accessibleName: cell.modelData.name + " " + cell.modelData.caption
                     onClicked: strip.open()
-                    Keys.onReturnPressed: strip.open()
-                    Keys.onEnterPressed: strip.open()
-                    background: Rectangle {
-                        color: "transparent"
-                        radius: 8
-                        FocusRing { shown: cell.visualFocus }
-                    }
                     contentItem: Column {
                         spacing: 6
                         Avatar {

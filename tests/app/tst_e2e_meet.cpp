@@ -19,8 +19,12 @@ void bringIntoView(QQuickWindow *window, QQuickItem *target)
         return;
     auto *content = scroller->property("contentItem").value<QQuickItem *>();
     const qreal y = target->mapToItem(content, QPointF(0, 0)).y();
-    const qreal most = std::max<qreal>(0, scroller->property("contentHeight").toReal() - scroller->height());
-    scroller->setProperty("contentY", std::clamp<qreal>(y - 40, 0, most));
+    // The list's content starts at its origin, above which its header lies.
+    const qreal least = scroller->property("originY").toReal() - scroller->property("topMargin").toReal();
+    const qreal most = std::max<qreal>(least, least + scroller->property("topMargin").toReal()
+                                                  + scroller->property("contentHeight").toReal()
+                                                  + scroller->property("bottomMargin").toReal() - scroller->height());
+    scroller->setProperty("contentY", std::clamp<qreal>(y - 40, least, most));
 }
 
 // A press where the user sees the target: scrolled into view and after one
@@ -73,9 +77,23 @@ class TestE2eMeet : public QObject
         QQuickWindow *w = app.window();
         const int at = likerCard(app, m_service);
         QVERIFY(at >= 0);
-        const QList<QQuickItem *> likes = items(w, "likeButton");
-        QCOMPARE(likes.size(), int(app.store()->discover().size()));
-        press(w, likes[at]);
+        // Cards exist only on screen: bring the liker's line into view first.
+        QQuickItem *list = item(w, "discoverScroller");
+        QVERIFY(list);
+        auto *deck = list->property("model").value<QObject *>();
+        QVERIFY(deck);
+        const int line = at / std::max(1, deck->property("columns").toInt());
+        QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, line), Q_ARG(int, 1 /* Center */)));
+        const qint64 uid = app.store()->discover().at(at).user.id;
+        QQuickItem *like = nullptr;
+        QTRY_VERIFY([&] {
+            for (QQuickItem *card : items(w, "discoverCard")) {
+                if (card->property("uid").toLongLong() == uid)
+                    like = card->findChild<QQuickItem *>(QStringLiteral("likeButton"));
+            }
+            return like != nullptr;
+        }());
+        press(w, like);
         QQuickItem *button = nullptr;
         QTRY_VERIFY((button = item(w, answer)) && button->isVisible());
         QVERIFY(item(w, "matchLine")->property("text").toString().endsWith(QStringLiteral(" 可以开始聊天了。先聊一句，不必急着见面。")));

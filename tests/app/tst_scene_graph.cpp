@@ -5,7 +5,7 @@
 #include <QtTest>
 
 // Qt Quick's software renderer where there is no GPU render node, the
-// default where there is one, and the user's QT_QUICK_BACKEND always.
+// default where there is one, and the renderer the user names always.
 class TestSceneGraph : public QObject
 {
     Q_OBJECT
@@ -26,6 +26,31 @@ private slots:
         QFETCH(bool, renderNode);
         QFETCH(bool, software);
         QCOMPARE(SceneGraphChoice::choose(userSet, renderNode) == SceneGraphChoice::Renderer::Software, software);
+    }
+
+    // QSG_RHI_BACKEND alone names an accelerated renderer: forcing software
+    // over it would ignore the user.
+    void userChoice_data()
+    {
+        QTest::addColumn<QString>("quick");
+        QTest::addColumn<QString>("rhi");
+        QTest::addColumn<bool>("chose");
+        QTest::newRow("neither") << QString() << QString() << false;
+        QTest::newRow("blank values") << QStringLiteral(" ") << QString() << false;
+        QTest::newRow("QT_QUICK_BACKEND") << QStringLiteral("software") << QString() << true;
+        QTest::newRow("QSG_RHI_BACKEND alone") << QString() << QStringLiteral("vulkan") << true;
+        QTest::newRow("both") << QStringLiteral("rhi") << QStringLiteral("opengl") << true;
+    }
+    void userChoice()
+    {
+        QFETCH(QString, quick);
+        QFETCH(QString, rhi);
+        QFETCH(bool, chose);
+        QCOMPARE(SceneGraphChoice::userChoseRenderer(quick, rhi), chose);
+        // Without a render node, a named renderer is kept rather than replaced by software.
+        QCOMPARE(SceneGraphChoice::choose(SceneGraphChoice::userChoseRenderer(quick, rhi), false)
+                     == SceneGraphChoice::Renderer::Software,
+                 !chose);
     }
 
     void renderNodeFound_data()

@@ -25,10 +25,14 @@ inline void revealInScrollViews(QQuickItem *target)
             continue;
         auto *content = p->property("contentItem").value<QQuickItem *>();
         const qreal top = target->mapToItem(content, QPointF(0, 0)).y();
-        const qreal maxY = qMax<qreal>(0, p->property("contentHeight").toReal() - p->height());
+        // A list's content starts at its origin (a header lies above row 0)
+        // and its margins extend the range.
+        const qreal minY = p->property("originY").toReal() - p->property("topMargin").toReal();
+        const qreal maxY = qMax<qreal>(minY, minY + p->property("topMargin").toReal() + p->property("contentHeight").toReal()
+                                                 + p->property("bottomMargin").toReal() - p->height());
         const qreal y = p->property("contentY").toReal();
         if (top < y || top + target->height() > y + p->height())
-            p->setProperty("contentY", qBound<qreal>(0, top - 20, maxY));
+            p->setProperty("contentY", qBound<qreal>(minY, top - 20, maxY));
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -121,8 +122,25 @@ private slots:
         Page page;
         QVERIFY(page.load("DiscoverView"));
         QTRY_VERIFY(s.hasCompatProfile());
-        QTRY_COMPARE(page.all("discoverCard").size(), int(s.discover().size()));
+        // Cards are created line by line as they scroll into view: the first
+        // ones in deck order now, the last one once the list reaches the end,
+        // never the whole deck at once.
         QVERIFY(s.discover().size() >= 3);
+        QTRY_VERIFY(!page.all("discoverCard").isEmpty());
+        QCOMPARE(page.all("discoverCard").first()->property("uid").toLongLong(), s.discover().first().user.id);
+        QVERIFY(page.all("discoverCard").size() < s.discover().size());
+        QQuickItem *list = page.one("discoverScroller");
+        QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtEnd"));
+        const qint64 lastUid = s.discover().last().user.id;
+        auto lastShown = [&] {
+            const QList<QQuickItem *> cards = page.all("discoverCard");
+            return std::any_of(cards.cbegin(), cards.cend(),
+                               [&](QQuickItem *card) { return card->property("uid").toLongLong() == lastUid; });
+        };
+        QTRY_VERIFY(lastShown());
+        QVERIFY(page.all("discoverCard").size() < s.discover().size());
+        // Back to the first line, whole in view (ListView.Contain).
+        QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 0), Q_ARG(int, 4)));
         QVERIFY(!page.showing("discoverEmpty"));
         QCOMPARE(page.one("discoverTitle")->findChild<QQuickItem *>("pageTitleSubtitle")->property("text").toString(),
                  QStringLiteral("今天还能喜欢 %1 人").arg(s.likesLeft()));
@@ -140,9 +158,23 @@ private slots:
         QCOMPARE(page.text("seekTag"), QStringLiteral("想认识 · 全部"));
 
         // A skip removes the card at once.
-        const int before = page.all("discoverCard").size();
-        page.click(page.all("skipButton").first());
-        QTRY_COMPARE(page.all("discoverCard").size(), before - 1);
+        // The top left card, after the list is back at its start.
+        auto firstCard = [&]() -> QQuickItem * {
+            QList<QQuickItem *> cards = page.all("discoverCard");
+            std::sort(cards.begin(), cards.end(), [](QQuickItem *a, QQuickItem *b) {
+                const QPointF pa = a->mapToScene(QPointF()), pb = b->mapToScene(QPointF());
+                return pa.y() < pb.y() || (pa.y() == pb.y() && pa.x() < pb.x());
+            });
+            return cards.isEmpty() ? nullptr : cards.first();
+        };
+        const qint64 firstUid = s.discover().first().user.id;
+        QTRY_VERIFY(firstCard() && firstCard()->property("uid").toLongLong() == firstUid
+                    && firstCard()->mapToScene(QPointF()).y() >= 0);
+        const qsizetype before = s.discover().size();
+        const qint64 nextUid = s.discover().at(1).user.id;
+        page.click(firstCard()->findChild<QQuickItem *>(QStringLiteral("skipButton")));
+        QTRY_COMPARE(s.discover().size(), before - 1);
+        QTRY_COMPARE(firstCard()->property("uid").toLongLong(), nextUid);
     }
 
     // Each sheet opens from its buttons and closes by "关闭" or Escape,
