@@ -1,34 +1,15 @@
 #include "TextLimiter.h"
 
+#include <TextRules.h>
+
 #include <QEvent>
 #include <QMetaMethod>
-#include <QTextBoundaryFinder>
 
 TextLimiter::TextLimiter(QObject *parent) : QObject(parent) {}
 
-QString TextLimiter::cut(const QString &text, int limit)
-{
-    if (limit < 0)
-        return text;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (count < limit) {
-        if (finder.toNextBoundary() < 0)
-            return text;
-        ++count;
-    }
-    const qsizetype end = finder.position();
-    return end < 0 ? text : text.left(end);
-}
+QString TextLimiter::cut(const QString &text, int limit) { return TextRules::left(text, limit); }
 
-int TextLimiter::graphemeCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() >= 0 && finder.position() > 0)
-        ++count;
-    return count;
-}
+int TextLimiter::graphemeCount(const QString &text) { return TextRules::count(text); }
 
 void TextLimiter::setTarget(QQuickItem *target)
 {
