@@ -47,17 +47,14 @@ Item {
         y: row.height - height
         spacing: 3
 
-        Button {
+        CardButton {
             id: picture
             objectName: "messagePicture"
             visible: row.isImage
             width: 168
             height: 168
             padding: 0
-            text: "图片"
-            Accessible.name: text
-            Accessible.onPressAction: if (enabled) clicked()
-            Keys.onReturnPressed: row.activated()
+            title: "图片"
             onClicked: row.activated()
             contentItem: NetImage {
                 url: row.imageUrl
