@@ -7,6 +7,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QPointer>
+#include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -138,6 +140,14 @@ private slots:
         QQuickWindow *w = m_app->window();
         std::unique_ptr<QQuickItem> root = load(imports, page);
         QVERIFY(root);
+        // What the page loads first is in before anything is typed.
+        QList<QPointer<QObject>> states;
+        for (QObject *o : root->findChildren<QObject *>()) {
+            if (!o->inherits("QQuickItem") && o->metaObject()->indexOfProperty("loaded") >= 0)
+                states.append(o);
+        }
+        for (const QPointer<QObject> &st : states)
+            QTRY_VERIFY(!st || st->property("loaded").toBool());
         QQuickItem *found = find(root.get(), field);
         QVERIFY2(found, qPrintable(field));
         if (found->property("limit").isValid() && limit >= 0)
@@ -147,7 +157,11 @@ private slots:
         editor->forceActiveFocus();
         QTRY_VERIFY(editor->hasActiveFocus());
 
-        // Nearly full, then five keys: the last ones typed are the ones dropped.
+        // Emptied (a page may show what the account already holds), nearly
+        // filled, then five keys: the last ones typed are the ones dropped.
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w, Qt::Key_Delete);
+        QTRY_COMPARE(editor->property("text").toString(), QString());
         const int room = limit < 0 ? 30 : limit;
         const QString start = QString(room - 2, QChar(u'字'));
         commit(editor, start);
@@ -179,8 +193,9 @@ private slots:
         const QString outOfView = caretOutOfView(editor);
         QVERIFY2(outOfView.isEmpty(), qPrintable(outOfView));
 
-        // One more key at the limit changes nothing and leaves the caret at the end.
-        if (limit >= 0) {
+        // When the paste filled the field, one more key changes nothing and
+        // leaves the caret at the end.
+        if (kept.size() < pasted.size()) {
             QTest::keyClick(w, 'z');
             QCOMPARE(editor->property("text").toString(), kept);
             QCOMPARE(editor->property("cursorPosition").toInt(), kept.size());
