@@ -281,16 +281,9 @@ QVariant AppState::qmlMatchPeek() const { return toVariant(m_matchPeek); }
 QVariant AppState::qmlMe() const { return toVariant(m_me); }
 QVariant AppState::qmlToday() const { return toVariant(m_today); }
 QVariant AppState::qmlToast() const { return m_toast ? QVariant(*m_toast) : QVariant(); }
-QVariantList AppState::qmlPosts() const { return toVariantList(m_posts); }
-QVariantList AppState::qmlDiscover() const { return toVariantList(m_discover); }
-QVariantList AppState::qmlThreads() const { return toVariantList(m_threads); }
 QVariantList AppState::qmlNotices() const { return toVariantList(m_notices); }
-QVariantList AppState::qmlLikes() const { return toVariantList(m_likes); }
-QVariantList AppState::qmlLikesMutual() const { return toVariantList(m_likesMutual); }
-QVariantList AppState::qmlLikesOut() const { return toVariantList(m_likesOut); }
 QVariantList AppState::qmlMatches() const { return toVariantList(m_matches); }
 QVariantList AppState::qmlScenes() const { return toVariantList(m_scenes); }
-QVariantList AppState::qmlCheckinDays() const { return toVariantList(m_checkinDays); }
 
 QVariantList AppState::qmlTabs() const
 {

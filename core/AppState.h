@@ -16,7 +16,6 @@
 #include "Tab.h"
 #include "TodayTheme.h"
 
-#include <QCoroQmlTask>
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QHash>
@@ -51,9 +50,8 @@ class QQmlEngine;
 //   - Optional values (`me`, `today`, `toast`, `matchPeek`) read as undefined
 //     when absent; `hasMe`, `hasToday`, `hasToast`, `hasMatchPeek` tell.
 //   - Lists are arrays of records (`modelData.user.nickname` ...).
-//   - Operations: the C++ coroutines below carry the names; QML calls the same
-//     operation with the suffix "Qml" (e.g. `AppState.loadDiscoverQml()`), which
-//     returns a task whose `.then(function (result) {...})` runs when it ends.
+//   - Operations are the C++ coroutines below; pages reach them through
+//     their own page states.
 class AppState : public QObject
 {
     Q_OBJECT
@@ -66,16 +64,10 @@ class AppState : public QObject
     Q_PROPERTY(bool hasMe READ hasMe NOTIFY meChanged)
     Q_PROPERTY(QVariant today READ qmlToday NOTIFY todayChanged)
     Q_PROPERTY(bool hasToday READ hasToday NOTIFY todayChanged)
-    Q_PROPERTY(QVariantList posts READ qmlPosts NOTIFY postsChanged)
-    Q_PROPERTY(QVariantList discover READ qmlDiscover NOTIFY discoverChanged)
     Q_PROPERTY(qint64 likesLeft READ likesLeft NOTIFY likesLeftChanged)
-    Q_PROPERTY(QVariantList threads READ qmlThreads NOTIFY threadsChanged)
     Q_PROPERTY(qint64 unread READ unread NOTIFY unreadChanged)
     Q_PROPERTY(qint64 noticeUnread READ noticeUnread NOTIFY noticeUnreadChanged)
     Q_PROPERTY(QVariantList notices READ qmlNotices NOTIFY noticesChanged)
-    Q_PROPERTY(QVariantList likes READ qmlLikes NOTIFY likesChanged)
-    Q_PROPERTY(QVariantList likesMutual READ qmlLikesMutual NOTIFY likesMutualChanged)
-    Q_PROPERTY(QVariantList likesOut READ qmlLikesOut NOTIFY likesOutChanged)
     Q_PROPERTY(MatchPrefs prefs READ prefs NOTIFY prefsChanged)
     Q_PROPERTY(PrivacyPrefs privacy READ privacy NOTIFY privacyChanged)
     Q_PROPERTY(QVariant toast READ qmlToast NOTIFY toastChanged)
@@ -90,7 +82,6 @@ class AppState : public QObject
     Q_PROPERTY(qint64 remainingNew READ remainingNew NOTIFY remainingNewChanged)
     Q_PROPERTY(qint64 newLimit READ newLimit NOTIFY newLimitChanged)
     Q_PROPERTY(QVariantList scenes READ qmlScenes NOTIFY scenesChanged)
-    Q_PROPERTY(QVariantList checkinDays READ qmlCheckinDays NOTIFY checkinDaysChanged)
     Q_PROPERTY(QString onboarding READ onboarding NOTIFY onboardingChanged)
     Q_PROPERTY(bool hasOpenChatHook READ hasOpenChatHook NOTIFY openChatHookChanged)
     Q_PROPERTY(qint64 todayPoints READ todayPoints NOTIFY todayPointsChanged)
@@ -262,58 +253,6 @@ public:
     // The scenes offered when the service cannot be asked and none are loaded.
     static QList<SceneItem> builtInScenes();
 
-    // ---- The same operations for QML (results: null for none) ----
-    Q_INVOKABLE QCoro::QmlTask loadMeQml();
-    Q_INVOKABLE QCoro::QmlTask bootstrapQml();
-    Q_INVOKABLE QCoro::QmlTask sendCodeQml(const QString &phone);   // code text or null
-    Q_INVOKABLE QCoro::QmlTask loginQml(const QString &phone, const QString &code, const QString &inviteCode);
-    Q_INVOKABLE QCoro::QmlTask logoutQml();
-    Q_INVOKABLE QCoro::QmlTask saveSocialQml(const QString &nickname, const QString &gender, const QString &seekGender,
-                                             const QString &city, const QString &bio);
-    Q_INVOKABLE QCoro::QmlTask saveDestinyQml(const QString &birthDate, const QString &birthTime,
-                                              const QString &birthCity, bool skip);
-    Q_INVOKABLE QCoro::QmlTask finishOnboardingQml(qint64 ageMin, qint64 ageMax, bool cityPriority, bool useBazi);
-    // useBazi: a Boolean, or undefined/null to keep the current value.
-    Q_INVOKABLE QCoro::QmlTask savePrefsQml(qint64 ageMin, qint64 ageMax, bool cityPriority, const QVariant &useBazi,
-                                            bool silent);
-    Q_INVOKABLE QCoro::QmlTask loadPrefsQml();
-    Q_INVOKABLE QCoro::QmlTask loadPrivacyQml();
-    Q_INVOKABLE QCoro::QmlTask savePrivacyQml(const QVariantMap &body);
-    Q_INVOKABLE QCoro::QmlTask loadDiscoverQml();
-    Q_INVOKABLE QCoro::QmlTask likeUserQml(qint64 userId, const QString &name = QString());
-    Q_INVOKABLE QCoro::QmlTask passUserQml(qint64 userId);
-    Q_INVOKABLE QCoro::QmlTask loadLikesQml();
-    Q_INVOKABLE QCoro::QmlTask likeBackQml(qint64 userId);   // true when taken
-    Q_INVOKABLE QCoro::QmlTask passLikerQml(qint64 userId);
-    Q_INVOKABLE QCoro::QmlTask loadMatchesQml();
-    Q_INVOKABLE QCoro::QmlTask compatibilityQml(qint64 userId);   // object or null
-    Q_INVOKABLE QCoro::QmlTask unblockQml(qint64 userId);
-    Q_INVOKABLE QCoro::QmlTask blockUserQml(qint64 userId, const QString &reason = QString());
-    Q_INVOKABLE QCoro::QmlTask reportTargetQml(const QString &kind, qint64 targetId, const QString &reason,
-                                               const QString &note = QString());
-    Q_INVOKABLE QCoro::QmlTask refreshThreadsQml();
-    Q_INVOKABLE QCoro::QmlTask loadThreadsQml();
-    // {ok, peer (Profile or null), messages (array of Msg)}
-    Q_INVOKABLE QCoro::QmlTask threadMessagesQml(qint64 tid, qint64 myUid);
-    Q_INVOKABLE QCoro::QmlTask sendMessageQml(qint64 tid, const QString &text, const QString &kind = QStringLiteral("text"));
-    Q_INVOKABLE QCoro::QmlTask deleteChatQml(qint64 tid);
-    Q_INVOKABLE QCoro::QmlTask sendGiftQml(qint64 tid, const QString &giftKey, const QString &giftName);
-    Q_INVOKABLE QCoro::QmlTask uploadImageQml(const QByteArray &data);   // URL text or null
-    Q_INVOKABLE QCoro::QmlTask loadTodayQml();
-    Q_INVOKABLE QCoro::QmlTask loadFeedQml();
-    Q_INVOKABLE QCoro::QmlTask loadScenesQml();
-    Q_INVOKABLE QCoro::QmlTask toggleLikeQml(const Post &post);
-    Q_INVOKABLE QCoro::QmlTask commentQml(const Post &post, const QString &text);
-    Q_INVOKABLE QCoro::QmlTask publishQml(const QString &text, const QString &scene, const QString &scope,
-                                          const QStringList &media);
-    Q_INVOKABLE QCoro::QmlTask sendPostGiftQml(qint64 postId, const QString &key);
-    Q_INVOKABLE QCoro::QmlTask loadNoticesQml();
-    Q_INVOKABLE QCoro::QmlTask markNoticeReadQml(qint64 noticeId);
-    Q_INVOKABLE QCoro::QmlTask markAllNoticesReadQml();
-    Q_INVOKABLE QCoro::QmlTask loadCheckinQml();
-    Q_INVOKABLE QCoro::QmlTask refreshAfterCheckinQml();
-    Q_INVOKABLE QCoro::QmlTask loadSkinAppliedQml();
-
 Q_SIGNALS:
     void bootChanged();
     void matchPeekChanged();
@@ -451,16 +390,9 @@ private:
     QVariant qmlMe() const;
     QVariant qmlToday() const;
     QVariant qmlToast() const;
-    QVariantList qmlPosts() const;
-    QVariantList qmlDiscover() const;
-    QVariantList qmlThreads() const;
     QVariantList qmlNotices() const;
-    QVariantList qmlLikes() const;
-    QVariantList qmlLikesMutual() const;
-    QVariantList qmlLikesOut() const;
     QVariantList qmlMatches() const;
     QVariantList qmlScenes() const;
-    QVariantList qmlCheckinDays() const;
     QVariantList qmlTabs() const;
 
     Boot m_boot = Boot::Unknown;

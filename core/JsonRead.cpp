@@ -1,12 +1,13 @@
 #include "JsonRead.h"
 
 #include "API.h"
+#include "TextRules.h"
 
 #include <QJsonValue>
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -160,22 +161,7 @@ QString mediaFull(const QString &path)
     return API::host() + QLatin1Char('/') + path;
 }
 
-QString leadingChars(const QString &text, int n)
-{
-    if (n <= 0)
-        return QString();
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    qsizetype pos = 0;
-    while (count < n) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0)
-            return text;
-        pos = next;
-        ++count;
-    }
-    return text.left(pos);
-}
+QString leadingChars(const QString &text, int n) { return TextRules::left(text, std::max(n, 0)); }
 
 QString displayTime(const QString &text)
 {

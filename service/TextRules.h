@@ -2,7 +2,10 @@
 
 #include <QString>
 
-// Checks on texts that arrive from clients.
+// Checks on texts that arrive from clients. The service stands apart from
+// the client (it links none of the client's libraries, so a client fault
+// cannot hide behind the same code on both ends): it counts characters on
+// its own.
 class TextRules
 {
 public:

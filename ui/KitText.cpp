@@ -1,6 +1,6 @@
 #include "KitText.h"
 
-#include "TextLimiter.h"
+#include <TextRules.h>
 
 QString KitText::metaLine(const QStringList &items)
 {
@@ -26,16 +26,6 @@ QString KitText::notFoundDetail()
     return QStringLiteral("没有找到这个页面\n链接可能已经失效，回首页继续逛逛。");
 }
 
-QString KitText::limited(const QString &text, int limit) { return TextLimiter::cut(text, limit); }
+QString KitText::limited(const QString &text, int limit) { return TextRules::left(text, limit); }
 
-QString KitText::trimSpaces(const QString &text)
-{
-    auto blank = [](QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; };
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && blank(text.at(start)))
-        ++start;
-    while (end > start && blank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
+QString KitText::trimSpaces(const QString &text) { return TextRules::trimSpaces(text); }

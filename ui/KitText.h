@@ -20,7 +20,7 @@ public:
     Q_INVOKABLE static QString brandLabel(const QString &title, bool loading);
     Q_INVOKABLE static bool brandActive(bool enabled, bool loading);
     Q_INVOKABLE static qreal brandOpacity(bool enabled, bool loading);
-    // The first `limit` user-perceived characters (TextLimiter::cut, for QML).
+    // The first `limit` user-perceived characters (TextRules::left, for QML).
     Q_INVOKABLE static QString limited(const QString &text, int limit);
     // Spaces and tabs removed at both ends: every Unicode space separator
     // (the full-width U+3000 too) and the tab; line breaks stay.

@@ -1,34 +1,17 @@
 #include "TextLimiter.h"
 
+#include "KitFocus.h"
+
+#include <TextRules.h>
+
 #include <QEvent>
 #include <QMetaMethod>
-#include <QTextBoundaryFinder>
 
 TextLimiter::TextLimiter(QObject *parent) : QObject(parent) {}
 
-QString TextLimiter::cut(const QString &text, int limit)
-{
-    if (limit < 0)
-        return text;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (count < limit) {
-        if (finder.toNextBoundary() < 0)
-            return text;
-        ++count;
-    }
-    const qsizetype end = finder.position();
-    return end < 0 ? text : text.left(end);
-}
+QString TextLimiter::cut(const QString &text, int limit) { return TextRules::left(text, limit); }
 
-int TextLimiter::graphemeCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() >= 0 && finder.position() > 0)
-        ++count;
-    return count;
-}
+int TextLimiter::graphemeCount(const QString &text) { return TextRules::count(text); }
 
 void TextLimiter::setTarget(QQuickItem *target)
 {
@@ -59,7 +42,52 @@ void TextLimiter::setTarget(QQuickItem *target)
         if (composeIdx >= 0 && mo->property(composeIdx).hasNotifySignal())
             m_composeConn = connect(m_target, mo->property(composeIdx).notifySignal(), this, applyMethod);
     }
+    syncFromPage();
     emit targetChanged();
+}
+
+void TextLimiter::setText(const QString &text)
+{
+    // Also when unchanged: a state that refuses an edit answers with the
+    // value it already held, and the editor must show that value again.
+    const bool changed = !m_hasText || text != m_text;
+    m_text = text;
+    m_hasText = true;
+    syncFromPage();
+    if (changed)
+        emit textChanged();
+}
+
+void TextLimiter::syncFromPage()
+{
+    if (m_applying) {
+        m_syncPending = true;
+        return;
+    }
+    if (!m_complete || !m_hasText || !m_target)
+        return;
+    const QString shown = m_target->property("text").toString();
+    if (shown == m_text)
+        return;
+    const int caret = m_target->property("cursorPosition").toInt();
+    replaceText(m_text, TextRules::caretAfterReplace(shown, m_text, caret));
+}
+
+void TextLimiter::replaceText(const QString &text, int caretIfFocused)
+{
+    const bool focused = m_target->hasActiveFocus();
+    m_applying = true;
+    m_target->setProperty("text", text);
+    if (focused) {
+        m_target->setProperty("cursorPosition", caretIfFocused);
+        KitFocus::revealCaret(m_target);
+    }
+    m_applying = false;
+    // The page answered the new text meanwhile, perhaps with a value of its own.
+    if (m_syncPending) {
+        m_syncPending = false;
+        syncFromPage();
+    }
 }
 
 void TextLimiter::setLimit(int limit)
@@ -73,6 +101,7 @@ void TextLimiter::setLimit(int limit)
 void TextLimiter::componentComplete()
 {
     m_complete = true;
+    syncFromPage();
 }
 
 void TextLimiter::edited()
@@ -97,11 +126,8 @@ void TextLimiter::apply()
     const QString kept = cut(text, m_limit);
     if (kept.size() == text.size())
         return;
-    const int cursor = m_target->property("cursorPosition").toInt();
-    m_applying = true;
-    m_target->setProperty("text", kept);
-    m_target->setProperty("cursorPosition", qMin<int>(cursor, kept.size()));
-    m_applying = false;
+    const int caret = m_target->property("cursorPosition").toInt();
+    replaceText(kept, TextRules::caretAfterReplace(text, kept, caret));
 }
 
 bool TextLimiter::eventFilter(QObject *watched, QEvent *event)

@@ -14,6 +14,13 @@
 // Only the user's edits are cut (a text set by the page from the store or
 // the service is left whole), and text still being composed by an input
 // method is never cut: the cut waits until the composition is committed.
+// After a cut the caret stays where it was, or at the end of the kept text
+// when it was in the part cut away, and is scrolled into view.
+//
+// Bind the page's value to `text` rather than to the editor's own text: the
+// limiter writes it into the editor without throwing the caret back to the
+// start, as a plain binding does when a state answers an edit with a cut
+// text of its own.
 class TextLimiter : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -21,6 +28,7 @@ class TextLimiter : public QObject, public QQmlParserStatus
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QQuickItem *target READ target WRITE setTarget NOTIFY targetChanged)
     Q_PROPERTY(int limit READ limit WRITE setLimit NOTIFY limitChanged)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
 public:
     explicit TextLimiter(QObject *parent = nullptr);
 
@@ -32,6 +40,8 @@ public:
     void setTarget(QQuickItem *target);
     int limit() const { return m_limit; }
     void setLimit(int limit);
+    QString text() const { return m_text; }
+    void setText(const QString &text);
 
     void classBegin() override {}
     void componentComplete() override;
@@ -42,14 +52,22 @@ protected:
 signals:
     void targetChanged();
     void limitChanged();
+    void textChanged();
 
 private slots:
     void edited();
     void apply();
 
 private:
+    // Puts `text` into the target, keeping the caret when the user is in it.
+    void replaceText(const QString &text, int caretIfFocused);
+    void syncFromPage();
+
     QPointer<QQuickItem> m_target;
     int m_limit = -1;
+    QString m_text;
+    bool m_hasText = false;   // `text` was set: the page's value drives the target
+    bool m_syncPending = false;
     bool m_complete = false;
     bool m_applying = false;
     bool m_pending = false;

@@ -2,7 +2,7 @@
 
 #include <JsonRead.h>
 
-#include <QTextBoundaryFinder>
+#include <TextRules.h>
 
 using namespace Qt::StringLiterals;
 
@@ -59,20 +59,8 @@ MemberInfo toMember(const QJsonObject &json)
 
 QString isoDay(const QString &text)
 {
-    // Characters as a reader counts them: a surrogate pair or a letter with
-    // its marks is one.
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int graphemes = 0;
-    qsizetype end = 0;
-    while (graphemes < 10) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0)
-            break;
-        end = next;
-        ++graphemes;
-    }
-    if (graphemes < 10)
+    if (TextRules::count(text) < 10)
         return text;
-    const QString head = text.left(end);
+    const QString head = TextRules::left(text, 10);
     return head.contains(u'-') ? head : text;
 }

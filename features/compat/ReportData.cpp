@@ -4,23 +4,13 @@
 
 #include <JsonRead.h>
 
-#include <QTextBoundaryFinder>
+#include <TextRules.h>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-// Characters as a reader counts them, stopping once `limit` is reached.
-int graphemes(const QString &text, int limit)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (count < limit && finder.toNextBoundary() >= 0)
-        ++count;
-    return count;
-}
-
 QList<ReportDim> readDims(const QJsonObject &source)
 {
     QList<ReportDim> dims;
@@ -80,7 +70,7 @@ ReportData readReport(const QJsonObject &json)
 
 QString isoMinute(const QString &text)
 {
-    if (graphemes(text, 16) < 16)
+    if (TextRules::count(text) < 16)
         return isoDay(text);
     QString head = leadingChars(text, 16);
     head.replace(u'T', u' ');

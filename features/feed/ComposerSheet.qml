@@ -84,8 +84,7 @@ Rectangle {
                 }
                 ScrollBar.vertical: ScrollBar {}
             }
-            Binding { target: area; property: "text"; value: st.text }
-            TextLimiter { target: area; limit: st.textLimit }
+            TextLimiter { target: area; limit: st.textLimit; text: st.text }
             Text {
                 x: 6
                 y: 8

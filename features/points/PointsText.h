@@ -1,5 +1,7 @@
 #pragma once
 
+#include <TextRules.h>
+
 #include <QString>
 
 // The few text rules the points pages share.
@@ -8,7 +10,7 @@ namespace PointsText {
 // Odds sent as a fraction of 1, shown times 100 with one decimal: 0.125 -> "12.5%".
 QString odds(double fraction);
 // Spaces, tabs and every other Unicode space removed at both ends; line breaks stay.
-QString trimBlanks(const QString &text);
+inline QString trimBlanks(const QString &text) { return TextRules::trimSpaces(text); }
 // A gift's price line: "20 积分".
 QString price(qint64 points);
 

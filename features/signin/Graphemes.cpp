@@ -21,31 +21,6 @@ bool isHanNumeral(char32_t c)
 }
 } // namespace
 
-int count(const QString &text)
-{
-    if (text.isEmpty())
-        return 0;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int n = 0;
-    while (finder.toNextBoundary() != -1)
-        ++n;
-    return n;
-}
-
-QString left(const QString &text, int limit)
-{
-    if (limit <= 0)
-        return QString();
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int n = 0;
-    int pos = 0;
-    while ((pos = finder.toNextBoundary()) != -1) {
-        if (++n == limit)
-            return text.left(pos);
-    }
-    return text;
-}
-
 bool isNumericAt(const QString &text, int pos)
 {
     if (pos < 0 || pos >= text.size())

@@ -2,6 +2,8 @@
 
 #include "Graphemes.h"
 
+#include <TextRules.h>
+
 #include <AppState.h>
 
 #include <Clock.h>
@@ -62,7 +64,7 @@ void LoginState::setCode(const QString &code)
 
 void LoginState::setInvite(const QString &invite)
 {
-    const QString kept = Graphemes::left(invite, kInviteLimit);
+    const QString kept = TextRules::left(invite, kInviteLimit);
     if (kept == m_invite) {
         // The field may hold more than was kept: tell it to show the kept text again.
         if (kept != invite)
@@ -119,7 +121,7 @@ bool LoginState::codeButtonEnabled() const
 
 bool LoginState::signInEnabled() const
 {
-    return phoneValid() && Graphemes::count(m_code) >= kMinCodeLength && m_agreed;
+    return phoneValid() && TextRules::count(m_code) >= kMinCodeLength && m_agreed;
 }
 
 bool LoginState::signInLoading() const
@@ -130,7 +132,7 @@ bool LoginState::signInLoading() const
 
 bool LoginState::agreementHintVisible() const
 {
-    return !m_agreed && phoneValid() && Graphemes::count(m_code) >= kMinCodeLength;
+    return !m_agreed && phoneValid() && TextRules::count(m_code) >= kMinCodeLength;
 }
 
 QString LoginState::demoNotice() const

@@ -1,7 +1,6 @@
 #include "OnboardingState.h"
 
 #include "FormText.h"
-#include "Graphemes.h"
 
 #include <AppState.h>
 
@@ -26,9 +25,11 @@ QVariantList options(const QList<QPair<QString, QString>> &valueToLabel)
 } // namespace
 
 OnboardingState::OnboardingState(QObject *parent)
-    : QObject(parent)
+    : ProfileFields({kNicknameLimit, kCityLimit, kBioLimit, kBirthDateLimit, kBirthTimeLimit, kBirthCityLimit}, parent)
 {
-    connect(this, &OnboardingState::nicknameChanged, this, &OnboardingState::canNextChanged);
+    m_gender = QStringLiteral("f");
+    m_seekGender = QStringLiteral("m");
+    connect(this, &ProfileFields::changed, this, &OnboardingState::canNextChanged);
     connect(this, &OnboardingState::submittingChanged, this, &OnboardingState::canNextChanged);
     connect(this, &OnboardingState::stepChanged, this, &OnboardingState::canNextChanged);
 }
@@ -43,52 +44,6 @@ QStringList OnboardingState::stepHints()
     return {QStringLiteral("这些信息会展示给别人，昵称和城市随时能改"),
             QStringLiteral("出生信息仅用于计算契合度，不会公开，也可以跳过"),
             QStringLiteral("推荐与筛选会按这里的偏好生效，之后可在「我的」里调整")};
-}
-
-void OnboardingState::setNickname(const QString &v)
-{
-    FormText::assign(this, m_nickname, v, kNicknameLimit, &OnboardingState::nicknameChanged);
-}
-
-void OnboardingState::setGender(const QString &v)
-{
-    if (v != m_gender) {
-        m_gender = v;
-        emit genderChanged();
-    }
-}
-
-void OnboardingState::setSeekGender(const QString &v)
-{
-    if (v != m_seekGender) {
-        m_seekGender = v;
-        emit seekGenderChanged();
-    }
-}
-
-void OnboardingState::setCity(const QString &v)
-{
-    FormText::assign(this, m_city, v, kCityLimit, &OnboardingState::cityChanged);
-}
-
-void OnboardingState::setBio(const QString &v)
-{
-    FormText::assign(this, m_bio, v, kBioLimit, &OnboardingState::bioChanged);
-}
-
-void OnboardingState::setBirthDate(const QString &v)
-{
-    FormText::assign(this, m_birthDate, v, kBirthDateLimit, &OnboardingState::birthDateChanged);
-}
-
-void OnboardingState::setBirthTime(const QString &v)
-{
-    FormText::assign(this, m_birthTime, v, kBirthTimeLimit, &OnboardingState::birthTimeChanged);
-}
-
-void OnboardingState::setBirthCity(const QString &v)
-{
-    FormText::assign(this, m_birthCity, v, kBirthCityLimit, &OnboardingState::birthCityChanged);
 }
 
 void OnboardingState::setAges(int min, int max)
@@ -238,10 +193,7 @@ void OnboardingState::fill()
         m_city = me->city;
         m_bio = me->bio;
         m_gender = me->gender.isEmpty() ? QStringLiteral("f") : me->gender;
-        emit nicknameChanged();
-        emit cityChanged();
-        emit bioChanged();
-        emit genderChanged();
+        emit changed();
     }
     const auto prefs = app->prefs();
     m_ageMin = prefs.ageMin;

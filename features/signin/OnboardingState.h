@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProfileFields.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -10,19 +12,11 @@
 
 // State of the three-step onboarding wizard: the form, its limits and the
 // moves between steps, each saved through the store.
-class OnboardingState : public QObject
+class OnboardingState : public ProfileFields
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int step READ step NOTIFY stepChanged)
-    Q_PROPERTY(QString nickname READ nickname WRITE setNickname NOTIFY nicknameChanged)
-    Q_PROPERTY(QString gender READ gender WRITE setGender NOTIFY genderChanged)
-    Q_PROPERTY(QString seekGender READ seekGender WRITE setSeekGender NOTIFY seekGenderChanged)
-    Q_PROPERTY(QString city READ city WRITE setCity NOTIFY cityChanged)
-    Q_PROPERTY(QString bio READ bio WRITE setBio NOTIFY bioChanged)
-    Q_PROPERTY(QString birthDate READ birthDate WRITE setBirthDate NOTIFY birthDateChanged)
-    Q_PROPERTY(QString birthTime READ birthTime WRITE setBirthTime NOTIFY birthTimeChanged)
-    Q_PROPERTY(QString birthCity READ birthCity WRITE setBirthCity NOTIFY birthCityChanged)
     Q_PROPERTY(int ageMin READ ageMin WRITE setAgeMin NOTIFY agesChanged)
     Q_PROPERTY(int ageMax READ ageMax WRITE setAgeMax NOTIFY agesChanged)
     Q_PROPERTY(bool cityPriority READ cityPriority WRITE setCityPriority NOTIFY cityPriorityChanged)
@@ -57,22 +51,6 @@ public:
     explicit OnboardingState(QObject *parent = nullptr);
 
     int step() const { return m_step; }
-    QString nickname() const { return m_nickname; }
-    void setNickname(const QString &v);
-    QString gender() const { return m_gender; }
-    void setGender(const QString &v);
-    QString seekGender() const { return m_seekGender; }
-    void setSeekGender(const QString &v);
-    QString city() const { return m_city; }
-    void setCity(const QString &v);
-    QString bio() const { return m_bio; }
-    void setBio(const QString &v);
-    QString birthDate() const { return m_birthDate; }
-    void setBirthDate(const QString &v);
-    QString birthTime() const { return m_birthTime; }
-    void setBirthTime(const QString &v);
-    QString birthCity() const { return m_birthCity; }
-    void setBirthCity(const QString &v);
     int ageMin() const { return m_ageMin; }
     // The stepper's clamp: within 18..99 and never above the upper end.
     void setAgeMin(int v);
@@ -119,14 +97,6 @@ public:
 
 signals:
     void stepChanged();
-    void nicknameChanged();
-    void genderChanged();
-    void seekGenderChanged();
-    void cityChanged();
-    void bioChanged();
-    void birthDateChanged();
-    void birthTimeChanged();
-    void birthCityChanged();
     void agesChanged();
     void cityPriorityChanged();
     void useCompatChanged();
@@ -142,14 +112,6 @@ private:
     void setAges(int min, int max);
 
     int m_step = 0;
-    QString m_nickname;
-    QString m_gender = QStringLiteral("f");
-    QString m_seekGender = QStringLiteral("m");
-    QString m_city;
-    QString m_bio;
-    QString m_birthDate;
-    QString m_birthTime;
-    QString m_birthCity;
     int m_ageMin = 22;
     int m_ageMax = 35;
     bool m_cityPriority = true;

@@ -136,8 +136,7 @@ SubPage {
                                     onCursorRectangleChanged: KitFocus.revealCaret(bioArea)
                                 }
                             }
-                            Binding { target: bioArea; property: "text"; value: st.bio }
-                            TextLimiter { target: bioArea; limit: st.bioLimit }
+                            TextLimiter { target: bioArea; limit: st.bioLimit; text: st.bio }
                             Text {
                                 x: 6
                                 y: 6

@@ -15,21 +15,8 @@ QVariantMap option(const QString &value, const QString &label)
 } // namespace
 
 ProfileEditPageState::ProfileEditPageState(QObject *parent)
-    : QObject(parent)
+    : ProfileFields({.bio = kBioLimit}, parent)
 {
-}
-
-void ProfileEditPageState::assign(QString &field, const QString &v)
-{
-    if (field == v)
-        return;
-    field = v;
-    emit changed();
-}
-
-void ProfileEditPageState::setBio(const QString &v)
-{
-    FormText::assign(this, m_bio, v, kBioLimit, &ProfileEditPageState::changed);
 }
 
 void ProfileEditPageState::setSaving(bool v)

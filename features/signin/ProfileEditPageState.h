@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProfileFields.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -8,18 +10,10 @@
 
 // The fields of the profile editing page ("编辑资料"), filled from the store's
 // user and saved through the store's profile operations.
-class ProfileEditPageState : public QObject
+class ProfileEditPageState : public ProfileFields
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString nickname READ nickname WRITE setNickname NOTIFY changed)
-    Q_PROPERTY(QString gender READ gender WRITE setGender NOTIFY changed)
-    Q_PROPERTY(QString seekGender READ seekGender WRITE setSeekGender NOTIFY changed)
-    Q_PROPERTY(QString city READ city WRITE setCity NOTIFY changed)
-    Q_PROPERTY(QString bio READ bio WRITE setBio NOTIFY changed)
-    Q_PROPERTY(QString birthDate READ birthDate WRITE setBirthDate NOTIFY changed)
-    Q_PROPERTY(QString birthTime READ birthTime WRITE setBirthTime NOTIFY changed)
-    Q_PROPERTY(QString birthCity READ birthCity WRITE setBirthCity NOTIFY changed)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
     Q_PROPERTY(QVariantList genderOptions READ genderOptions CONSTANT)
     Q_PROPERTY(QVariantList seekOptions READ seekOptions CONSTANT)
@@ -29,23 +23,6 @@ public:
 
     explicit ProfileEditPageState(QObject *parent = nullptr);
 
-    QString nickname() const { return m_nickname; }
-    void setNickname(const QString &v) { assign(m_nickname, v); }
-    QString gender() const { return m_gender; }
-    void setGender(const QString &v) { assign(m_gender, v); }
-    QString seekGender() const { return m_seekGender; }
-    void setSeekGender(const QString &v) { assign(m_seekGender, v); }
-    QString city() const { return m_city; }
-    void setCity(const QString &v) { assign(m_city, v); }
-    QString bio() const { return m_bio; }
-    // Keeps the first 200 characters.
-    void setBio(const QString &v);
-    QString birthDate() const { return m_birthDate; }
-    void setBirthDate(const QString &v) { assign(m_birthDate, v); }
-    QString birthTime() const { return m_birthTime; }
-    void setBirthTime(const QString &v) { assign(m_birthTime, v); }
-    QString birthCity() const { return m_birthCity; }
-    void setBirthCity(const QString &v) { assign(m_birthCity, v); }
     bool saving() const { return m_saving; }
     int bioLimit() const { return kBioLimit; }
 
@@ -62,20 +39,10 @@ public:
     QCoro::Task<> saveNow();
 
 signals:
-    void changed();
     void savingChanged();
 
 private:
-    void assign(QString &field, const QString &v);
     void setSaving(bool v);
 
-    QString m_nickname;
-    QString m_gender;
-    QString m_seekGender;
-    QString m_city;
-    QString m_bio;
-    QString m_birthDate;
-    QString m_birthTime;
-    QString m_birthCity;
     bool m_saving = false;
 };

@@ -13,7 +13,6 @@ constexpr int kNicknameLimit = 20;
 constexpr int kCityLimit = 20;
 constexpr int kBioLimit = 200;
 constexpr int kBirthCityLimit = 20;
-constexpr int kNoLimit = -1;
 
 QJsonObject userOf(const QJsonObject &answer)
 {
@@ -22,7 +21,7 @@ QJsonObject userOf(const QJsonObject &answer)
 } // namespace
 
 ProfileEditState::ProfileEditState(QObject *parent)
-    : QObject(parent)
+    : ProfileFields({.nickname = kNicknameLimit, .city = kCityLimit, .bio = kBioLimit, .birthCity = kBirthCityLimit}, parent)
 {
 }
 
@@ -33,24 +32,6 @@ API &ProfileEditState::api() const
     return AppState::currentApi();
 }
 
-void ProfileEditState::setText(QString &field, const QString &v, int limit)
-{
-    if (limit == kNoLimit) {
-        if (field != v) {
-            field = v;
-            emit changed();
-        }
-        return;
-    }
-    FormText::assign(this, field, v, limit, &ProfileEditState::changed);
-}
-
-void ProfileEditState::setNickname(const QString &v) { setText(m_nickname, v, kNicknameLimit); }
-void ProfileEditState::setCity(const QString &v) { setText(m_city, v, kCityLimit); }
-void ProfileEditState::setBio(const QString &v) { setText(m_bio, v, kBioLimit); }
-void ProfileEditState::setBirthDate(const QString &v) { setText(m_birthDate, v, kNoLimit); }
-void ProfileEditState::setBirthTime(const QString &v) { setText(m_birthTime, v, kNoLimit); }
-void ProfileEditState::setBirthCity(const QString &v) { setText(m_birthCity, v, kBirthCityLimit); }
 
 QString ProfileEditState::socialButtonTitle() const
 {

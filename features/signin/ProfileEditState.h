@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProfileFields.h"
+
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QObject>
@@ -13,7 +15,7 @@ class API;
 // three privacy switches, loaded once from the service and saved card by card.
 // Nothing can be saved before the first load has succeeded, so a failed load
 // can never write an empty profile over the user's real one.
-class ProfileEditState : public QObject
+class ProfileEditState : public ProfileFields
 {
     Q_OBJECT
     QML_ELEMENT
@@ -22,14 +24,6 @@ class ProfileEditState : public QObject
     Q_PROPERTY(QString ok READ ok NOTIFY changed)
     Q_PROPERTY(bool savingSocial READ savingSocial NOTIFY changed)
     Q_PROPERTY(bool savingBirth READ savingBirth NOTIFY changed)
-    Q_PROPERTY(QString nickname READ nickname WRITE setNickname NOTIFY changed)
-    Q_PROPERTY(QString gender READ gender NOTIFY changed)
-    Q_PROPERTY(QString seekGender READ seekGender NOTIFY changed)
-    Q_PROPERTY(QString city READ city WRITE setCity NOTIFY changed)
-    Q_PROPERTY(QString bio READ bio WRITE setBio NOTIFY changed)
-    Q_PROPERTY(QString birthDate READ birthDate WRITE setBirthDate NOTIFY changed)
-    Q_PROPERTY(QString birthTime READ birthTime WRITE setBirthTime NOTIFY changed)
-    Q_PROPERTY(QString birthCity READ birthCity WRITE setBirthCity NOTIFY changed)
     Q_PROPERTY(bool hideHour READ hideHour NOTIFY changed)
     Q_PROPERTY(bool notifyMatch READ notifyMatch NOTIFY changed)
     Q_PROPERTY(bool notifyMessage READ notifyMessage NOTIFY changed)
@@ -47,20 +41,6 @@ public:
     QString ok() const { return m_ok; }
     bool savingSocial() const { return m_savingSocial; }
     bool savingBirth() const { return m_savingBirth; }
-    QString nickname() const { return m_nickname; }
-    void setNickname(const QString &v);
-    QString gender() const { return m_gender; }
-    QString seekGender() const { return m_seekGender; }
-    QString city() const { return m_city; }
-    void setCity(const QString &v);
-    QString bio() const { return m_bio; }
-    void setBio(const QString &v);
-    QString birthDate() const { return m_birthDate; }
-    void setBirthDate(const QString &v);
-    QString birthTime() const { return m_birthTime; }
-    void setBirthTime(const QString &v);
-    QString birthCity() const { return m_birthCity; }
-    void setBirthCity(const QString &v);
     bool hideHour() const { return m_hideHour; }
     bool notifyMatch() const { return m_notifyMatch; }
     bool notifyMessage() const { return m_notifyMessage; }
@@ -96,11 +76,9 @@ public:
     void setApi(API *api) { m_api = api; }
 
 signals:
-    void changed();
 
 private:
     API &api() const;
-    void setText(QString &field, const QString &v, int limit);
     QCoro::Task<> saveCard(bool &saving, QString path, QJsonObject body, QString okText);
 
     bool m_loading = true;
@@ -108,14 +86,6 @@ private:
     QString m_ok;
     bool m_savingSocial = false;
     bool m_savingBirth = false;
-    QString m_nickname;
-    QString m_gender;
-    QString m_seekGender;
-    QString m_city;
-    QString m_bio;
-    QString m_birthDate;
-    QString m_birthTime;
-    QString m_birthCity;
     bool m_hideHour = false;
     bool m_notifyMatch = false;
     bool m_notifyMessage = false;

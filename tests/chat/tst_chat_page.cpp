@@ -145,7 +145,7 @@ private slots:
         st->setGifts(asGifts({QJsonObject{{"name", "无名"}, {"price", 1}}, QJsonObject{{"id", 7}, {"name", "七"}}}));
         st->sendGiftAt(0);
         QCOMPARE(st->sendingGift(), QString());
-        QTest::qWait(50);
+        f->sendMarker();
         QCOMPARE(giftPosts(), 0);
 
         const QString path = u"/api/chats/%1/gift"_s.arg(f->tid);

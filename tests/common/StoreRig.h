@@ -41,6 +41,18 @@ T run(QCoro::Task<T> &&task)
     return QCoro::waitFor(std::move(task));
 }
 
+// The path of the marker requests below; no server answers it but with 404.
+inline const QString kMarkerPath = QStringLiteral("/test/marker");
+
+// Sends a marker request through `api` and waits for its answer: whatever the
+// client sent before it has reached the server by then. A check that an action
+// sent nothing sends a marker after the action and reads the server's log up
+// to the marker, instead of waiting a while and hoping.
+inline void sendMarker(API &api)
+{
+    QCoro::waitFor(api.getObject(kMarkerPath));
+}
+
 inline QJsonObject jsonOf(const QByteArray &body)
 {
     return QJsonDocument::fromJson(body).object();

@@ -76,7 +76,7 @@ private slots:
         QTRY_COMPARE(qml.all("noticeRow").size(), 4);
 
         qml.click(qml.all("noticeRow").last());   // 欢迎来到 Vorn, read
-        QTest::qWait(50);
+        f.sendMarker();
         QCOMPARE(readRequests(f).size(), 0);
         QCOMPARE(f.store->noticeUnread(), 3);
 
@@ -89,7 +89,7 @@ private slots:
 
         // Once read, the same row sends nothing more.
         qml.click(qml.all("noticeRow").first());
-        QTest::qWait(50);
+        f.sendMarker();
         QCOMPARE(readRequests(f).size(), 1);
     }
 

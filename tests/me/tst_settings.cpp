@@ -100,7 +100,7 @@ private slots:
         SettingsState st;
         st.setNotifyMatch(true);
         st.setHideActive(false);
-        QTest::qWait(50);
+        f.sendMarker();
         QVERIFY(privacyPuts(f).isEmpty());
     }
 
@@ -122,7 +122,7 @@ private slots:
         f.service.releaseRoute("PUT", kPrivacy);
         QTRY_COMPARE(f.service.heldCount("PUT", kPrivacy), 0);
         // The answer to the first request ("off") arrives now and changes nothing.
-        QTest::qWait(100);
+        f.sendMarker();
         QCOMPARE(privacyPuts(f).size(), 2);
         QCOMPARE(st.notifyMatch(), true);
         QCOMPARE(held(f, u"13700000004"_s).notifyMatch, true);
@@ -146,7 +146,7 @@ private slots:
         // Its answer was made before "隐藏活跃时间" went on, so it says off there.
         f.service.releaseRoute("PUT", kPrivacy);
         QTRY_COMPARE(privacyPuts(f).size(), 2);
-        QTest::qWait(100);
+        f.sendMarker();
         QCOMPARE(f.store->privacy(), PrivacyPrefs(true, false, true));
         const ServiceUser &u = held(f, u"13700000005"_s);
         QCOMPARE(PrivacyPrefs(u.hideActive, u.notifyMatch, u.notifyMessage), f.store->privacy());

@@ -115,8 +115,8 @@ private slots:
         QCOMPARE(fs.rangeText(), QStringLiteral("18 - 99 岁"));
         QVERIFY(fs.cityPriority());
         QVERIFY(fs.useBazi());
-        QTest::qWait(20);
-        QVERIFY(m_server->targets().isEmpty());
+        sendMarker(*m_rig->api);
+        QCOMPARE(m_server->targets(), QStringList{QStringLiteral("GET ") + kMarkerPath});
         QCOMPARE(m_rig->store->seekFilter(), QStringLiteral("女生"));
         QCOMPARE(m_rig->store->prefs().ageMin, 25);
         QVERIFY(saving.isEmpty());

@@ -2,10 +2,9 @@
 // folder over a real store: what they show of the stand-in's data, their
 // sheets opening and closing, and the filter sheet's task closing only the
 // sheet that started it.
+#include "QmlPageHost.h"
 #include "StoreTestCase.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQuickTest/quicktest.h>
@@ -21,59 +20,16 @@ const QString kPut = QStringLiteral("PUT /api/me/prefs");
 const QString kDeck = QStringLiteral("GET /api/discover?limit=20");
 const QString kMatches = QStringLiteral("GET /api/me/bazi/matches");
 
-void collect(QQuickItem *from, const QString &name, QList<QQuickItem *> &out)
-{
-    if (!from)
-        return;
-    if (from->objectName() == name && from->isVisible())
-        out.append(from);
-    for (QQuickItem *child : from->childItems())
-        collect(child, name, out);
-}
-
 // One page in a window of its own; popups included in every search.
-struct Page
+struct Page : QmlPageHost
 {
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> root;
+    Page() : QmlPageHost(Options{.imports = {QStringLiteral("Vorn.Discover")}, .size = {900, 720}}) {}
 
-    bool load(const QByteArray &type)
-    {
-        engine.addImportPath(QStringLiteral(VORN_QML_DIR));
-        window.resize(900, 720);
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Vorn.Discover\n" + type + " { anchors.fill: parent }\n", QUrl());
-        auto *item = qobject_cast<QQuickItem *>(component.beginCreate(engine.rootContext()));
-        if (!item) {
-            qWarning() << component.errorString();
-            return false;
-        }
-        item->setParentItem(window.contentItem());
-        component.completeCreate();
-        root.reset(item);
-        window.show();
-        return QTest::qWaitForWindowExposed(&window);
-    }
-
-    QList<QQuickItem *> all(const char *name)
-    {
-        QQuickItem *top = window.contentItem();
-        while (top->parentItem())
-            top = top->parentItem();
-        QList<QQuickItem *> out;
-        collect(top, QString::fromUtf8(name), out);
-        return out;
-    }
-    QQuickItem *one(const char *name)
-    {
-        const auto found = all(name);
-        return found.isEmpty() ? nullptr : found.first();
-    }
-    bool showing(const char *name) { return one(name) != nullptr; }
+    bool load(const QByteArray &type) { return QmlPageHost::load(QString::fromUtf8(type + " { anchors.fill: parent }")); }
+    QQuickItem *one(const char *name) { return item(name); }
     QString text(const char *name)
     {
-        QQuickItem *found = one(name);
+        QQuickItem *found = item(name);
         return found ? found->property("text").toString() : QString();
     }
     // Pressed where the user sees it: after the window has laid out what

@@ -1,11 +1,8 @@
+#include "QmlPageHost.h"
 #include "StoreFixture.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-
-#include <memory>
 
 namespace {
 const QString kPhone = QStringLiteral("13512345678");
@@ -40,36 +37,16 @@ class TestSignInViews : public QObject
 {
     Q_OBJECT
 
-    struct View
+    struct View : QmlPageHost
     {
-        QQmlEngine engine;
-        QQuickWindow window;
-        std::unique_ptr<QQuickItem> root;
-
-        bool load(const QString &type)
-        {
-            engine.addImportPath(QStringLiteral(VORN_QML_DIR));
-            window.resize(1000, 800);
-            QQmlComponent component(&engine);
-            component.setData(QStringLiteral("import QtQuick\nimport Vorn.SignIn\n%1 {}\n").arg(type).toUtf8(), QUrl());
-            auto *item = qobject_cast<QQuickItem *>(component.beginCreate(engine.rootContext()));
-            if (!item) {
-                qWarning() << component.errorString();
-                return false;
-            }
-            item->setParentItem(window.contentItem());
-            component.completeCreate();
-            root.reset(item);
-            window.show();
-            return QTest::qWaitForWindowExposed(&window);
-        }
+        View() : QmlPageHost(Options{.imports = {QStringLiteral("Vorn.SignIn")}, .size = {1000, 800}}) {}
 
         // Loads the page and returns its state once the page has what it shows:
         // a state with a "loaded" property has finished its load. Null if the
         // page does not load, has no such state or never finishes loading.
         QObject *open(const QString &type, const QString &stateName)
         {
-            if (!load(type))
+            if (!load(type + QStringLiteral(" {}")))
                 return nullptr;
             QObject *st = root->findChild<QObject *>(stateName);
             if (st && st->metaObject()->indexOfProperty("loaded") >= 0

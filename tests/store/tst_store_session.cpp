@@ -75,9 +75,6 @@ private Q_SLOTS:
             QtObject {
                 property bool ready: AppState.boot === AppState.Ready
                 property string nickname: AppState.me.nickname
-                property int threadCount: AppState.threads.length
-                property string firstPeer: AppState.threads[0].user.nickname
-                property int postCount: AppState.posts.length
                 property string firstSceneKey: AppState.scenes[0].key
                 property string todayAccent: AppState.today.accent
             }
@@ -85,43 +82,21 @@ private Q_SLOTS:
         QVERIFY2(root, qPrintable(qml.errorString()));
         QCOMPARE(root->property("ready").toBool(), true);
         QCOMPARE(root->property("nickname").toString(), rig.store->me()->nickname);
-        QCOMPARE(root->property("threadCount").toInt(), rig.store->threads().size());
-        QCOMPARE(root->property("firstPeer").toString(), rig.store->threads().first().user.nickname);
-        QCOMPARE(root->property("postCount").toInt(), rig.store->posts().size());
         QCOMPARE(root->property("firstSceneKey").toString(), rig.store->scenes().first().key);
         QCOMPARE(root->property("todayAccent").toString(), rig.store->today()->accent);
     }
 
-    // Pages that need a result await the operation from QML.
-    void qmlAwaitsOperationResults()
+    // Operations that answer with a result hand it back when awaited.
+    void operationsAnswerTheirResults()
     {
         StoreRig rig(m_service->baseUrl());
         run(rig.store->login(VornService::demoPhone(), VornService::demoCode(), QString()));
         const ChatThread thread = rig.store->threads().first();
-        StoreQml qml(rig.store.get());
-        std::unique_ptr<QObject> root = qml.create(R"(
-            import QtQml
-            import Vorn.Core
-            QtObject {
-                property var code: "pending"
-                property var load: null
-                property var saved: "pending"
-                function go(phone, tid, myUid) {
-                    AppState.sendCodeQml(phone).then(function (c) { code = c })
-                    AppState.threadMessagesQml(tid, myUid).then(function (r) { load = r })
-                    AppState.savePrefsQml(25, 35, true, undefined, true).then(function (ok) { saved = ok })
-                }
-            }
-        )", QUrl(QStringLiteral("qrc:/store-tasks.qml")));
-        QVERIFY2(root, qPrintable(qml.errorString()));
-        QVERIFY(QMetaObject::invokeMethod(root.get(), "go", Q_ARG(QVariant, VornService::demoPhone()),
-                                          Q_ARG(QVariant, thread.id), Q_ARG(QVariant, rig.store->me()->id)));
-        QTRY_COMPARE(root->property("code").toString(), VornService::demoCode());
-        QTRY_VERIFY(root->property("load").isValid() && !root->property("load").isNull());
-        const QVariantMap load = root->property("load").toMap();
-        QCOMPARE(load.value(QStringLiteral("ok")).toBool(), true);
-        QVERIFY(!load.value(QStringLiteral("messages")).toList().isEmpty());
-        QTRY_COMPARE(root->property("saved").toString(), QStringLiteral("true"));
+        QCOMPARE(QCoro::waitFor(rig.store->sendCode(VornService::demoPhone())), std::optional<QString>(VornService::demoCode()));
+        const AppState::ThreadLoad load = QCoro::waitFor(rig.store->threadMessages(thread.id, rig.store->me()->id));
+        QVERIFY(load.ok);
+        QVERIFY(!load.messages.isEmpty());
+        QVERIFY(QCoro::waitFor(rig.store->savePrefs(25, 35, true, std::nullopt, true)));
         QCOMPARE(rig.store->prefs().ageMin, 25);
     }
 

@@ -235,15 +235,12 @@ private Q_SLOTS:
                 property int tabCount: AppState.tabs.length
                 property string chatsTitle: AppState.tabTitle(Tab.Chats)
                 property int fromTitle: AppState.tabFromTitle("动态")
-                property int threadCount: AppState.threads.length
                 property string toast: AppState.toastText
                 property string skinFont: AppState.skinFont
-                property var taskResult: "pending"
                 function act() {
                     AppState.tab = Tab.Feed
                     AppState.seekFilter = "男生"
                     AppState.showToast("从界面来")
-                    AppState.compatibilityQml(0).then(function (r) { taskResult = r })
                 }
             }
         )", QUrl(QStringLiteral("qrc:/store-test.qml")));
@@ -259,15 +256,13 @@ private Q_SLOTS:
         QCOMPARE(root->property("tabCount").toInt(), 4);
         QCOMPARE(root->property("chatsTitle").toString(), QStringLiteral("消息"));
         QCOMPARE(root->property("fromTitle").toInt(), int(Tab::Feed));
-        QCOMPARE(root->property("threadCount").toInt(), 0);
 
         QVERIFY(QMetaObject::invokeMethod(root.get(), "act"));
         QCOMPARE(s.tab(), Tab::Feed);
         QCOMPARE(s.seekFilter(), QStringLiteral("男生"));
         QCOMPARE(root->property("toast").toString(), QStringLiteral("从界面来"));
         // An id below 1 gives no result without asking the service.
-        QTRY_VERIFY(root->property("taskResult").toString() != QLatin1String("pending"));
-        QVERIFY(root->property("taskResult").isNull() || !root->property("taskResult").isValid());
+        QVERIFY(!QCoro::waitFor(s.compatibility(0)).has_value());
     }
 };
 

@@ -77,10 +77,10 @@ Rectangle {
             onCursorRectangleChanged: KitFocus.revealCaret(area)
         }
     }
-    Binding { target: single; property: "text"; value: root.text }
-    Binding { target: area; property: "text"; value: root.text }
+    // Shows root.text in the editor without losing the caret.
     TextLimiter {
         target: root.editor
         limit: root.limit
+        text: root.text
     }
 }

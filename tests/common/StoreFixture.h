@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StoreRig.h"
+
 #include <API.h>
 #include <AppState.h>
 #include <ManualClock.h>
@@ -14,25 +16,26 @@
 
 #include <memory>
 
-// A stand-in service on a free port, a client with its own keychain item and
-// a store over it that is the process's current one. The store's toasts wait
-// on a manual clock, so nothing here sleeps.
-struct StoreFixture
+// The stand-in service listening on a free port, before anything talks to it.
+struct ListeningService
 {
     VornService service;
-    std::unique_ptr<AppState> store;
-    std::unique_ptr<API> api;
-    ManualClock clock;
-
-    StoreFixture()
+    ListeningService()
     {
         if (!service.listen(0))
             qFatal("the stand-in service could not listen");
-        API::setHost(service.baseUrl());
-        api = std::make_unique<API>(QStringLiteral("vorn-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    }
+};
+
+// A stand-in service on a free port and a store over it (StoreRig: its own
+// client and keychain item, a manual clock, so nothing here sleeps) that is
+// the process's current one.
+struct StoreFixture : ListeningService, StoreRig
+{
+    StoreFixture()
+        : StoreRig(service.baseUrl())
+    {
         QCoro::waitFor(api->restoreCookies());
-        store = std::make_unique<AppState>(api.get());
-        store->setClock(&clock);
         AppState::setCurrent(store.get());
     }
 
@@ -48,6 +51,16 @@ struct StoreFixture
         if (AppState::current() == store.get())
             AppState::setCurrent(nullptr);
         store.reset();
+    }
+
+    // See sendMarker(API &): on return, the service has seen every request
+    // sent before this call.
+    void sendMarker()
+    {
+        const qsizetype before = requests("GET", kMarkerPath).size();
+        ::sendMarker(*api);
+        if (requests("GET", kMarkerPath).size() != before + 1)
+            qFatal("the marker request did not reach the service");
     }
 
     // Signs in with the phone and the code the service hands out for it.

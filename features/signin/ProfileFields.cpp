@@ -1,0 +1,21 @@
+#include "ProfileFields.h"
+
+#include <TextRules.h>
+
+ProfileFields::ProfileFields(Limits limits, QObject *parent)
+    : QObject(parent)
+    , m_limits(limits)
+{
+}
+
+void ProfileFields::assign(QString &field, const QString &v, int limit)
+{
+    const QString kept = TextRules::left(v, limit);
+    if (kept == field) {
+        if (kept != v)
+            emit changed();
+        return;
+    }
+    field = kept;
+    emit changed();
+}

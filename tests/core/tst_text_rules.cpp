@@ -1,0 +1,97 @@
+#include <TextRules.h>
+
+#include <QtTest>
+
+// Counting, cutting and trimming as every page and record of the client does
+// it, and where the caret goes when a field's text is replaced.
+class TstTextRules : public QObject
+{
+    Q_OBJECT
+private slots:
+    void countAndCut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<int>("count");
+        QTest::newRow("ascii") << "abcdef" << 3 << "abc" << 6;
+        QTest::newRow("shorter than n") << "ab" << 5 << "ab" << 2;
+        QTest::newRow("exact") << "abc" << 3 << "abc" << 3;
+        QTest::newRow("cjk") << QStringLiteral("你好世界朋友") << 4 << QStringLiteral("你好世界") << 6;
+        QTest::newRow("full-width space counts") << QStringLiteral("你\u3000好") << 2 << QStringLiteral("你\u3000") << 3;
+        // One family emoji is seven code points joined by ZWJ: one character.
+        QTest::newRow("zwj family") << QStringLiteral("👨‍👩‍👧‍👦好吗") << 2 << QStringLiteral("👨‍👩‍👧‍👦好") << 3;
+        QTest::newRow("skin tone") << QStringLiteral("👍🏽👍🏽👍🏽") << 2 << QStringLiteral("👍🏽👍🏽") << 3;
+        QTest::newRow("flag") << QStringLiteral("🇨🇳🇨🇳") << 1 << QStringLiteral("🇨🇳") << 2;
+        QTest::newRow("combining") << QStringLiteral("e\u0301e\u0301e\u0301") << 2 << QStringLiteral("e\u0301e\u0301") << 3;
+        QTest::newRow("supplementary cjk") << QStringLiteral("𠀀𠀁𠀂") << 2 << QStringLiteral("𠀀𠀁") << 3;
+        QTest::newRow("crlf is one") << QStringLiteral("a\r\nb") << 2 << QStringLiteral("a\r\n") << 3;
+        QTest::newRow("timestamp") << "2024-05-01T08:09:10" << 10 << "2024-05-01" << 19;
+        QTest::newRow("zero") << "abc" << 0 << "" << 3;
+        QTest::newRow("no limit") << "abc" << -1 << "abc" << 3;
+        QTest::newRow("empty") << "" << 3 << "" << 0;
+        QTest::newRow("empty, zero") << "" << 0 << "" << 0;
+    }
+    void countAndCut()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, n);
+        QFETCH(QString, left);
+        QFETCH(int, count);
+        QCOMPARE(TextRules::left(text, n), left);
+        QCOMPARE(TextRules::count(text), count);
+    }
+
+    void trim_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("spaces");
+        QTest::addColumn<QString>("white");
+        QTest::newRow("plain") << " a b " << "a b" << "a b";
+        QTest::newRow("tab") << "\ta\t" << "a" << "a";
+        QTest::newRow("full-width") << QStringLiteral("\u3000你好\u3000") << QStringLiteral("你好") << QStringLiteral("你好");
+        QTest::newRow("no-break and thin") << QStringLiteral("\u00a0\u2009a\u202f") << "a" << QStringLiteral("\u00a0\u2009a\u202f").trimmed();
+        QTest::newRow("line breaks stay") << "\n a \n" << "\n a \n" << "a";
+        QTest::newRow("inner kept") << QStringLiteral(" 第一行\n第二行 ") << QStringLiteral("第一行\n第二行") << QStringLiteral("第一行\n第二行");
+        QTest::newRow("only blanks") << QStringLiteral(" \t\u3000") << "" << "";
+        QTest::newRow("empty") << "" << "" << "";
+    }
+    void trim()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, spaces);
+        QFETCH(QString, white);
+        QCOMPARE(TextRules::trimSpaces(text), spaces);
+        QCOMPARE(TextRules::trimWhite(text), white);
+    }
+
+    void caretAfterReplace_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("typed at the end, cut") << "abcx" << "abc" << 4 << 3;
+        QTest::newRow("pasted, cut") << "abcdefgh" << "abc" << 8 << 3;
+        QTest::newRow("typed inside, tail cut") << "abXcd" << "abXc" << 3 << 3;
+        QTest::newRow("caret at the start") << "abcd" << "abc" << 0 << 0;
+        QTest::newRow("same text") << "abc" << "abc" << 2 << 2;
+        QTest::newRow("caret in the kept tail") << "xxabc" << "abc" << 4 << 2;
+        QTest::newRow("caret inside the change") << "abXYZcd" << "abcd" << 4 << 2;
+        QTest::newRow("new text from the page") << "" << "hello" << 0 << 0;
+        QTest::newRow("emptied") << "hello" << "" << 5 << 0;
+        QTest::newRow("caret past the end") << "abc" << "ab" << 9 << 2;
+        QTest::newRow("emoji cut") << QStringLiteral("a👍🏽👍🏽") << QStringLiteral("a👍🏽") << 9 << 5;
+    }
+    void caretAfterReplace()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(int, caret);
+        QFETCH(int, expected);
+        QCOMPARE(TextRules::caretAfterReplace(before, after, caret), expected);
+    }
+};
+
+QTEST_MAIN(TstTextRules)
+#include "tst_text_rules.moc"
