@@ -158,7 +158,9 @@ void PicturePickerState::activate(int row)
         return;
     const Entry e = m_entries.at(row);
     if (e.folder) {
-        openFolder(e.path);
+        // After the click has been handled: the listing replaces the row
+        // that was clicked.
+        QMetaObject::invokeMethod(this, [this, path = e.path] { openFolder(path); }, Qt::QueuedConnection);
         return;
     }
     if (m_chosen.contains(e.path)) {
@@ -180,6 +182,14 @@ QList<QUrl> PicturePickerState::chosen() const
     for (const QString &p : m_chosen)
         out << QUrl::fromLocalFile(p);
     return ImageUtil::chosen(out, m_limit);
+}
+
+QVariantList PicturePickerState::chosenList() const
+{
+    QVariantList out;
+    for (const QUrl &u : chosen())
+        out << u;
+    return out;
 }
 
 void PicturePickerState::reset()

@@ -64,7 +64,9 @@ public:
     // choice replaces the old; past the limit nothing more is chosen).
     Q_INVOKABLE void activate(int row);
     // The chosen pictures in the order they were chosen, at most `limit`.
-    Q_INVOKABLE QList<QUrl> chosen() const;
+    QList<QUrl> chosen() const;
+    // The same for script: an array of file URLs.
+    Q_INVOKABLE QVariantList chosenList() const;
     // Starts a new opening: nothing chosen, the start folder listed.
     Q_INVOKABLE void reset();
 

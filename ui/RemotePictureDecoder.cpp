@@ -70,6 +70,13 @@ Result decode(const QByteArray &body, const QSize &box, bool fill)
     QImage image = reader.read();
     if (image.isNull())
         return {};
+    // A GIF may draw its first frame on a larger screen than the size it
+    // announced: what was read is then the picture, shrunk once to the view.
+    if (image.width() > target.width() + 1 || image.height() > target.height() + 1) {
+        const QSize read = image.size();
+        image = image.scaled(wanted(read, box, fill), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return {std::move(image), read};
+    }
     return {std::move(image), source};
 }
 

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QWheelEvent>
+#include <QJSValue>
 #include <QAccessible>
 #include <QtTest>
 #include <functional>
@@ -977,12 +978,21 @@ private slots:
         const QPointF at = centreIn(list);
         QWheelEvent wheel(at, window()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
+        // Later than the test's clicks: a list ignores a wheel that seems to
+        // come before the last press.
+        wheel.setTimestamp(1u << 30);
         QCoreApplication::sendEvent(window(), &wheel);
         QTRY_VERIFY(list->property("contentY").toReal() > 0);
 
+        QCOMPARE(sceneItem("pickerCount")->property("text").toString(),
+                 QStringLiteral("已选 %1 / %2 张").arg(kept).arg(limit));
         click(sceneItem("pickerAccept"));
         QTRY_COMPARE(picked.count(), 1);
-        const QVariantList urls = picked.takeFirst().first().toList();
+        // The list passes through script on its way: a script array here.
+        QVariant handed = picked.takeFirst().first();
+        if (handed.canConvert<QJSValue>())
+            handed = handed.value<QJSValue>().toVariant();
+        const QVariantList urls = handed.value<QVariantList>();
         QCOMPARE(urls.size(), kept);
         QCOMPARE(urls.first().toUrl(), QUrl::fromLocalFile(fixture.filePath(limit == 1 ? names.at(1) : names.at(0))));
         if (kept == 2)

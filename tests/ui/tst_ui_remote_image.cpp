@@ -294,6 +294,16 @@ private slots:
         QCOMPARE(image.pixelColor(0, 0), QColor(Qt::red));
     }
 
+    // A GIF whose screen (62978 px wide) is far wider than the frame it
+    // announces (2 × 1) is still kept within the bound.
+    void gifWiderThanAnnounced()
+    {
+        const QByteArray gif = QByteArray::fromBase64("R0lGODdhAvYBAIABAP8ACgAAACwAAAgAAgABAAACAkz/VP8=");
+        const QImage image = RemoteImageLoader::decode(gif, QSize(64, 64), true);
+        QVERIFY(!image.isNull());
+        QVERIFY2(image.width() <= RemotePictureDecoder::kMaxSide, qPrintable(QString::number(image.width())));
+    }
+
     // Without a drawn size a picture whose canvas is far larger than any view
     // is kept at most 2048 px on its longest side.
     void largeCanvasDecodedSmaller_data()

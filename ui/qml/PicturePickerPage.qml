@@ -187,7 +187,7 @@ Item {
                 title: st.acceptLabel
                 enabled: st.canAccept
                 onClicked: {
-                    page.chosen(st.chosen())
+                    page.chosen(st.chosenList())
                     page.dismissRequested()
                 }
             }
