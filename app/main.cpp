@@ -4,6 +4,7 @@
 #include <API.h>
 #include <AppFont.h>
 #include <ImageUtil.h>
+#include <QtTranslations.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -87,6 +88,8 @@ int main(int argc, char *argv[])
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     // Controls that set no font of their own still draw in the app's CJK face.
     QGuiApplication::setFont(AppFont::body(14));
+    // Qt's own dialogs and controls speak Chinese like the app.
+    QtTranslations::install(&application);
     quitOnTerminationSignals();
 
     VornApp app;

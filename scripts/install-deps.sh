@@ -14,6 +14,8 @@ PACKAGES=(
   qml6-module-qtquick-dialogs qml6-module-qt-labs-platform qml6-module-qtqml
   qml6-module-qtqml-models qml6-module-qtquick-shapes
   qml6-module-qt-labs-folderlistmodel
+  # Qt's own texts in Chinese (standard dialogs and controls)
+  qt6-translations-l10n
   # coroutines and secrets
   qcoro-qt6-dev qtkeychain-qt6-dev libsecret-1-0
   # the self-updater: signature checks and release archives (xz-utils packs them,

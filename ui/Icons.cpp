@@ -15,6 +15,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("person.crop.circle"), QStringLiteral("account_circle")},
         // pictures, empty states
         {QStringLiteral("photo"), QStringLiteral("image")},
+        {QStringLiteral("folder"), QStringLiteral("folder")},
         {QStringLiteral("leaf"), QStringLiteral("eco")},
         {QStringLiteral("wind"), QStringLiteral("air")},
         {QStringLiteral("shippingbox"), QStringLiteral("inventory_2")},

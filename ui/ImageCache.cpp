@@ -1,5 +1,7 @@
 #include "ImageCache.h"
 
+#include "RemotePictureDecoder.h"
+
 #include <QMutexLocker>
 
 ImageCache &ImageCache::shared()
@@ -14,10 +16,25 @@ std::optional<QImage> ImageCache::image(const QString &key) const
     const auto it = m_cache.constFind(key);
     if (it == m_cache.constEnd())
         return std::nullopt;
-    return *it;
+    return it->image;
 }
 
-void ImageCache::store(const QString &key, const QImage &image)
+std::optional<QImage> ImageCache::image(const QString &key, const QSize &box, bool fill) const
+{
+    QMutexLocker locker(&m_lock);
+    const auto it = m_cache.constFind(key);
+    if (it == m_cache.constEnd())
+        return std::nullopt;
+    const QSize need = RemotePictureDecoder::wanted(it->source, box, fill);
+    // A pixel short from rounding is no reason to download again.
+    if (it->image.width() + 1 < need.width() || it->image.height() + 1 < need.height())
+        return std::nullopt;
+    return it->image;
+}
+
+void ImageCache::store(const QString &key, const QImage &image) { store(key, image, image.size()); }
+
+void ImageCache::store(const QString &key, const QImage &image, const QSize &source)
 {
     QMutexLocker locker(&m_lock);
     if (m_cache.size() > kMaxEntries || m_bytes > kMaxBytes) {
@@ -25,9 +42,12 @@ void ImageCache::store(const QString &key, const QImage &image)
         m_bytes = 0;
     }
     const auto old = m_cache.constFind(key);
-    if (old != m_cache.constEnd())
-        m_bytes -= old->sizeInBytes();
-    m_cache.insert(key, image);
+    if (old != m_cache.constEnd()) {
+        if (old->image.width() > image.width() && old->image.height() >= image.height())
+            return;
+        m_bytes -= old->image.sizeInBytes();
+    }
+    m_cache.insert(key, Entry{image, source});
     m_bytes += image.sizeInBytes();
 }
 

@@ -1,5 +1,7 @@
 #include "ImageUtil.h"
 
+#include "PicturePickerState.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
@@ -68,6 +70,20 @@ QStringList ImageUtil::pickerNameFilters()
 
 bool ImageUtil::opensPanel(int limit) { return limit > 0; }
 bool ImageUtil::allowsMultiple(int limit) { return limit > 1; }
+
+bool ImageUtil::usesOwnPicker()
+{
+    // Qt on Linux hands file dialogs to the desktop only through these
+    // platform themes; sandboxes always go through the portal.
+    if (qEnvironmentVariableIsSet("FLATPAK_ID") || qEnvironmentVariableIsSet("SNAP"))
+        return false;
+    const QString theme = qEnvironmentVariable("QT_QPA_PLATFORMTHEME").toLower();
+    static const QStringList native = {QStringLiteral("gtk3"), QStringLiteral("xdgdesktopportal"),
+                                       QStringLiteral("flatpak"), QStringLiteral("snap"), QStringLiteral("kde")};
+    return !native.contains(theme.section(QLatin1Char(':'), 0, 0));
+}
+
+QUrl ImageUtil::pickerStartFolder() { return QUrl::fromLocalFile(PicturePickerState::startFolder()); }
 
 QList<QUrl> ImageUtil::chosen(const QList<QUrl> &selected, int limit)
 {

@@ -33,6 +33,12 @@ public:
     Q_INVOKABLE static QStringList pickerNameFilters();
     static QStringList pickerSuffixes();
     Q_INVOKABLE static bool opensPanel(int limit);
+    // Whether pictures are picked with the app's own page: unless the desktop
+    // provides its file dialog (a portal or a desktop theme Qt hands dialogs
+    // to), Qt's own stand-in would take one file per opening, in English.
+    Q_INVOKABLE static bool usesOwnPicker();
+    // For the desktop's dialog too: the user's pictures folder (XDG), else home.
+    Q_INVOKABLE static QUrl pickerStartFolder();
     Q_INVOKABLE static bool allowsMultiple(int limit);
     // The confirmed files in the dialog's order, cut to the first `limit`.
     Q_INVOKABLE static QList<QUrl> chosen(const QList<QUrl> &selected, int limit);

@@ -1,11 +1,17 @@
 #include "NetImage.h"
 
+#include "API.h"
 #include "AppFont.h"
 #include "Icons.h"
 #include "Palette.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <cmath>
 
 NetImage::NetImage(QQuickItem *parent)
     : QQuickPaintedItem(parent), m_loader(new RemoteImageLoader(this))
@@ -24,7 +30,7 @@ void NetImage::setUrl(const QString &url)
     m_url = url;
     emit urlChanged();
     if (isComponentComplete())
-        m_loader->load(m_url);
+        request();
 }
 
 void NetImage::setContentMode(ContentMode mode)
@@ -33,6 +39,8 @@ void NetImage::setContentMode(ContentMode mode)
         return;
     m_mode = mode;
     emit contentModeChanged();
+    if (isComponentComplete())
+        request();
     update();
 }
 
@@ -48,7 +56,49 @@ void NetImage::setCorner(qreal corner)
 void NetImage::componentComplete()
 {
     QQuickPaintedItem::componentComplete();
-    m_loader->load(m_url);
+    request();
+}
+
+QSize NetImage::deviceBox() const
+{
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : qApp->devicePixelRatio();
+    return QSize(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+}
+
+void NetImage::request()
+{
+    const QSize box = deviceBox();
+    if (!box.isEmpty() || m_url.isEmpty()) {
+        m_waitingForSize = false;
+        m_loader->load(m_url, box, m_mode == Fill);
+        return;
+    }
+    // Laid out later in this turn of the event loop, most likely: wait for the
+    // size, and load at the default size if none comes. An address that may
+    // not load fails now.
+    const QUrl url(m_url, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative() || !RemoteImageLoader::isAllowed(url, API::host())) {
+        m_loader->load(m_url);
+        return;
+    }
+    if (m_waitingForSize)
+        return;
+    m_waitingForSize = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_waitingForSize)
+            return;
+        m_waitingForSize = false;
+        m_loader->load(m_url, deviceBox(), m_mode == Fill);
+    });
+}
+
+void NetImage::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (isComponentComplete() && newGeometry.size() != oldGeometry.size() && !newGeometry.isEmpty()
+        && (m_waitingForSize || newGeometry.width() > oldGeometry.width()
+            || newGeometry.height() > oldGeometry.height()))
+        request();
 }
 
 void NetImage::itemChange(ItemChange change, const ItemChangeData &data)
@@ -56,7 +106,7 @@ void NetImage::itemChange(ItemChange change, const ItemChangeData &data)
     QQuickPaintedItem::itemChange(change, data);
     // Coming back on screen asks again; the loader ignores the URL it already has.
     if (change == ItemVisibleHasChanged && data.boolValue && isComponentComplete())
-        m_loader->load(m_url);
+        request();
 }
 
 QRectF NetImage::placement(const QSizeF &picture, const QRectF &bounds, ContentMode mode)
@@ -78,6 +128,22 @@ void NetImage::clipRounded(QPainter *painter, const QRectF &bounds, qreal corner
     painter->setClipPath(clip);
 }
 
+const QImage &NetImage::drawn(const QImage &image, const QSizeF &target)
+{
+    const QSize size = target.toSize().expandedTo(QSize(1, 1));
+    // Close to the drawn size already (or smaller): drawn as it is.
+    if (image.width() <= size.width() * 5 / 4 || image.height() <= size.height() * 5 / 4) {
+        m_drawn = QImage();
+        m_drawnFrom = 0;
+        return image;
+    }
+    if (m_drawnFrom != image.cacheKey() || m_drawn.size() != size) {
+        m_drawn = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_drawnFrom = image.cacheKey();
+    }
+    return m_drawn;
+}
+
 void NetImage::paint(QPainter *painter)
 {
     const QRectF bounds(0, 0, width(), height());
@@ -87,7 +153,8 @@ void NetImage::paint(QPainter *painter)
 
     const QImage image = m_loader->image();
     if (!image.isNull()) {
-        painter->drawImage(placement(image.size(), bounds, m_mode), image);
+        const QRectF where = placement(image.size(), bounds, m_mode);
+        painter->drawImage(where, drawn(image, where.size() * painter->device()->devicePixelRatioF()));
         return;
     }
     painter->fillRect(bounds, Palette::brandSoft());

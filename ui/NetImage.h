@@ -8,7 +8,9 @@
 
 // A remote picture clipped to rounded corners, with the placeholder until it
 // arrives. When `url` changes it keeps showing the previous picture until the
-// new one is there (and keeps it if the new one fails).
+// new one is there (and keeps it if the new one fails). The picture is decoded
+// at the size the item is drawn (times the screen's pixel ratio) and asked
+// again when the item grows.
 class NetImage : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -50,9 +52,20 @@ signals:
 protected:
     void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData &data) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
+    // The item's size in device pixels.
+    QSize deviceBox() const;
+    void request();
+    // The picture scaled once to where it lands, so painting never scales a
+    // large bitmap again.
+    const QImage &drawn(const QImage &image, const QSizeF &target);
+
     RemoteImageLoader *m_loader;
+    QImage m_drawn;
+    qint64 m_drawnFrom = 0;
+    bool m_waitingForSize = false;
     QString m_url;
     ContentMode m_mode = Fill;
     qreal m_corner = 10;

@@ -3,6 +3,7 @@
 #include "API.h"
 #include "CookielessNetwork.h"
 #include "ImageCache.h"
+#include "RemotePictureDecoder.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -40,43 +41,64 @@ bool RemoteImageLoader::isAllowed(const QUrl &url, const QString &apiHost)
     return CookielessNetwork::isAllowed(url, apiHost);
 }
 
-QImage RemoteImageLoader::decode(const QByteArray &body)
+QImage RemoteImageLoader::decode(const QByteArray &body, const QSize &box, bool fill)
 {
-    QBuffer buffer;
-    buffer.setData(body);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(kAllocationLimitMiB);
-    reader.setAutoTransform(true);
-    // A small file can hold a huge canvas: shrink it while decoding (JPEG
-    // decodes straight at the smaller size), so what is kept stays bounded.
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPixels)
-        return {};
-    if (size.isValid() && qMax(size.width(), size.height()) > kMaxSide)
-        reader.setScaledSize(size.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio));
-    return reader.read();
+    return RemotePictureDecoder::decode(body, box, fill).image;
 }
 
-void RemoteImageLoader::load(const QString &text)
+namespace {
+QSize stepped(const QSize &box)
 {
-    if (text.isEmpty() || text == m_loadedKey)
+    if (box.isEmpty())
+        return {};
+    const int step = RemoteImageLoader::kSizeStep;
+    return QSize((box.width() + step - 1) / step * step, (box.height() + step - 1) / step * step);
+}
+
+QSize orDefault(const QSize &box)
+{
+    return box.isEmpty() ? QSize(RemotePictureDecoder::kDefaultSide, RemotePictureDecoder::kDefaultSide) : box;
+}
+}
+
+void RemoteImageLoader::load(const QString &text) { load(text, {}, true); }
+
+void RemoteImageLoader::load(const QString &text, const QSize &askedBox, bool fill)
+{
+    if (text.isEmpty())
         return;
+    const QSize box = stepped(askedBox);
+    if (text == m_loadedKey) {
+        // Asked again: only a view grown past what was asked decodes again,
+        // and a picture that failed stays the placeholder.
+        const QSize had = orDefault(m_box);
+        const QSize now = orDefault(box);
+        if (m_failedKey || (fill == m_fill && now.width() <= had.width() && now.height() <= had.height()))
+            return;
+    }
     if (m_reply) {
         // Cancelled on purpose: its late answer must never reach this loader.
         QNetworkReply *running = m_reply;
         m_reply.clear();
         running->abort();
     }
+    const bool newKey = text != m_loadedKey;
     m_loadedKey = text;
-    emit loadedKeyChanged();
+    m_box = box;
+    m_fill = fill;
+    m_failedKey = false;
+    if (newKey)
+        emit loadedKeyChanged();
 
-    if (const auto cached = ImageCache::shared().image(text)) {
+    if (const auto cached = ImageCache::shared().image(text, box, fill)) {
+        if (!m_image.isNull() && cached->cacheKey() == m_image.cacheKey())
+            return;
         publish(*cached);
         return;
     }
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.isRelative() || !isAllowed(url, API::host())) {
+        m_failedKey = true;
         emit failed(text);
         return;
     }
@@ -90,10 +112,11 @@ void RemoteImageLoader::load(const QString &text)
     connect(whole, &QTimer::timeout, reply, &QNetworkReply::abort);
     whole->start(limits().wholeMs);
     m_reply = reply;
-    fetch(QPointer<RemoteImageLoader>(this), reply, text);
+    fetch(QPointer<RemoteImageLoader>(this), reply, text, box, fill);
 }
 
-QCoro::Task<> RemoteImageLoader::fetch(QPointer<RemoteImageLoader> self, QNetworkReply *reply, QString key)
+QCoro::Task<> RemoteImageLoader::fetch(QPointer<RemoteImageLoader> self, QNetworkReply *reply, QString key,
+                                       QSize box, bool fill)
 {
     auto tooLarge = std::make_shared<bool>(false);
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64 total) {
@@ -114,8 +137,10 @@ QCoro::Task<> RemoteImageLoader::fetch(QPointer<RemoteImageLoader> self, QNetwor
         self->m_reply.clear();
 
     auto fail = [&] {
-        if (self && !cancelled)
+        if (self && !cancelled) {
+            self->m_failedKey = true;
             emit self->failed(key);
+        }
     };
     if (*tooLarge || reply->error() == QNetworkReply::OperationCanceledError) {
         fail();
@@ -136,14 +161,18 @@ QCoro::Task<> RemoteImageLoader::fetch(QPointer<RemoteImageLoader> self, QNetwor
         fail();
         co_return;
     }
-    QFuture<QImage> decoding = QtConcurrent::run(&RemoteImageLoader::decode, body);
-    const QImage image = co_await decoding;
+    QFuture<RemotePictureDecoder::Result> decoding = QtConcurrent::run(
+        [body, box, fill] { return RemotePictureDecoder::decode(body, box, fill); });
+    const RemotePictureDecoder::Result decoded = co_await decoding;
+    const QImage image = decoded.image;
     if (image.isNull()) {
-        if (self && self->m_loadedKey == key)
+        if (self && self->m_loadedKey == key) {
+            self->m_failedKey = true;
             emit self->failed(key);
+        }
         co_return;
     }
-    ImageCache::shared().store(key, image);
+    ImageCache::shared().store(key, image, decoded.source);
     // Publish only to a living loader still asking for this key.
     if (self && self->m_loadedKey == key)
         self->publish(image);

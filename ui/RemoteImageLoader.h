@@ -23,12 +23,9 @@ class RemoteImageLoader : public QObject
     Q_PROPERTY(QString loadedKey READ loadedKey NOTIFY loadedKeyChanged)
 public:
     static constexpr qint64 kMaxBytes = 20 * 1024 * 1024;
-    static constexpr int kAllocationLimitMiB = 128;
-    // Pictures are decoded no larger than this on their longest side.
-    static constexpr int kMaxSide = 2048;
-    // A canvas claiming more pixels than a large camera photo is refused
-    // unread: decoding it, even scaled, would keep a thread busy for long.
-    static constexpr qint64 kMaxPixels = 120'000'000;
+    // Asked sizes are rounded up to this step, so a view resized by a few
+    // pixels is served by the picture it has.
+    static constexpr int kSizeStep = 64;
     // The same limits as the API's: no byte for this long, or the whole
     // download taking longer, ends it.
     struct Limits
@@ -47,15 +44,19 @@ public:
     bool isDownloading() const { return !m_reply.isNull(); }
 
     Q_INVOKABLE void load(const QString &text);
+    // Loads `text` for a view of `box` device pixels that the picture covers
+    // (fill) or fits in; the same URL asked again larger decodes it again,
+    // smaller is served by what is there. An empty box asks for the picture
+    // at its size, at most 2048 px on its longest side.
+    void load(const QString &text, const QSize &box, bool fill);
 
     // Pictures may come only over https, or over http while the service itself
     // is a loopback http host (the local stand-in during development and tests).
     static bool isAllowed(const QUrl &url, const QString &apiHost);
     // Pictures have their own network manager: no cookies of the API session.
     static QNetworkAccessManager *network();
-    // Decodes a downloaded body with an explicit allocation limit, scaled
-    // down while decoding to kMaxSide on its longest side; null on failure.
-    static QImage decode(const QByteArray &body);
+    // Decodes a downloaded body (see RemotePictureDecoder); null on failure.
+    static QImage decode(const QByteArray &body, const QSize &box = {}, bool fill = true);
 
 signals:
     void imageChanged();
@@ -64,10 +65,15 @@ signals:
     void failed(const QString &key);
 
 private:
-    static QCoro::Task<> fetch(QPointer<RemoteImageLoader> self, QNetworkReply *reply, QString key);
+    static QCoro::Task<> fetch(QPointer<RemoteImageLoader> self, QNetworkReply *reply, QString key, QSize box,
+                               bool fill);
     void publish(const QImage &image);
 
     QImage m_image;
     QString m_loadedKey;
+    // What the last load of m_loadedKey asked for, and whether it failed.
+    QSize m_box;
+    bool m_fill = true;
+    bool m_failedKey = false;
     QPointer<QNetworkReply> m_reply;
 };

@@ -1,11 +1,11 @@
-// Usage: bench_feed [scroll-steps]
-// Starts the stand-in with 30 posts of 3 pictures each, shows the feed page in
-// a 1100 × 760 window and prints:
+// Usage: bench_feed [scroll-steps] [picture width] [picture height]
+// Starts the stand-in with 30 posts of 3 camera-size pictures each (4000 × 3000
+// JPEG unless told), shows the feed page in a 1100 × 760 window and prints:
 //   - frame times while the list scrolls from top to bottom in even steps,
 //   - the process's resident memory before and after every picture has loaded,
 //   - the time from "发布" in the composer to the new post drawn as the top card.
-// Run offscreen (software rendering) or on a display; see bench/startup/run.sh
-// for a throw-away session.
+// Runs offscreen with the software renderer unless QT_QPA_PLATFORM says
+// otherwise; see bench/startup/run.sh for a throw-away session.
 #include "../common/BenchKit.h"
 
 #include <API.h>
@@ -35,16 +35,27 @@ using bench::findItem;
 using bench::residentKiB;
 using bench::waitFor;
 
-// Replaces the seeded posts by `count` posts of three pictures each.
-void seedPosts(VornService &service, int count)
+// Replaces the seeded posts by `count` posts of three pictures each, by
+// people the demo account sees (some seeded people are blocked either way).
+void seedPosts(VornService &service, int count, QSize picture)
 {
     ServiceStore &store = service.store();
     store.posts.clear();
-    const QList<int> people = store.users.keys();
+    QList<int> people;
+    for (int id : store.users.keys()) {
+        if (id != store.demoUserId && !store.blockedEither(store.demoUserId, id))
+            people << id;
+    }
+    std::sort(people.begin(), people.end());
+    // Camera pictures are the same few photos over again: encoding 90 of them
+    // would take longer than the run.
+    QList<QByteArray> photos;
+    for (int k = 0; k < 6; ++k)
+        photos << DemoPictures::photoJpeg(k + 1, picture.width(), picture.height());
     for (int i = 0; i < count; ++i) {
         ServicePost p;
         p.id = store.nextPostId++;
-        p.authorId = people.at(1 + i % (people.size() - 1));
+        p.authorId = people.at(i % people.size());
         p.text = QStringLiteral("第 %1 条动态：傍晚的风很轻，沿着河边走了一圈，路灯一盏一盏亮起来。").arg(i + 1);
         p.scene = QStringLiteral("day");
         p.commentScope = QStringLiteral("all");
@@ -52,7 +63,7 @@ void seedPosts(VornService &service, int count)
         p.gifts = i % 4;
         for (int k = 0; k < 3; ++k) {
             const QString path = QStringLiteral("/static/media/bench_%1_%2.jpg").arg(p.id).arg(k);
-            store.media.insert(path, DemoPictures::photoJpeg(p.id * 3 + k, 1280, 960));
+            store.media.insert(path, photos.at((i * 3 + k) % photos.size()));
             p.media << path.mid(1);
         }
         store.posts.insert(p.id, p);
@@ -63,13 +74,18 @@ void seedPosts(VornService &service, int count)
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);
     const int steps = argc > 1 ? std::max(10, atoi(argv[1])) : 120;
+    const QSize picture(argc > 3 ? atoi(argv[2]) : 4000, argc > 3 ? atoi(argv[3]) : 3000);
 
     VornService service;
     if (!service.listen(0))
         return 1;
-    seedPosts(service, 30);
+    seedPosts(service, 30, picture);
     bench::Session session(service);
     AppState &store = session.store;
     session.signIn();
@@ -93,6 +109,10 @@ int main(int argc, char **argv)
     component.completeCreate();
     window.show();
     waitFor([&] { return window.isExposed(); });
+    bool firstFrame = false;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { firstFrame = true; });
+    window.update();
+    waitFor([&] { return firstFrame; }, 5000);
 
     auto *list = qobject_cast<QQuickItem *>(findItem(page, QStringLiteral("feedList")));
     if (!list)
@@ -153,7 +173,9 @@ int main(int argc, char **argv)
     std::printf("platform %s, %d scroll steps over %.0f px\n", qPrintable(QGuiApplication::platformName()), steps, end);
     std::printf("frame ms: mean %.2f  median %.2f  p95 %.2f  max %.2f\n", sum / frames.size(), pct(0.5), pct(0.95),
                 frames.back());
-    std::printf("resident memory: %ld KiB at first frame, %ld KiB with every picture loaded\n", before, loaded);
+    std::printf("pictures %d x %d\n", picture.width(), picture.height());
+    std::printf("resident memory: %ld KiB at first frame, %ld KiB with every picture loaded (+%.1f MiB)\n", before,
+                loaded, (loaded - before) / 1024.0);
     std::printf("publish to shown: %s %.1f ms\n", shown ? "" : "(never shown)", publishMs);
     return shown ? 0 : 2;
 }

@@ -5,12 +5,15 @@
 // on, and prints the time per picture: the first one of the process apart.
 // --warm runs the app's start-up warm-up (ImageUtil::warmUp) first and waits
 // for it, as a pick made a moment after start finds it.
+// --vips runs `vipsthumbnail` (Debian's libvips-tools) on the same file right
+// after each round and prints the paired ratio of the two wall times.
 #include "ImageUtil.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QUrl>
@@ -60,6 +63,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool warm = args.removeAll(QStringLiteral("--warm")) > 0;
+    const bool vips = args.removeAll(QStringLiteral("--vips")) > 0;
     QTemporaryDir dir;
     QString path = args.size() > 0 ? args[0] : QString();
     const int rounds = args.size() > 1 ? std::max(2, args[1].toInt()) : 10;
@@ -81,7 +85,20 @@ int main(int argc, char **argv)
     }
 
     std::vector<double> ms;
+    std::vector<double> ratios;
     qsizetype bytes = 0;
+    // The same work by vipsthumbnail: longest side 1600, quality 85, written
+    // to a file (the app keeps its bytes in memory).
+    auto runVips = [&]() -> double {
+        QProcess p;
+        const auto start = std::chrono::steady_clock::now();
+        p.start(QStringLiteral("vipsthumbnail"),
+                {path, QStringLiteral("-s"), QStringLiteral("1600x1600"), QStringLiteral("-o"),
+                 dir.filePath(QStringLiteral("vips.jpg[Q=85]"))});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            return -1;
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
     for (int i = 0; i < rounds; ++i) {
         const Usage before = usage();
         const auto start = std::chrono::steady_clock::now();
@@ -98,8 +115,18 @@ int main(int argc, char **argv)
         // Processor time and fresh pages tell the picture's own work from
         // waiting on a busy machine.
         const Usage after = usage();
-        std::printf("picture %d: %.1f ms, processor %.1f ms, %ld page faults\n", i + 1, ms.back(),
+        std::printf("picture %d: %.1f ms, processor %.1f ms, %ld page faults", i + 1, ms.back(),
                     after.cpuMs - before.cpuMs, after.faults - before.faults);
+        if (vips) {
+            const double v = runVips();
+            if (v <= 0) {
+                std::fprintf(stderr, "\nvipsthumbnail failed (is libvips-tools installed?)\n");
+                return 1;
+            }
+            ratios.push_back(ms.back() / v);
+            std::printf("; vipsthumbnail %.1f ms, ratio %.2f", v, ratios.back());
+        }
+        std::printf("\n");
     }
     const double first = ms.front();
     ms.erase(ms.begin());
@@ -112,5 +139,11 @@ int main(int argc, char **argv)
     std::printf("%s first picture %.1f ms; the next %d: mean %.1f ms  median %.1f ms  min %.1f ms  max %.1f ms\n",
                 warm ? "warmed," : "cold,", first, rounds - 1, sum / ms.size(), ms[ms.size() / 2], ms.front(),
                 ms.back());
+    if (!ratios.empty()) {
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("app / vipsthumbnail, paired: min %.2f  median %.2f  max %.2f\n", ratios.front(),
+                    ratios[ratios.size() / 2], ratios.back());
+    }
+    std::printf("first / median of the rest: %.2f\n", first / ms[ms.size() / 2]);
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "AppFont.h"
 #include "NetImage.h"
 #include "Palette.h"
+#include "ImageUtil.h"
+#include "QtTranslations.h"
 
 #include <QFontInfo>
 #include <KitFocus.h>
@@ -12,6 +14,10 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QDir>
+#include <QStandardPaths>
+#include <QWheelEvent>
+#include <QJSValue>
 #include <QAccessible>
 #include <QtTest>
 #include <functional>
@@ -973,50 +979,113 @@ private slots:
         QCOMPARE(picked.first().first().toList().size(), 0);
     }
 
+    // Without a desktop file dialog the app's own picker opens: in the user's
+    // pictures folder, in Chinese, several pictures in one opening when the
+    // limit allows, scrolled by the wheel; cancel gives nothing.
     void imagePickerDialog_data()
     {
         QTest::addColumn<int>("limit");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<bool>("multiple");
-        QTest::newRow("one") << 1 << QStringLiteral("选择图片（最多 1 张）") << false;
-        QTest::newRow("nine") << 9 << QStringLiteral("选择图片（最多 9 张）") << true;
+        QTest::addColumn<int>("kept");
+        QTest::newRow("one") << 1 << QStringLiteral("选择图片（最多 1 张）") << 1;
+        QTest::newRow("nine") << 9 << QStringLiteral("选择图片（最多 9 张）") << 2;
     }
     void imagePickerDialog()
     {
         QFETCH(int, limit);
         QFETCH(QString, title);
-        QFETCH(bool, multiple);
+        QFETCH(int, kept);
+        QVERIFY(ImageUtil::usesOwnPicker());
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        QVERIFY(QDir().mkpath(pictures));
+        QTemporaryDir fixture(pictures + QStringLiteral("/pick-XXXXXX"));
+        QVERIFY(fixture.isValid());
+        // Many pictures, so the list is longer than its frame.
+        const QStringList names = {QStringLiteral("a.png"), QStringLiteral("b.jpg")};
+        QImage pixel(4, 4, QImage::Format_RGB32);
+        pixel.fill(Qt::gray);
+        for (const QString &n : names)
+            QVERIFY(pixel.save(fixture.filePath(n)));
+        for (int i = 0; i < 30; ++i)
+            QVERIFY(pixel.save(fixture.filePath(QStringLiteral("z%1.png").arg(i, 2, 10, QLatin1Char('0')))));
+
         QVERIFY(show(QStringLiteral("property alias picker: picker\nImagePicker { id: picker; limit: %1 }").arg(limit).toUtf8()));
         QObject *picker = m_root->property("picker").value<QObject *>();
-        QObject *dialog = nullptr;
-        for (QObject *child : picker->findChildren<QObject *>()) {
-            if (child->metaObject()->indexOfProperty("acceptLabel") >= 0)
-                dialog = child;
-        }
-        QVERIFY(dialog);
-        QCOMPARE(dialog->property("title").toString(), title);
-        QCOMPARE(dialog->property("acceptLabel").toString(), QStringLiteral("选择"));
-        QVERIFY(dialog->property("nameFilters").toStringList().first().contains(QStringLiteral("*.jpg")));
-        QCOMPARE(dialog->property("fileMode").toInt(), multiple ? 1 : 0); // OpenFiles : OpenFile
-
         QSignalSpy picked(picker, SIGNAL(picked(QVariant)));
+
+        // Cancel: nothing.
         QMetaObject::invokeMethod(picker, "open");
-        QMetaObject::invokeMethod(dialog, "reject");
+        QTRY_VERIFY(sceneItem("picturePicker"));
+        QCOMPARE(sceneItem("pickerTitle")->property("text").toString(), title);
+        QCOMPARE(sceneItem("picturePicker")->property("pickerState").value<QObject *>()->property("folder").toString(),
+                 QDir::cleanPath(pictures));
+        click(sceneItem("pickerCancel"));
         QTRY_COMPARE(picked.count(), 1);
         QCOMPARE(picked.takeFirst().first().toList().size(), 0);
 
-        // Confirming hands the chosen file on.
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("a.png"));
-        QImage(4, 4, QImage::Format_RGB32).save(path);
-        dialog->setProperty("currentFolder", QUrl::fromLocalFile(dir.path()));
-        dialog->setProperty("selectedFile", QUrl::fromLocalFile(path));
+        // Into the fixture's folder, then two pictures in one opening.
         QMetaObject::invokeMethod(picker, "open");
-        QMetaObject::invokeMethod(dialog, "accept");
+        QTRY_VERIFY(sceneItem("picturePicker"));
+        QQuickItem *folderRow = nullptr;
+        QTRY_VERIFY((folderRow = sceneItem(qPrintable(QStringLiteral("pickerRow_") + QDir(fixture.path()).dirName()))));
+        click(folderRow);
+        QTRY_VERIFY(sceneItem("pickerRow_a.png"));
+        click(sceneItem("pickerRow_a.png"));
+        click(sceneItem("pickerRow_b.jpg"));
+
+        // No English label anywhere: only file and folder names are Latin.
+        QStringList english;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *it) {
+            if (!it->isVisible())
+                return;
+            const QString text = it->property("text").toString();
+            const QString name = it->objectName();
+            const bool ownName = name == QStringLiteral("pickerFolder") || name == QStringLiteral("pickerRowName")
+                || name.startsWith(QStringLiteral("pickerRow_"))
+                // an icon is a ligature of the icon font, not a word
+                || it->property("font").value<QFont>().family() == QStringLiteral("Material Icons");
+            if (!ownName && text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,}"))))
+                english << text;
+            for (QQuickItem *child : it->childItems())
+                walk(child);
+        };
+        walk(sceneItem("picturePicker"));
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(QStringLiteral(" | "))));
+
+        // The wheel scrolls the list.
+        QQuickItem *list = sceneItem("pickerList");
+        QCOMPARE(list->property("contentY").toReal(), 0.0);
+        const QPointF at = centreIn(list);
+        QWheelEvent wheel(at, window()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        // Later than the test's clicks: a list ignores a wheel that seems to
+        // come before the last press.
+        wheel.setTimestamp(1u << 30);
+        QCoreApplication::sendEvent(window(), &wheel);
+        QTRY_VERIFY(list->property("contentY").toReal() > 0);
+
+        QCOMPARE(sceneItem("pickerCount")->property("text").toString(),
+                 QStringLiteral("已选 %1 / %2 张").arg(kept).arg(limit));
+        click(sceneItem("pickerAccept"));
         QTRY_COMPARE(picked.count(), 1);
-        const QVariantList urls = picked.takeFirst().first().toList();
-        QCOMPARE(urls.size(), 1);
-        QCOMPARE(urls.first().toUrl(), QUrl::fromLocalFile(path));
+        // The list passes through script on its way: a script array here.
+        QVariant handed = picked.takeFirst().first();
+        if (handed.canConvert<QJSValue>())
+            handed = handed.value<QJSValue>().toVariant();
+        const QVariantList urls = handed.value<QVariantList>();
+        QCOMPARE(urls.size(), kept);
+        QCOMPARE(urls.first().toUrl(), QUrl::fromLocalFile(fixture.filePath(limit == 1 ? names.at(1) : names.at(0))));
+        if (kept == 2)
+            QCOMPARE(urls.at(1).toUrl(), QUrl::fromLocalFile(fixture.filePath(names.at(1))));
+        QTRY_VERIFY(!sceneItem("picturePicker"));
+    }
+
+    // Qt's own texts (standard buttons, dialogs) are Chinese too.
+    void qtOwnTextsInChinese()
+    {
+        QVERIFY(QtTranslations::install(qApp));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+        QVERIFY(QtTranslations::install(qApp)); // once only, a second call is harmless
     }
 
     // The window really draws Chinese text and an icon with the intended fonts.

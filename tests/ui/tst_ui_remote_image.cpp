@@ -3,6 +3,7 @@
 #include "ImageCache.h"
 #include "NetImage.h"
 #include "RemoteImageLoader.h"
+#include "RemotePictureDecoder.h"
 #include "VornService.h"
 
 #include <QBuffer>
@@ -52,6 +53,13 @@ public:
         m_server.route(QStringLiteral("/pngheaderonly"), [] {
             return QHttpServerResponse(QByteArray("image/png"), png(Qt::red).left(40) + QByteArray(4000, '\x5a'));
         });
+        // Pictures in other formats, each labelled a PNG and named like one.
+        m_server.route(QStringLiteral("/format/<arg>"), [](const QString &name) {
+            return QHttpServerResponse(QByteArray("image/png"), encoded(name.section(QLatin1Char('.'), 0, 0).toUtf8()));
+        });
+        m_server.route(QStringLiteral("/camera/<arg>"), [](const QString &) {
+            return QHttpServerResponse(QByteArray("image/jpeg"), camera());
+        });
         m_server.route(QStringLiteral("/text"), [] {
             return QHttpServerResponse(QByteArray("text/plain"), QByteArray("not a picture"));
         });
@@ -77,6 +85,36 @@ public:
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "png");
+        return bytes;
+    }
+
+    // A camera-size photo: 4000 × 3000 JPEG.
+    static QByteArray camera()
+    {
+        static const QByteArray bytes = [] {
+            QImage image(4000, 3000, QImage::Format_RGB32);
+            image.fill(QColor(30, 120, 200));
+            QByteArray out;
+            QBuffer buffer(&out);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "jpeg", 80);
+            return out;
+        }();
+        return bytes;
+    }
+
+    // A 40 × 30 picture in `format`; "svg" is a vector drawing of that size.
+    static QByteArray encoded(const QByteArray &format)
+    {
+        if (format == "svg")
+            return QByteArray("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" "
+                              "height=\"30\"><rect width=\"40\" height=\"30\" fill=\"#0a0\"/></svg>\n");
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format.constData());
         return bytes;
     }
 
@@ -194,6 +232,10 @@ private slots:
         QTest::newRow("jpeg claims 50000 x 50000") << "/jpegbomb50k";
         QTest::newRow("error page labelled a picture") << "/html";
         QTest::newRow("png signature, then noise") << "/pngheaderonly";
+        QTest::newRow("svg avatar") << "/format/svg.png";
+        QTest::newRow("tiff avatar") << "/format/tiff.png";
+        QTest::newRow("ico") << "/format/ico.png";
+        QTest::newRow("bmp") << "/format/bmp.png";
     }
     void undecodableOrOversizedBodies()
     {
@@ -206,8 +248,64 @@ private slots:
         QCOMPARE(ImageCache::shared().count(), 0);
     }
 
-    // A picture whose canvas is far larger than any view is kept at most
-    // 2048 px on its longest side.
+    // Only these formats decode, known by their first bytes whatever the
+    // address says; every other picture is the placeholder.
+    void formatsByContent_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("jpeg") << QByteArray("jpeg") << true;
+        QTest::newRow("png") << QByteArray("png") << true;
+        QTest::newRow("webp") << QByteArray("webp") << true;
+        QTest::newRow("svg") << QByteArray("svg") << false;
+        QTest::newRow("tiff") << QByteArray("tiff") << false;
+        QTest::newRow("ico") << QByteArray("ico") << false;
+        QTest::newRow("bmp") << QByteArray("bmp") << false;
+        QTest::newRow("ppm") << QByteArray("ppm") << false;
+    }
+    void formatsByContent()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(bool, shown);
+        const QByteArray bytes = HeldPictures::encoded(format);
+        QVERIFY(!bytes.isEmpty());
+        // Every one of them is readable by this machine's Qt.
+        QVERIFY(!QImage::fromData(bytes).isNull() || format == "svg");
+        const QImage decoded = RemoteImageLoader::decode(bytes);
+        QCOMPARE(decoded.isNull(), !shown);
+        if (shown)
+            QCOMPARE(decoded.size(), QSize(40, 30));
+        QCOMPARE(RemotePictureDecoder::sniff(bytes).isEmpty(), !shown);
+    }
+
+    // GIF (which Qt does not write): the first frame of a hand-made
+    // two-frame file.
+    void gifFirstFrame()
+    {
+        // 2 × 1, global palette {red, blue}; frame 1 red, frame 2 blue.
+        const QByteArray gif = QByteArray::fromHex(
+            "474946383961020001008001"
+            "00ff00000000ff"
+            "21f904000a000000" "2c000000000200010000" "0202040a00"
+            "21f904000a000000" "2c000000000200010000" "02024c0a00"
+            "3b");
+        const QImage image = RemoteImageLoader::decode(gif);
+        QCOMPARE(image.size(), QSize(2, 1));
+        QCOMPARE(image.pixelColor(0, 0), QColor(Qt::red));
+    }
+
+    // A GIF whose screen (62978 px wide) is far wider than the frame it
+    // announces (2 × 1) is still kept within the bound.
+    void gifWiderThanAnnounced()
+    {
+        const QByteArray gif = QByteArray::fromBase64("R0lGODdhAvYBAIABAP8ACgAAACwAAAgAAgABAAACAkz/VP8=");
+        const QImage image = RemoteImageLoader::decode(gif, QSize(64, 64), true);
+        QVERIFY(!image.isNull());
+        QVERIFY2(image.width() <= RemotePictureDecoder::kMaxSide, qPrintable(QString::number(image.width())));
+    }
+
+    // Without a drawn size a picture whose canvas is far larger than any view
+    // is kept at most 2048 px on its longest side.
     void largeCanvasDecodedSmaller_data()
     {
         QTest::addColumn<QSize>("canvas");
@@ -234,6 +332,61 @@ private slots:
     }
 
     // A host that stops sending, or drips a byte at a time, is given up on.
+    // A picture is decoded at the size of the view that shows it: covering
+    // the box (fill) or fitting in it, never enlarged.
+    void decodedForItsBox_data()
+    {
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<bool>("fill");
+        QTest::addColumn<QSize>("kept");
+        QTest::newRow("avatar 64, fill") << QSize(64, 64) << true << QSize(85, 64);
+        QTest::newRow("thumbnail 200 x 120, fit") << QSize(200, 120) << false << QSize(160, 120);
+        QTest::newRow("viewer 1920 x 1200, fill") << QSize(1920, 1200) << true << QSize(1920, 1440);
+        QTest::newRow("larger than the picture") << QSize(6000, 6000) << false << QSize(4000, 3000);
+        QTest::newRow("no size given") << QSize() << true << QSize(2048, 1536);
+    }
+    void decodedForItsBox()
+    {
+        QFETCH(QSize, box);
+        QFETCH(bool, fill);
+        QFETCH(QSize, kept);
+        QCOMPARE(RemoteImageLoader::decode(HeldPictures::camera(), box, fill).size(), kept);
+    }
+
+    // A thumbnail keeps a thumbnail's pixels; grown (or a viewer of the same
+    // address), it asks again and gets more; a small view is then served by
+    // the larger picture without a download.
+    void netImageDecodesAtItsDrawnSize()
+    {
+        const QString url = m_held->url(QStringLiteral("/camera/a.jpg"));
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral(VORN_QML_DIR));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Vorn.UI\nWindow { visible: true; width: 700; height: 500\n"
+                          "property alias img: img\nNetImage { id: img; width: 60; height: 60; url: \"" + url.toUtf8() + "\" } }",
+                          QUrl(QStringLiteral("qrc:/inline/Net.qml")));
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        auto *img = root->property("img").value<NetImage *>();
+        QTRY_VERIFY(img->loaded());
+        const qreal ratio = window->effectiveDevicePixelRatio();
+        const QSize small = img->loader()->image().size();
+        QVERIFY2(small.height() >= 60 * ratio && small.width() <= 200 * ratio,
+                 qPrintable(QStringLiteral("%1 x %2").arg(small.width()).arg(small.height())));
+
+        img->setSize(QSizeF(640, 480));
+        QTRY_VERIFY(img->loader()->image().width() >= 640 * ratio);
+        QVERIFY(img->loader()->image().width() <= 800 * ratio);
+
+        RemoteImageLoader thumb;
+        thumb.load(url, QSize(60, 60), true);
+        QVERIFY(thumb.hasImage());
+        QVERIFY(!thumb.isDownloading());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(!window->grabWindow().isNull());
+    }
+
     void stalledDownloadsEnd_data()
     {
         QTest::addColumn<int>("dripMs");

@@ -3,17 +3,47 @@ import QtQuick.Dialogs
 import Vorn.UI
 
 // The picture picker: call open(); picked(urls) gives the chosen files in the
-// dialog's order, at most `limit` of them, or an empty list on cancel.
+// dialog's order, at most `limit` of them, or an empty list on cancel. Where
+// the desktop has a file dialog of its own that one is used; elsewhere the
+// app's own picker page opens in a sheet (Qt's stand-in dialog takes one file
+// per opening and speaks English).
 Item {
     id: root
     property int limit: 1
+    readonly property bool ownPicker: ImageUtil.usesOwnPicker()
+    readonly property alias sheet: sheet
     signal picked(var urls)
 
+    property bool answered: false
+
     function open() {
-        if (ImageUtil.opensPanel(root.limit))
-            dialog.open()
-        else
+        if (!ImageUtil.opensPanel(root.limit)) {
             root.picked([])
+            return
+        }
+        root.answered = false
+        if (root.ownPicker)
+            sheet.open()
+        else
+            dialog.open()
+    }
+
+    Sheet {
+        id: sheet
+        page: Component {
+            PicturePickerPage {
+                limit: root.limit
+                onChosen: urls => {
+                    root.answered = true
+                    root.picked(urls)
+                }
+            }
+        }
+        onDismissed: {
+            if (!root.answered)
+                root.picked([])
+            root.answered = false
+        }
     }
 
     FileDialog {
@@ -21,6 +51,7 @@ Item {
         title: ImageUtil.pickerMessage(root.limit)
         acceptLabel: ImageUtil.pickerAcceptLabel()
         nameFilters: ImageUtil.pickerNameFilters()
+        currentFolder: ImageUtil.pickerStartFolder()
         fileMode: ImageUtil.allowsMultiple(root.limit) ? FileDialog.OpenFiles : FileDialog.OpenFile
         onAccepted: root.picked(ImageUtil.chosen(dialog.selectedFiles, root.limit))
         onRejected: root.picked([])
