@@ -11,19 +11,6 @@ class TstUiClickTargets : public QObject
 {
     Q_OBJECT
 
-    // Files rewritten on another branch; each leaves this list once it uses
-    // the kit's kinds.
-    static QStringList notYetKit()
-    {
-        return {
-            QStringLiteral("features/chat/ChatsView.qml"),
-            QStringLiteral("features/discover/DiscoverView.qml"),
-            QStringLiteral("features/discover/DiscoverCardView.qml"),
-            QStringLiteral("features/discover/DeckButton.qml"),
-            QStringLiteral("features/discover/EnergyStrip.qml"),
-        };
-    }
-
 public:
     // The raw click targets in `qml`, as "line: text".
     static QStringList rawTargets(const QString &qml)
@@ -76,8 +63,6 @@ private slots:
         while (it.hasNext()) {
             const QString path = it.next();
             const QString rel = root.relativeFilePath(path);
-            if (notYetKit().contains(rel))
-                continue;
             QFile file(path);
             QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
             ++files;
