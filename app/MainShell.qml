@@ -14,6 +14,8 @@ Rectangle {
     id: shellView
     objectName: "mainShell"
     color: C.bg
+    // The conversation opened last, whose row takes the focus back.
+    property int lastChatTid: 0
 
     ShellState {
         id: shell
@@ -43,12 +45,16 @@ Rectangle {
                     text: "Vorn"
                     font: AppFont.system(19, Font.Bold)
                     color: C.brand
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Pelaro"
                     font: AppFont.small(10)
                     color: C.sub
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
 
@@ -106,12 +112,16 @@ Rectangle {
                             maximumLineCount: 1
                             font: AppFont.medium(12)
                             color: C.ink
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                         }
                         Text {
                             objectName: "footerPoints"
                             text: shell.pointsText
                             font: AppFont.small(10)
                             color: C.sub
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                         }
                     }
                 }
@@ -126,8 +136,11 @@ Rectangle {
                     height: badgeLabel.implicitHeight + 2
                     radius: height / 2
                     color: C.brand
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: shell.badgeSpoken
                     Text {
                         id: badgeLabel
+                        Accessible.ignored: true
                         anchors.centerIn: parent
                         text: shell.badgeText
                         font: AppFont.small(9.5)
@@ -153,16 +166,36 @@ Rectangle {
         anchors.right: parent.right
         height: parent.height
 
-        Loader {
-            id: page
-            objectName: "tabPage"
+        // Under an open conversation the page stays mounted (the list keeps
+        // refreshing) but is inert: out of the Tab chain and unseen by
+        // screen readers. Closing the conversation gives the focus back to
+        // the control that had it, or to the conversation's row.
+        KitLayer {
+            id: pageLayer
+            objectName: "tabPageLayer"
             anchors.fill: parent
-            sourceComponent: {
-                switch (shell.currentTab) {
-                case Tab.Chats: return chatsPage
-                case Tab.Feed: return feedPage
-                case Tab.Profile: return mePage
-                default: return discoverPage
+            covered: shell.inChat
+            // The remembered control is gone (the list rebuilt its rows, or
+            // the conversation was blocked or deleted): its row if it is
+            // still listed, else the list's search field.
+            onFocusWanted: {
+                if (!KitFocus.focusNamed(page.item, "chatRow", "rowTid", shellView.lastChatTid)
+                        && !KitFocus.focusFirstField(page.item))
+                    pageLayer.forceActiveFocus()
+            }
+
+            Loader {
+                id: page
+                objectName: "tabPage"
+                anchors.fill: parent
+                focus: true
+                sourceComponent: {
+                    switch (shell.currentTab) {
+                    case Tab.Chats: return chatsPage
+                    case Tab.Feed: return feedPage
+                    case Tab.Profile: return mePage
+                    default: return discoverPage
+                    }
                 }
             }
         }
@@ -184,11 +217,15 @@ Rectangle {
                 color: C.bg
                 // Clicks stop here and never reach the tab page below.
                 MouseArea { anchors.fill: parent }
+                // With nothing over the conversation (sheets and alerts take
+                // their own keys), Escape goes back to the list.
+                Keys.onEscapePressed: shell.closeChat()
                 ChatView {
                     anchors.fill: parent
                     tid: parent.modelData
                     title: shell.chatTitle
                     onBack: shell.closeChat()
+                    Component.onCompleted: shellView.lastChatTid = tid
                 }
             }
         }
