@@ -39,3 +39,11 @@ QString KitText::trimSpaces(const QString &text)
         --end;
     return text.mid(start, end - start);
 }
+
+QString KitText::spokenMessage(bool mine, const QString &peer, const QString &body)
+{
+    QString who = mine ? QStringLiteral("我") : peer.trimmed();
+    if (who.isEmpty())
+        who = QStringLiteral("对方");
+    return who + QStringLiteral("：") + body;
+}

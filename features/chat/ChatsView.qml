@@ -162,6 +162,11 @@ Rectangle {
                             searchField.text = st.query
                     }
                 }
+                // "清空" hides itself: the keyboard goes back to the search field.
+                Connections {
+                    target: clearButton
+                    function onClicked() { searchField.forceActiveFocus(Qt.TabFocusReason) }
+                }
                 Button {
                     id: clearButton
                     objectName: "chatSearchClear"

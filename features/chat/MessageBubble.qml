@@ -19,6 +19,8 @@ Item {
     property string imageUrl
     // The peer's avatar ("" while it has not loaded) and the applied skin.
     property string peerAvatar
+    // Read out before each of the peer's messages.
+    property string peerName
     property string bubbleKey
     property string fontKey
     property string boardKey
@@ -55,7 +57,7 @@ Item {
             height: 168
             padding: 0
             text: "图片"
-            Accessible.name: text
+            Accessible.name: KitText.spokenMessage(row.mine, row.peerName, text)
             Accessible.onPressAction: if (enabled) clicked()
             Keys.onReturnPressed: row.activated()
             onClicked: row.activated()
@@ -106,7 +108,7 @@ Item {
                 selectedTextColor: color
                 activeFocusOnTab: false
                 Accessible.role: Accessible.StaticText
-                Accessible.name: text
+                Accessible.name: KitText.spokenMessage(row.mine, row.peerName, text)
             }
         }
 

@@ -48,6 +48,8 @@ SubPage {
                 text: st.segLabels[0]
                 filled: st.seg === 0
                 ink: C.ink
+                Accessible.checkable: true
+                Accessible.checked: st.seg === 0
                 focus: true
                 onClicked: st.seg = 0
             }
@@ -56,6 +58,8 @@ SubPage {
                 text: st.segLabels[1]
                 filled: st.seg === 1
                 ink: C.ink
+                Accessible.checkable: true
+                Accessible.checked: st.seg === 1
                 onClicked: st.seg = 1
             }
             CapsuleButton {
@@ -63,6 +67,8 @@ SubPage {
                 text: st.segLabels[2]
                 filled: st.seg === 2
                 ink: C.ink
+                Accessible.checkable: true
+                Accessible.checked: st.seg === 2
                 onClicked: st.seg = 2
             }
         }

@@ -116,7 +116,7 @@ Rectangle {
                         padding: 12
                         focusPolicy: Qt.StrongFocus
                         text: row.modelData.title
-                        Accessible.name: row.modelData.title
+                        Accessible.name: st.spokenTitle(row.modelData.title, row.modelData.read)
                         Accessible.description: row.modelData.body
                         Keys.onReturnPressed: st.tap(row.modelData)
                         onClicked: st.tap(row.modelData)

@@ -15,6 +15,26 @@ Rectangle {
         objectName: "loginState"
     }
 
+    // "获取验证码" greys out while the code is on its way: the focus it held
+    // goes on to the code field instead of dropping, so the next keys land
+    // where the code is typed.
+    property bool codeButtonFocused: false
+    Connections {
+        target: codeButton
+        function onActiveFocusChanged() {
+            if (codeButton.activeFocus)
+                page.codeButtonFocused = true
+            else if (codeButton.enabled)
+                page.codeButtonFocused = false
+        }
+        function onEnabledChanged() {
+            if (!codeButton.enabled && page.codeButtonFocused) {
+                page.codeButtonFocused = false
+                codeField.forceActiveFocus(Qt.TabFocusReason)
+            }
+        }
+    }
+
     // Return in any field signs in once the form allows it.
     component InputField: TextField {
         id: field
@@ -126,6 +146,7 @@ Rectangle {
                         width: parent.width
                         spacing: 8
                         InputField {
+                            id: codeField
                             objectName: "codeField"
                             caption: "验证码"
                             width: parent.width - codeButton.width - 8
