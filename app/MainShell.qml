@@ -173,6 +173,7 @@ Rectangle {
         KitLayer {
             id: pageLayer
             objectName: "tabPageLayer"
+            Accessible.role: Accessible.Pane
             anchors.fill: parent
             covered: shell.inChat
             // The remembered control is gone (the list rebuilt its rows, or

@@ -22,6 +22,7 @@ Rectangle {
     KitLayer {
         id: screenLayer
         objectName: "screenLayer"
+        Accessible.role: Accessible.Pane
         anchors.fill: parent
         base: true
         focus: true

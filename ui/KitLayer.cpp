@@ -152,10 +152,12 @@ void KitLayer::updateInert()
         QAccessibleEvent event(this, QAccessible::ObjectReorder);
         QAccessible::updateAccessibility(&event);
     }
-    if (!inert)
-        // Once the covering layer is gone: a conversation's page or a
-        // popup's content may still hold the focus until it is taken down.
-        QMetaObject::invokeMethod(this, &KitLayer::takeFocusBack, Qt::QueuedConnection);
+    if (inert || !m_window)
+        return;
+    // Once the covering layer is gone: a conversation's page or a popup's
+    // content may still hold the focus until it is taken down.
+    m_focusAtUncover = m_window->activeFocusItem();
+    QMetaObject::invokeMethod(this, &KitLayer::takeFocusBack, Qt::QueuedConnection);
 }
 
 void KitLayer::takeFocusBack()
@@ -165,10 +167,12 @@ void KitLayer::takeFocusBack()
     QQuickItem *now = m_window->activeFocusItem();
     if (now && (now == this || isAncestorOf(now)) && isControl(now))
         return;
-    // Settled on a live control elsewhere (e.g. a tab button that closed the
-    // conversation): leave it there.
-    if (isControl(now) && now->window() == m_window && now->isVisible() && now->isEnabled() && !insideInert(now)
-        && !now->isAncestorOf(this))
+    // Moved on since, to a live control elsewhere: leave it there. Still on
+    // what covered this layer (going away), or fallen back onto a scope: back.
+    const bool stale = now == m_focusAtUncover;
+    m_focusAtUncover = nullptr;
+    if (!stale && isControl(now) && now->window() == m_window && now->isVisible() && now->isEnabled()
+        && !insideInert(now) && !now->isAncestorOf(this))
         return;
     if (restoreFocus())
         return;

@@ -72,6 +72,7 @@ private:
     bool m_base = false;
     bool m_inert = false;
     QPointer<QQuickItem> m_lastFocus;
+    QPointer<QQuickItem> m_focusAtUncover;
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_focusWatch;
 };

@@ -38,6 +38,7 @@ Popup {
         id: layer
         objectName: "sheetLayer"
         focus: true
+        Accessible.role: Accessible.Pane
 
         Flickable {
             id: frame
