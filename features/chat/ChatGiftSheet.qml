@@ -43,17 +43,14 @@ Rectangle {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
-        Button {
+        LinkButton {
             id: closeButton
             objectName: "chatGiftClose"
             anchors.right: parent.right
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
             padding: 4
-            text: "关闭"
-            Accessible.name: text
-            Accessible.onPressAction: if (enabled) clicked()
-            Keys.onReturnPressed: clicked()
+            title: "关闭"
             onClicked: root.dismissRequested()
             contentItem: Text {
                 text: closeButton.text

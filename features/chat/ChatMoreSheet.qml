@@ -39,17 +39,14 @@ Rectangle {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
-        Button {
+        LinkButton {
             id: closeButton
             objectName: "chatMoreClose"
             anchors.right: parent.right
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
             padding: 4
-            text: "关闭"
-            Accessible.name: text
-            Accessible.onPressAction: if (enabled) clicked()
-            Keys.onReturnPressed: clicked()
+            title: "关闭"
             onClicked: root.dismissRequested()
             contentItem: Text {
                 text: closeButton.text
@@ -99,7 +96,7 @@ Rectangle {
                         height: 1
                         color: C.line
                     }
-                    Button {
+                    RowButton {
                         id: rowButton
                         objectName: "chatMoreRow_" + entry.modelData.title
                         width: parent.width
@@ -108,10 +105,7 @@ Rectangle {
                         rightPadding: 16
                         topPadding: 13
                         bottomPadding: 13
-                        text: entry.modelData.title
-                        Accessible.name: text
-                        Accessible.onPressAction: if (enabled) clicked()
-                        Keys.onReturnPressed: clicked()
+                        title: entry.modelData.title
                         onClicked: root.cs.chooseMore(entry.index)
                         contentItem: Item {
                             implicitHeight: rowTitle.implicitHeight

@@ -51,15 +51,12 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 10
 
-            Button {
+            LinkButton {
                 id: backButton
                 objectName: "chatBackButton"
                 anchors.verticalCenter: parent.verticalCenter
                 padding: 2
-                text: "返回消息"
-                Accessible.name: text
-                Accessible.onPressAction: if (enabled) clicked()
-                Keys.onReturnPressed: clicked()
+                title: "返回消息"
                 onClicked: page.back()
                 background: Rectangle {
                     color: "transparent"
@@ -131,21 +128,21 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             visible: st.hasPeer
             spacing: 10
-            ChatIconButton {
+            IconButton {
                 objectName: "chatProfileButton"
                 glyph: "person.crop.circle"
                 tip: "查看对方资料"
                 enabled: st.peerReady
                 onClicked: st.openDetail()
             }
-            ChatIconButton {
+            IconButton {
                 objectName: "chatCompatButton"
                 glyph: "chart.bar.doc.horizontal"
                 tip: "契合度报告"
                 enabled: st.peerReady
                 onClicked: st.openCompatReport()
             }
-            ChatIconButton {
+            IconButton {
                 objectName: "chatMoreButton"
                 glyph: "ellipsis.circle"
                 tip: "更多"
@@ -302,7 +299,7 @@ Rectangle {
                 Repeater {
                     id: giftChips
                     model: st.giftBar
-                    delegate: Button {
+                    delegate: CapsuleButton {
                         id: chip
                         required property var modelData
                         required property int index
@@ -312,10 +309,8 @@ Rectangle {
                         rightPadding: 10
                         topPadding: 5
                         bottomPadding: 5
-                        text: chip.modelData.name
-                        Accessible.name: chip.modelData.name + " " + chip.modelData.priceText
-                        Accessible.onPressAction: if (enabled) clicked()
-                        Keys.onReturnPressed: clicked()
+                        title: chip.modelData.name
+                        accessibleName: chip.modelData.name + " " + chip.modelData.priceText
                         onClicked: st.sendGiftAt(chip.index)
                         contentItem: Row {
                             spacing: 5
@@ -373,7 +368,7 @@ Rectangle {
             limit: 1
             onPicked: urls => st.pickImage(urls)
         }
-        Button {
+        IconButton {
             id: photoButton
             objectName: "chatPhotoButton"
             x: 14
@@ -382,13 +377,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             enabled: !st.uploading
             padding: 0
-            text: "发送图片"
-            Accessible.name: text
-            Accessible.onPressAction: if (enabled) clicked()
-            ToolTip.visible: hovered
-            ToolTip.text: text
-            ToolTip.delay: 500
-            Keys.onReturnPressed: clicked()
+            tip: "发送图片"
             onClicked: picker.open()
             background: Rectangle {
                 color: "transparent"
@@ -415,7 +404,7 @@ Rectangle {
                 }
             }
         }
-        Button {
+        IconButton {
             id: giftButton
             objectName: "chatGiftButton"
             anchors.left: photoButton.right
@@ -424,13 +413,7 @@ Rectangle {
             height: 30
             anchors.verticalCenter: parent.verticalCenter
             padding: 0
-            text: "送礼物"
-            Accessible.name: text
-            Accessible.onPressAction: if (enabled) clicked()
-            ToolTip.visible: hovered
-            ToolTip.text: text
-            ToolTip.delay: 500
-            Keys.onReturnPressed: clicked()
+            tip: "送礼物"
             onClicked: st.openGifts()
             background: Rectangle {
                 color: "transparent"
@@ -483,7 +466,7 @@ Rectangle {
                     field.text = st.input
             }
         }
-        Button {
+        CapsuleButton {
             id: sendButton
             objectName: "chatSendButton"
             anchors.right: parent.right
@@ -494,10 +477,7 @@ Rectangle {
             rightPadding: 16
             topPadding: 9
             bottomPadding: 9
-            text: "发送"
-            Accessible.name: text
-            Accessible.onPressAction: if (enabled) clicked()
-            Keys.onReturnPressed: clicked()
+            title: "发送"
             onClicked: st.send()
             contentItem: Text {
                 text: sendButton.text

@@ -49,17 +49,15 @@ Item {
         y: row.height - height
         spacing: 3
 
-        Button {
+        CardButton {
             id: picture
             objectName: "messagePicture"
             visible: row.isImage
             width: 168
             height: 168
             padding: 0
-            text: "图片"
-            Accessible.name: KitText.spokenMessage(row.mine, row.peerName, text)
-            Accessible.onPressAction: if (enabled) clicked()
-            Keys.onReturnPressed: row.activated()
+            title: "图片"
+            accessibleName: KitText.spokenMessage(row.mine, row.peerName, title)
             onClicked: row.activated()
             contentItem: NetImage {
                 url: row.imageUrl

@@ -66,36 +66,20 @@ SubPage {
                 spacing: 10
                 Repeater {
                     model: st.options
-                    // A RadioButton, as a role set on a plain button is reset
-                    // to a button when a screen reader starts after the page.
-                    // The state's choice decides what is checked, not the press.
-                    delegate: RadioButton {
+                    // The state's choice decides what is chosen, not the press.
+                    delegate: RadioChip {
                         id: row
                         required property string modelData
                         required property int index
-                        readonly property bool chosen: st.reason === modelData
                         objectName: "reportReason_" + index
                         width: reasons.width
-                        text: modelData
-                        autoExclusive: false
-                        checked: row.chosen
-                        onCheckedChanged: if (row.checked !== row.chosen) row.checked = Qt.binding(() => row.chosen)
-                        indicator: Item {}
-                        spacing: 0
+                        title: modelData
+                        chosen: st.reason === modelData
                         leftPadding: 12
                         rightPadding: 12
                         topPadding: 9
                         bottomPadding: 9
-                        Accessible.name: text
-                        Accessible.checkable: true
-                        Accessible.checked: row.chosen
-                        Accessible.onPressAction: if (row.enabled) row.clicked()
-                        Keys.onReturnPressed: row.clicked()
-                        Keys.onEnterPressed: row.clicked()
-                        onClicked: {
-                            st.reason = modelData
-                            row.checked = Qt.binding(() => row.chosen)
-                        }
+                        onClicked: st.reason = modelData
                         contentItem: RowLayout {
                             spacing: 8
                             IconGlyph {

@@ -33,19 +33,14 @@ ColumnLayout {
             Layout.alignment: Qt.AlignVCenter
             spacing: 8
         }
-        Button {
+        LinkButton {
             id: closeButton
             // Named as the shared frame's "关闭", so every sheet closes alike.
             objectName: "subPageClose"
-            text: "关闭"
-            flat: true
+            title: "关闭"
             padding: 4
-            focusPolicy: Qt.StrongFocus
-            Accessible.name: text
-            Accessible.onPressAction: if (enabled) clicked()
             Layout.alignment: Qt.AlignVCenter
             onClicked: root.closeClicked()
-            Keys.onReturnPressed: root.closeClicked()
             contentItem: Text {
                 text: closeButton.text
                 font: AppFont.body(13)

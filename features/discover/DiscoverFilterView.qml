@@ -29,38 +29,13 @@ Rectangle {
         firstChip.forceActiveFocus()
     }
 
-    // A radio button, as a role set on another control is reset to a button
-    // when a screen reader starts after the page; it never selects itself.
-    component SeekChip: RadioButton {
-        id: chip
-        property bool on: false
-        leftPadding: 14
-        rightPadding: 14
+    // One choice of "想认识": the kit's radio chip in the brand's soft tint.
+    component SeekChip: RadioChip {
         topPadding: 7
         bottomPadding: 7
-        focusPolicy: Qt.StrongFocus
-        autoExclusive: false
-        checked: chip.on
-        onCheckedChanged: if (chip.checked !== chip.on) chip.checked = Qt.binding(() => chip.on)
-        indicator: Item {}
-        Accessible.onPressAction: if (chip.enabled) chip.clicked()
-        Accessible.name: chip.text
-        Accessible.checkable: true
-        Accessible.checked: chip.on
-        Keys.onReturnPressed: chip.clicked()
-        Keys.onEnterPressed: chip.clicked()
-        contentItem: Text {
-            text: chip.text
-            font: AppFont.medium(12.5)
-            color: chip.on ? "white" : C.brand
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-        }
-        background: Rectangle {
-            radius: height / 2
-            color: chip.on ? C.brand : C.brandSoft
-            FocusRing { shown: chip.visualFocus }
-        }
+        idleText: C.brand
+        idleFill: C.brandSoft
+        borderWidth: 0
     }
 
     component AgeSlider: RowLayout {
@@ -138,24 +113,13 @@ Rectangle {
                 Accessible.name: text
             }
             Item { Layout.fillWidth: true }
-            Button {
+            LinkButton {
                 id: closeButton
                 objectName: "filterClose"
-                text: "关闭"
-                flat: true
+                title: "关闭"
+                textFont: AppFont.body(13)
                 padding: 4
-                Accessible.name: text
                 onClicked: sheet.dismissRequested()
-                contentItem: Text {
-                    text: closeButton.text
-                    font: AppFont.body(13)
-                    color: C.sub
-                }
-                background: Rectangle {
-                    color: "transparent"
-                    radius: 6
-                    FocusRing { shown: closeButton.visualFocus }
-                }
             }
         }
         Rectangle {
@@ -196,22 +160,22 @@ Rectangle {
                         spacing: 8
                         SeekChip {
                             id: firstChip
-                            objectName: "seekChip_" + text
-                            text: fs.seekOptions[0]
-                            on: fs.seek === text
-                            onClicked: fs.seek = text
+                            objectName: "seekChip_" + title
+                            title: fs.seekOptions[0]
+                            chosen: fs.seek === title
+                            onClicked: fs.seek = title
                         }
                         SeekChip {
-                            objectName: "seekChip_" + text
-                            text: fs.seekOptions[1]
-                            on: fs.seek === text
-                            onClicked: fs.seek = text
+                            objectName: "seekChip_" + title
+                            title: fs.seekOptions[1]
+                            chosen: fs.seek === title
+                            onClicked: fs.seek = title
                         }
                         SeekChip {
-                            objectName: "seekChip_" + text
-                            text: fs.seekOptions[2]
-                            on: fs.seek === text
-                            onClicked: fs.seek = text
+                            objectName: "seekChip_" + title
+                            title: fs.seekOptions[2]
+                            chosen: fs.seek === title
+                            onClicked: fs.seek = title
                         }
                     }
                     HintLine {

@@ -45,17 +45,13 @@ Rectangle {
             Accessible.role: Accessible.Graphic
             Accessible.name: "图片"
         }
-        Button {
+        LinkButton {
             id: close
             objectName: "viewerClose"
-            text: "关闭"
+            title: "关闭"
             focus: true
-            flat: true
             padding: 4
             Layout.alignment: Qt.AlignHCenter
-            Accessible.name: text
-            Accessible.onPressAction: if (enabled) clicked()
-            Keys.onReturnPressed: clicked()
             onClicked: root.dismissRequested()
             contentItem: Text {
                 text: close.text

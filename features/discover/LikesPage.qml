@@ -43,32 +43,35 @@ SubPage {
 
         Row {
             spacing: 8
-            CapsuleButton {
+            RadioChip {
                 objectName: "likesSeg0"
-                text: st.segLabels[0]
-                filled: st.seg === 0
-                ink: C.ink
-                Accessible.checkable: true
-                Accessible.checked: st.seg === 0
+                title: st.segLabels[0]
+                chosen: st.seg === 0
+                textFont: AppFont.small(11.5)
+                idleFill: C.bg
+                horizontalPadding: 10
+                verticalPadding: 5
                 focus: true
                 onClicked: st.seg = 0
             }
-            CapsuleButton {
+            RadioChip {
                 objectName: "likesSeg1"
-                text: st.segLabels[1]
-                filled: st.seg === 1
-                ink: C.ink
-                Accessible.checkable: true
-                Accessible.checked: st.seg === 1
+                title: st.segLabels[1]
+                chosen: st.seg === 1
+                textFont: AppFont.small(11.5)
+                idleFill: C.bg
+                horizontalPadding: 10
+                verticalPadding: 5
                 onClicked: st.seg = 1
             }
-            CapsuleButton {
+            RadioChip {
                 objectName: "likesSeg2"
-                text: st.segLabels[2]
-                filled: st.seg === 2
-                ink: C.ink
-                Accessible.checkable: true
-                Accessible.checked: st.seg === 2
+                title: st.segLabels[2]
+                chosen: st.seg === 2
+                textFont: AppFont.small(11.5)
+                idleFill: C.bg
+                horizontalPadding: 10
+                verticalPadding: 5
                 onClicked: st.seg = 2
             }
         }
@@ -163,24 +166,35 @@ SubPage {
                     CapsuleButton {
                         objectName: "likesAnswer"
                         visible: st.seg === 0
-                        text: "回应"
-                        filled: true
-                        medium: true
+                        title: "回应"
+                        textColor: "white"
+                        fill: C.alpha(C.brand, enabled ? 1 : 0.4)
+                        textSize: 11.5
+                        verticalPadding: 5
                         enabled: st.busy !== card.modelData.uid
                         onClicked: st.answer(card.modelData.uid)
                     }
                     CapsuleButton {
                         objectName: "likesSkip"
                         visible: st.seg === 0
-                        text: "跳过"
+                        title: "跳过"
+                        textColor: C.sub
+                        fill: C.bg
+                        borderWidth: 0.8
+                        medium: false
+                        textSize: 11.5
+                        horizontalPadding: 10
+                        verticalPadding: 5
                         onClicked: st.skip(card.modelData.uid)
                     }
                     CapsuleButton {
                         objectName: "likesChat"
                         visible: st.seg === 1
-                        text: "去聊天"
-                        filled: true
-                        medium: true
+                        title: "去聊天"
+                        textColor: "white"
+                        fill: C.alpha(C.brand, enabled ? 1 : 0.4)
+                        textSize: 11.5
+                        verticalPadding: 5
                         onClicked: st.goChat(card.modelData.uid)
                     }
                     Pill {

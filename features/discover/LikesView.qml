@@ -53,9 +53,11 @@ Rectangle {
             }
             Item { Layout.fillWidth: true }
             LinkButton {
+                horizontalPadding: 4
+                verticalPadding: 3
                 objectName: "likesViewClose"
-                text: "关闭"
-                size: 13
+                title: "关闭"
+                textFont: AppFont.small(13)
                 focus: true
                 onClicked: root.dismissRequested()
             }
@@ -144,10 +146,10 @@ Rectangle {
                             Accessible.name: text
                         }
                     }
-                    Button {
+                    CapsuleButton {
                         id: respond
                         objectName: "likesViewRespond"
-                        text: "回应"
+                        title: "回应"
                         leftPadding: 13
                         rightPadding: 13
                         topPadding: 7
@@ -165,10 +167,10 @@ Rectangle {
                             FocusRing { shown: respond.visualFocus }
                         }
                     }
-                    Button {
+                    CapsuleButton {
                         id: ignore
                         objectName: "likesViewIgnore"
-                        text: "忽略"
+                        title: "忽略"
                         leftPadding: 13
                         rightPadding: 13
                         topPadding: 7

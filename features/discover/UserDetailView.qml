@@ -66,9 +66,11 @@ Rectangle {
             }
             Item { Layout.fillWidth: true }
             LinkButton {
+                horizontalPadding: 4
+                verticalPadding: 3
                 objectName: "userDetailClose"
-                text: "关闭"
-                size: 13
+                title: "关闭"
+                textFont: AppFont.small(13)
                 onClicked: root.dismissRequested()
             }
         }
@@ -342,8 +344,6 @@ Rectangle {
                         title: st.likeTitle
                         enabled: st.likeEnabled
                         onClicked: st.like()
-                        Accessible.role: Accessible.Button
-                        Accessible.name: st.likeTitle
                     }
                     GhostButton {
                         objectName: "userChatButton"
@@ -356,13 +356,17 @@ Rectangle {
                         onClicked: { st.showCompatReport = true; compatSheet.open() }
                     }
                     LinkButton {
+                        horizontalPadding: 4
+                        verticalPadding: 3
                         objectName: "userReportButton"
-                        text: "举报"
+                        title: "举报"
                         onClicked: { st.showReport = true; reportSheet.open() }
                     }
                     LinkButton {
+                        horizontalPadding: 4
+                        verticalPadding: 3
                         objectName: "userBlockButton"
-                        text: "拉黑"
+                        title: "拉黑"
                         tint: C.brand
                         onClicked: { st.showBlockConfirm = true; blockAlert.open() }
                     }

@@ -44,6 +44,7 @@ Rectangle {
             LinkButton {
                 objectName: "commentClose"
                 title: "关闭"
+                textFont: AppFont.body(13)
                 onClicked: root.dismissRequested()
             }
         }

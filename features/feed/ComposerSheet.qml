@@ -51,6 +51,7 @@ Rectangle {
             LinkButton {
                 objectName: "composerClose"
                 title: "关闭"
+                textFont: AppFont.body(13)
                 onClicked: root.dismissRequested()
             }
         }
@@ -162,18 +163,15 @@ Rectangle {
                         image: thumb.modelData
                         corner: 8
                     }
-                    AbstractButton {
+                    IconButton {
                         id: remove
                         objectName: "composerRemove"
                         anchors.top: parent.top
                         anchors.right: parent.right
                         anchors.margins: 3
-                        padding: 0
-                        focusPolicy: Qt.StrongFocus
-                        Accessible.role: Accessible.Button
-                        Accessible.name: "移除图片 " + (thumb.index + 1)
-                        Keys.onReturnPressed: remove.clicked()
-                        Keys.onEnterPressed: remove.clicked()
+                        implicitWidth: 18
+                        implicitHeight: 18
+                        tip: "移除图片 " + (thumb.index + 1)
                         onClicked: st.removePicture(thumb.index)
                         contentItem: IconGlyph {
                             name: "xmark.circle.fill"
@@ -188,7 +186,7 @@ Rectangle {
                     }
                 }
             }
-            AbstractButton {
+            CardButton {
                 id: addTile
                 objectName: "composerAdd"
                 visible: st.addTileVisible
@@ -196,11 +194,7 @@ Rectangle {
                 width: 64
                 height: 64
                 padding: 0
-                focusPolicy: Qt.StrongFocus
-                Accessible.role: Accessible.Button
-                Accessible.name: "添加图片 " + st.pictureCounter
-                Keys.onReturnPressed: addTile.clicked()
-                Keys.onEnterPressed: addTile.clicked()
+                accessibleName: "添加图片 " + st.pictureCounter
                 onClicked: picker.open()
                 background: Rectangle {
                     radius: 8

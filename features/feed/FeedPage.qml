@@ -39,13 +39,13 @@ Rectangle {
                 }
                 Row {
                     spacing: 8
-                    SegmentButton {
+                    RadioChip {
                         objectName: "segmentSquare"
                         title: "广场"
                         chosen: st.seg === 0
                         onClicked: st.seg = 0
                     }
-                    SegmentButton {
+                    RadioChip {
                         objectName: "segmentMine"
                         title: "我的"
                         chosen: st.seg === 1

@@ -107,18 +107,14 @@ CardBox {
         Layout.preferredHeight: 112
         Repeater {
             model: root.pictures
-            delegate: AbstractButton {
+            delegate: CardButton {
                 id: cell
                 required property string modelData
                 required property int index
                 objectName: "postPicture"
                 width: (cells.width - cells.spacing * (root.pictures.length - 1)) / root.pictures.length
                 height: 112
-                focusPolicy: Qt.StrongFocus
-                Accessible.role: Accessible.Button
-                Accessible.name: "图片 " + (cell.index + 1)
-                Keys.onReturnPressed: cell.clicked()
-                Keys.onEnterPressed: cell.clicked()
+                accessibleName: "图片 " + (cell.index + 1)
                 onClicked: root.image(cell.modelData)
                 contentItem: NetImage {
                     url: cell.modelData

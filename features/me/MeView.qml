@@ -200,20 +200,17 @@ Rectangle {
             }
 
             // Check-in entry.
-            Button {
+            RowButton {
                 id: checkin
                 objectName: "meCheckinEntry"
                 visible: view.hasUser
                 Layout.fillWidth: true
-                text: "每日签到 · 积分抽奖"
-                focusPolicy: Qt.StrongFocus
-                Accessible.name: text
+                title: "每日签到 · 积分抽奖"
                 Accessible.description: view.checkinText
                 leftPadding: 16
                 rightPadding: 16
                 topPadding: 13
                 bottomPadding: 13
-                Keys.onReturnPressed: st.open("lottery")
                 onClicked: st.open("lottery")
                 background: Rectangle {
                     color: C.brand
@@ -278,15 +275,11 @@ Rectangle {
                             text: view.memberPill
                         }
                         Item { Layout.fillWidth: true }
-                        Button {
+                        LinkButton {
                             id: memberButton
                             objectName: "memberButton"
-                            text: view.memberButton
-                            flat: true
+                            title: view.memberButton
                             padding: 2
-                            focusPolicy: Qt.StrongFocus
-                            Accessible.name: text
-                            Keys.onReturnPressed: st.open("member")
                             onClicked: st.open("member")
                             contentItem: Text {
                                 text: memberButton.text
@@ -335,61 +328,61 @@ Rectangle {
                     Layout.leftMargin: 14
                     Layout.rightMargin: 14
                     spacing: 0
-                    SettingRow {
+                    RowButton {
                         objectName: "rowEditProfile"
                         iconName: "person.text.rectangle"
                         title: "编辑资料"
                         onClicked: st.open("editProfile")
                     }
                     RowDivider {}
-                    SettingRow {
+                    RowButton {
                         objectName: "rowCompat"
                         iconName: "chart.bar.doc.horizontal"
                         title: "契合档案"
-                        desc: view.compatDesc
+                        subtitle: view.compatDesc
                         onClicked: st.open("compat")
                     }
                     RowDivider {}
-                    SettingRow {
+                    RowButton {
                         objectName: "rowPrefs"
                         iconName: "slider.horizontal.3"
                         title: "偏好设置"
-                        desc: view.prefsDesc
+                        subtitle: view.prefsDesc
                         onClicked: st.open("prefs")
                     }
                     RowDivider {}
-                    SettingRow {
+                    RowButton {
                         objectName: "rowPrivacy"
                         iconName: "hand.raised"
                         title: "隐私与安全"
-                        desc: view.privacyDesc
+                        subtitle: view.privacyDesc
                         onClicked: st.open("privacy")
                     }
                     RowDivider {}
-                    SettingRow {
+                    RowButton {
                         objectName: "rowRealname"
                         iconName: "person.text.rectangle"
                         title: "实名认证"
-                        desc: view.realnameDesc
+                        subtitle: view.realnameDesc
                         onClicked: st.open("realname")
                     }
                     RowDivider {}
-                    SettingRow {
+                    RowButton {
                         objectName: "rowAvatarVerify"
                         iconName: "person.crop.square"
                         title: "头像认证"
-                        desc: view.avatarVerifyDesc
+                        subtitle: view.avatarVerifyDesc
                         onClicked: st.open("avatarVerify")
                     }
                     RowDivider {}
-                    SettingRow {
+                    RowButton {
                         objectName: "rowBlocks"
                         iconName: "nosign"
                         title: "黑名单"
                         onClicked: st.open("blocks")
                     }
                     RowDivider {}
-                    SettingRow {
+                    RowButton {
                         objectName: "rowCabinet"
                         iconName: "shippingbox"
                         title: "我的礼物柜"
@@ -397,7 +390,7 @@ Rectangle {
                     }
                     // The reminders have a route but no other way in.
                     RowDivider {}
-                    SettingRow {
+                    RowButton {
                         objectName: "rowBirthday"
                         iconName: "birthday.cake"
                         title: "生日提醒"
@@ -416,25 +409,22 @@ Rectangle {
                     Layout.leftMargin: 14
                     Layout.rightMargin: 14
                     spacing: 0
-                    SettingRow {
+                    RowButton {
                         objectName: "rowSettings"
                         iconName: "gearshape"
                         title: "设置"
                         onClicked: st.open("settings")
                     }
                     RowDivider {}
-                    Button {
+                    RowButton {
                         id: logoutRow
                         objectName: "rowLogout"
                         Layout.fillWidth: true
-                        text: "退出登录"
-                        focusPolicy: Qt.StrongFocus
-                        Accessible.name: text
+                        title: "退出登录"
                         leftPadding: 14
                         rightPadding: 14
                         topPadding: 13
                         bottomPadding: 13
-                                                Keys.onReturnPressed: logoutRow.clicked()
                         onClicked: logoutAlert.open()
                         background: Rectangle {
                             color: logoutRow.down ? C.alpha(C.ink, 0.04) : "transparent"

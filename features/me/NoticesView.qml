@@ -50,27 +50,13 @@ Rectangle {
                 title: "全部已读"
                 onClicked: st.markAll()
             }
-            Button {
+            LinkButton {
                 id: closeButton
                 objectName: "noticesClose"
-                text: "关闭"
-                flat: true
+                title: "关闭"
+                textFont: AppFont.body(13)
                 padding: 4
-                focusPolicy: Qt.StrongFocus
-                Accessible.name: text
-                Keys.onReturnPressed: page.dismissRequested()
                 onClicked: page.dismissRequested()
-                contentItem: Text {
-                    text: closeButton.text
-                    font: AppFont.body(13)
-                    color: C.sub
-                    textFormat: Text.PlainText
-                }
-                background: Rectangle {
-                    color: "transparent"
-                    radius: 6
-                    FocusRing { shown: closeButton.visualFocus }
-                }
             }
         }
 
@@ -108,17 +94,15 @@ Rectangle {
 
                 Repeater {
                     model: AppState.notices
-                    delegate: Button {
+                    delegate: CardButton {
                         id: row
                         required property var modelData
                         objectName: "noticeRow"
                         width: list.width - 2 * list.padding
                         padding: 12
-                        focusPolicy: Qt.StrongFocus
-                        text: row.modelData.title
-                        Accessible.name: st.spokenTitle(row.modelData.title, row.modelData.read)
+                        title: row.modelData.title
+                        accessibleName: st.spokenTitle(row.modelData.title, row.modelData.read)
                         Accessible.description: row.modelData.body
-                        Keys.onReturnPressed: st.tap(row.modelData)
                         onClicked: st.tap(row.modelData)
 
                         background: Rectangle {

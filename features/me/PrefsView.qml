@@ -66,27 +66,13 @@ Rectangle {
                 Accessible.name: text
             }
             Item { Layout.fillWidth: true }
-            Button {
+            LinkButton {
                 id: closeButton
                 objectName: "prefsClose"
-                text: "关闭"
-                flat: true
+                title: "关闭"
+                textFont: AppFont.body(13)
                 padding: 4
-                focusPolicy: Qt.StrongFocus
-                Accessible.name: text
-                Keys.onReturnPressed: page.dismissRequested()
                 onClicked: page.dismissRequested()
-                contentItem: Text {
-                    text: closeButton.text
-                    font: AppFont.body(13)
-                    color: C.sub
-                    textFormat: Text.PlainText
-                }
-                background: Rectangle {
-                    color: "transparent"
-                    radius: 6
-                    FocusRing { shown: closeButton.visualFocus }
-                }
             }
         }
 

@@ -97,7 +97,7 @@ SubPage {
                         onToggled: v => st.hideActive = v
                     }
                     RowDivider {}
-                    SettingRow {
+                    RowButton {
                         objectName: "settingsNotices"
                         iconName: "bell.badge"
                         title: "通知记录"
@@ -115,7 +115,7 @@ SubPage {
                     Layout.leftMargin: 14
                     Layout.rightMargin: 14
                     spacing: 0
-                    SettingRow {
+                    RowButton {
                         objectName: "settingsBubble"
                         iconName: "bubble.left"
                         title: "气泡样式"
@@ -123,7 +123,7 @@ SubPage {
                         onClicked: route.open("skins")
                     }
                     RowDivider {}
-                    SettingRow {
+                    RowButton {
                         objectName: "settingsFont"
                         iconName: "textformat"
                         title: "字体样式"
@@ -131,7 +131,7 @@ SubPage {
                         onClicked: route.open("skins")
                     }
                     RowDivider {}
-                    SettingRow {
+                    RowButton {
                         objectName: "settingsBoard"
                         iconName: "photo"
                         title: "背景样式"
@@ -149,28 +149,28 @@ SubPage {
                     Layout.leftMargin: 14
                     Layout.rightMargin: 14
                     spacing: 0
-                    SettingRow {
+                    RowButton {
                         objectName: "settingsVersion"
                         iconName: "info.circle"
                         title: "版本"
                         value: st.versionText
                     }
                     RowDivider {}
-                    SettingRow {
+                    RowButton {
                         objectName: "settingsOperator"
                         iconName: "building.2"
                         title: "运营方"
                         value: "Vorn"
                     }
                     RowDivider {}
-                    SettingRow {
+                    RowButton {
                         objectName: "settingsAgreement"
                         iconName: "doc.text"
                         title: "用户协议"
                         onClicked: route.open("legal")
                     }
                     RowDivider {}
-                    SettingRow {
+                    RowButton {
                         objectName: "settingsPolicy"
                         iconName: "hand.raised"
                         title: "隐私政策"
@@ -186,49 +186,49 @@ SubPage {
                     Layout.leftMargin: 14
                     Layout.rightMargin: 14
                     spacing: 0
-                    SettingRow {
+                    RowButton {
                         objectName: "settingsPrefs"
                         iconName: "slider.horizontal.3"
                         title: "偏好设置"
                         onClicked: route.open("prefs")
                     }
                     RowDivider {}
-                    SettingRow {
+                    RowButton {
                         objectName: "settingsBlocks"
                         iconName: "nosign"
                         title: "黑名单"
                         onClicked: route.open("blocks")
                     }
                     RowDivider {}
-                    SettingRow {
+                    RowButton {
                         objectName: "settingsGiftShop"
                         iconName: "gift"
                         title: "礼物商城"
                         onClicked: route.open("giftShop")
                     }
                     RowDivider {}
-                    SettingRow {
+                    RowButton {
                         objectName: "settingsRank"
                         iconName: "trophy"
                         title: "礼物榜"
                         onClicked: route.open("rank")
                     }
                     RowDivider {}
-                    SettingRow {
+                    RowButton {
                         objectName: "settingsInvite"
                         iconName: "person.badge.plus"
                         title: "邀请好友"
                         onClicked: route.open("invite")
                     }
                     RowDivider {}
-                    SettingRow {
+                    RowButton {
                         objectName: "settingsFeedback"
                         iconName: "bubble.left.and.exclamationmark.bubble.right"
                         title: "联系客服"
                         onClicked: route.open("feedback")
                     }
                     RowDivider {}
-                    SettingRow {
+                    RowButton {
                         objectName: "settingsDeactivate"
                         iconName: "person.crop.circle.badge.xmark"
                         title: "注销账号"

@@ -75,10 +75,10 @@ SubPage {
                         Item { Layout.fillWidth: true }
                         CapsuleButton {
                             objectName: "unblockButton"
-                            text: row.modelData.buttonTitle
+                            title: row.modelData.buttonTitle
                             enabled: !row.modelData.busy
                             textSize: 11.5
-                            vertical: 5
+                            verticalPadding: 5
                             leftPadding: 10
                             rightPadding: 10
                             onClicked: st.ask(row.modelData.id)

@@ -144,10 +144,10 @@ SubPage {
                                     Item { Layout.fillWidth: true }
                                     CapsuleButton {
                                         objectName: "cabinetRedeemButton"
-                                        text: card.modelData.buttonTitle
+                                        title: card.modelData.buttonTitle
                                         enabled: !card.modelData.busy
                                         textSize: 11.5
-                                        vertical: 5
+                                        verticalPadding: 5
                                         leftPadding: 10
                                         rightPadding: 10
                                         onClicked: st.redeem(card.modelData.id, option.modelData.key)

@@ -92,10 +92,10 @@ SubPage {
                         Item { Layout.fillWidth: true }
                         CapsuleButton {
                             objectName: "giftSendButton"
-                            text: entry.modelData.label
+                            title: entry.modelData.label
                             enabled: entry.modelData.enabled
                             textSize: 11.5
-                            vertical: 5
+                            verticalPadding: 5
                             textColor: entry.modelData.affordable ? "white" : C.sub
                             fill: entry.modelData.affordable ? C.brand : C.bg
                             onClicked: st.send(entry.index)

@@ -108,7 +108,7 @@ SubPage {
                         Item { Layout.fillWidth: true }
                         CapsuleButton {
                             objectName: "giftGiveButton"
-                            text: entry.modelData.buttonTitle
+                            title: entry.modelData.buttonTitle
                             enabled: entry.modelData.affordable
                             textColor: entry.modelData.affordable ? C.brand : C.sub
                             onClicked: st.goGive()

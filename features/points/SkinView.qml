@@ -87,9 +87,9 @@ SubPage {
                                     objectName: "skinSwitch"
                                     visible: card.modelData.state === "switch"
                                     enabled: !st.switching
-                                    text: card.modelData.buttonTitle
+                                    title: card.modelData.buttonTitle
                                     textSize: 11.5
-                                    vertical: 5
+                                    verticalPadding: 5
                                     leftPadding: 10
                                     rightPadding: 10
                                     onClicked: st.apply(card.modelData.slot, card.modelData.key)

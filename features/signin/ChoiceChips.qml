@@ -2,11 +2,8 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Vorn.UI
 
-// A row of capsule chips over [{value, label}]; the chip whose value equals
-// `current` is selected. Each chip takes Tab focus and answers Space and
-// Return; screen readers hear a radio button with its label and whether it is
-// selected (a role set on another control is reset to a button when a screen
-// reader starts after the page). A chip never selects itself.
+// A row of the kit's radio chips over [{value, label}]; the chip whose value
+// equals `current` is chosen. A chip never chooses itself: picked() asks.
 Row {
     id: chips
     property var options: []
@@ -18,43 +15,18 @@ Row {
 
     Repeater {
         model: chips.options
-        delegate: RadioButton {
+        delegate: RadioChip {
             id: chip
             required property var modelData
-            readonly property bool selected: chips.current === chip.modelData.value
             objectName: chips.objectName + "_" + chip.modelData.value
-            focusPolicy: Qt.StrongFocus
-            autoExclusive: false
-            checked: chip.selected
-            onCheckedChanged: if (chip.checked !== chip.selected) chip.checked = Qt.binding(() => chip.selected)
-            text: chip.modelData.label
-            Accessible.onPressAction: if (chip.enabled) chip.clicked()
-            Accessible.name: chip.modelData.label
-            Accessible.checkable: true
-            Accessible.checked: chip.selected
-            Keys.onReturnPressed: chips.picked(chip.modelData.value)
-            Keys.onEnterPressed: chips.picked(chip.modelData.value)
+            title: chip.modelData.label
+            chosen: chips.current === chip.modelData.value
+            textFont: AppFont.small(11.5)
+            idleFill: C.bg
+            borderWidth: chips.bordered ? 0.8 : 0
+            horizontalPadding: 10
+            verticalPadding: 5
             onClicked: chips.picked(chip.modelData.value)
-            implicitWidth: label.implicitWidth + 20
-            implicitHeight: label.implicitHeight + 10
-            indicator: Item {}
-            contentItem: Item {}
-            background: Rectangle {
-                radius: height / 2
-                color: chip.selected ? C.brand : C.bg
-                border.width: chips.bordered ? 0.8 : 0
-                border.color: chip.selected ? "transparent" : C.line
-                FocusRing { shown: chip.visualFocus }
-                Text {
-                    id: label
-                    anchors.centerIn: parent
-                    text: chip.modelData.label
-                    font: AppFont.small(11.5)
-                    color: chip.selected ? "white" : C.ink
-                    Accessible.ignored: true
-                }
-            }
-            HoverHandler { cursorShape: Qt.PointingHandCursor }
         }
     }
 }

@@ -155,21 +155,16 @@ Rectangle {
                             text: st.code
                             onTextEdited: st.code = text
                         }
-                        Button {
+                        CapsuleButton {
                             id: codeButton
                             objectName: "codeButton"
                             anchors.verticalCenter: parent.verticalCenter
                             width: 96
                             height: 38
                             padding: 0
-                            focusPolicy: Qt.StrongFocus
                             enabled: st.codeButtonEnabled
-                            text: st.codeButtonText
-                            Accessible.name: st.codeButtonText
-                            Accessible.onPressAction: if (codeButton.enabled) codeButton.clicked()
+                            title: st.codeButtonText
                             onClicked: st.sendCode()
-                            Keys.onReturnPressed: st.sendCode()
-                            Keys.onEnterPressed: st.sendCode()
                             contentItem: Text {
                                 text: st.codeButtonText
                                 font: AppFont.medium(12.5)
@@ -213,26 +208,16 @@ Rectangle {
                     }
                 }
 
-                // A check box: Tab reaches it, Space or Return ticks it. A real
-                // CheckBox, as a role set on another control is lost when a
-                // screen reader starts after the page.
-                CheckBox {
+                // The kit's check box: Tab reaches it, Space or Return ticks it.
+                ChipView {
                     id: agreementRow
                     objectName: "agreementRow"
                     width: parent.width
                     height: agreement.implicitHeight
                     padding: 0
-                    spacing: 0
-                    focusPolicy: Qt.StrongFocus
-                    checked: st.agreed
+                    on: st.agreed
                     text: agreementText.text
-                    Accessible.name: agreementText.text
-                    indicator: Item {}
-                    Accessible.onPressAction: st.toggleAgreed()
-                    Accessible.onToggleAction: st.toggleAgreed()
                     onClicked: st.toggleAgreed()
-                    Keys.onReturnPressed: st.toggleAgreed()
-                    Keys.onEnterPressed: st.toggleAgreed()
                     contentItem: Item {}
                     background: Item {
                         FocusRing { shown: agreementRow.visualFocus; radius: 6 }

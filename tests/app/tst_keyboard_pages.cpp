@@ -1,4 +1,5 @@
 #include "AppDriver.h"
+#include "SheetPages.h"
 
 #include <AppState.h>
 #include <VornService.h>
@@ -16,8 +17,8 @@
 
 using namespace AppDriver;
 
-// Every page of the conversation, points, compatibility and people areas,
-// opened in the kit's Sheet in a window at its minimum size (960×640) of a
+// Every page of the conversation, points, compatibility and people areas
+// (SheetPages), opened in the kit's Sheet in a window at its minimum size (960×640) of a
 // signed-in app against the stand-in, walked with the keyboard alone: one full
 // Tab cycle, where every stop must be on screen inside the sheet, show the
 // brand focus ring (text editors show their caret instead) and be named to
@@ -140,34 +141,12 @@ private:
             collectPressable(child, out);
     }
 
-    // An item over the window holding a Sheet with `page`; the page may use
-    // root.tid, root.uid, root.peer, root.photo and chatState.
+    // An item over the window holding a Sheet with `page`.
     std::unique_ptr<QQuickItem> presenter(const QString &page)
     {
-        QQmlEngine *engine = m_app->app->engine();
-        const QString source = QStringLiteral(
-            "import QtQuick\nimport Vorn.UI\nimport Vorn.Chat\nimport Vorn.Points\nimport Vorn.Compat\nimport Vorn.Discover\n"
-            "Item {\n id: root\n anchors.fill: parent\n z: 100\n"
-            " property int tid\n property int uid\n property string peer\n property string photo\n"
-            " readonly property var sheet: sheetUnderTest\n"
-            " ChatState { id: chatState; tid: root.tid; title: root.peer }\n"
-            " Sheet { id: sheetUnderTest; page: Component { %1 } }\n}\n").arg(page);
-        QQmlComponent component(engine);
-        component.setData(source.toUtf8(), QUrl(QStringLiteral("qrc:/keyboard_pages.qml")));
-        if (!component.isReady()) {
-            qWarning().noquote() << component.errorString();
-            return nullptr;
-        }
-        std::unique_ptr<QQuickItem> harness(qobject_cast<QQuickItem *>(component.beginCreate(engine->rootContext())));
-        if (!harness)
-            return nullptr;
-        harness->setProperty("tid", m_tid);
-        harness->setProperty("uid", m_uid);
-        harness->setProperty("peer", m_peer);
-        harness->setProperty("photo", m_photo);
-        harness->setParentItem(m_app->window()->contentItem());
-        component.completeCreate();
-        return harness;
+        return SheetPages::present(m_app->app->engine(), m_app->window()->contentItem(), page,
+                                   {{QStringLiteral("tid"), m_tid}, {QStringLiteral("uid"), m_uid},
+                                    {QStringLiteral("peer"), m_peer}, {QStringLiteral("photo"), m_photo}});
     }
 
 private slots:
@@ -195,29 +174,8 @@ private slots:
     void tabCycleAndEscape_data()
     {
         QTest::addColumn<QString>("page");
-        const char *pages[] = {
-            "ChatView { width: 900; height: 600; tid: root.tid; title: root.peer }",
-            "ChatGiftSheet { chat: chatState }",
-            "ChatMoreSheet { chat: chatState }",
-            "ReportReasonSheet { kind: \"user\"; targetId: root.uid; targetName: root.peer }",
-            "SkinView {}",
-            "CabinetView {}",
-            "BirthdayView {}",
-            "BlocksView {}",
-            "CheckinPage {}",
-            "LotteryView {}",
-            "GiftShopView {}",
-            "RankView {}",
-            "GiftSendSheet { tid: root.tid; peerName: root.peer }",
-            "CompatProfileView {}",
-            "CompatReportPage { uid: root.uid; name: root.peer }",
-            "MemberCenterPage {}",
-            "UserDetailView { uid: root.uid; fallbackName: root.peer }",
-            "LikesPage {}",
-            "ImageViewerSheet { url: root.photo }",
-        };
-        for (const char *page : pages)
-            QTest::newRow(QByteArray(page).left(QByteArray(page).indexOf(' ')).constData()) << QString::fromUtf8(page);
+        for (const QString &page : SheetPages::pages())
+            QTest::newRow(SheetPages::rowName(page).constData()) << page;
     }
 
     void tabCycleAndEscape()
@@ -374,8 +332,9 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<int>("presses");
         const char *controls[] = {
-            "Vorn.Discover CapsuleButton { text: \"回应\" }", "Vorn.Discover LinkButton { text: \"举报\" }",
-            "Vorn.Points CapsuleButton { text: \"去赠送\" }", "Vorn.Chat ChatIconButton { tip: \"更多\" }",
+            "Vorn.UI CapsuleButton { title: \"回应\" }", "Vorn.UI LinkButton { title: \"举报\" }",
+            "Vorn.UI RowButton { title: \"设置\" }", "Vorn.UI IconButton { tip: \"更多\" }",
+            "Vorn.UI CardButton { title: \"图片 1\" }",
         };
         for (const char *control : controls) {
             const QString c = QString::fromUtf8(control);

@@ -59,15 +59,15 @@ private slots:
             << "import Vorn.SignIn\nChoiceChips { objectName: \"g\"; current: \"f\"\n"
                "options: [{value: \"f\", label: \"女\"}, {value: \"m\", label: \"男\"}] }"
             << "g_m" << int(QAccessible::RadioButton) << "g_f" << false;
-        QTest::newRow("feed segment")
-            << "import Vorn.Feed\nRow { property bool a: true\n"
-               "SegmentButton { objectName: \"s1\"; title: \"推荐\"; chosen: a; onClicked: a = true }\n"
-               "SegmentButton { objectName: \"s2\"; title: \"关注\"; chosen: !a; onClicked: a = false } }"
+        QTest::newRow("kit radio chip")
+            << "import Vorn.UI\nRow { property bool a: true\n"
+               "RadioChip { objectName: \"s1\"; title: \"推荐\"; chosen: a; onClicked: a = true }\n"
+               "RadioChip { objectName: \"s2\"; title: \"关注\"; chosen: !a; onClicked: a = false } }"
             << "s2" << int(QAccessible::RadioButton) << "s1" << true;
-        QTest::newRow("feed segment, page refuses")
-            << "import Vorn.Feed\nRow {\n"
-               "SegmentButton { objectName: \"s1\"; title: \"推荐\"; chosen: true }\n"
-               "SegmentButton { objectName: \"s2\"; title: \"关注\"; chosen: false } }"
+        QTest::newRow("kit radio chip, page refuses")
+            << "import Vorn.UI\nRow {\n"
+               "RadioChip { objectName: \"s1\"; title: \"推荐\"; chosen: true }\n"
+               "RadioChip { objectName: \"s2\"; title: \"关注\"; chosen: false } }"
             << "s2" << int(QAccessible::RadioButton) << "s1" << false;
         QTest::newRow("discover filter chip")
             << "import Vorn.Discover\nDiscoverFilterView {}"

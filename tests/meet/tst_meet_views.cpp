@@ -211,7 +211,7 @@ private slots:
         QTRY_VERIFY(page.showing("DiscoverFilterView"));
         QCOMPARE(page.text("ageRange"), QStringLiteral("%1 - %2 岁").arg(s.prefs().ageMin).arg(s.prefs().ageMax));
         page.click("seekChip_女生");
-        QTRY_VERIFY(page.one("seekChip_女生")->property("on").toBool());
+        QTRY_VERIFY(page.one("seekChip_女生")->property("chosen").toBool());
         QCOMPARE(s.seekFilter(), QStringLiteral("全部"));
         page.click("filterReset");
         QTRY_COMPARE(page.text("ageRange"), QStringLiteral("18 - 99 岁"));

@@ -19,12 +19,28 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 // Every kit component, created the way the screens create them, inside a
 // real offscreen window.
 class TstUiComponents : public QObject
 {
     Q_OBJECT
 private:
+    // One of each kit button kind, objectName "c", left open for more lines.
+    static QList<std::pair<const char *, QByteArray>> kitKinds()
+    {
+        return {
+            {"KitButton", "KitButton { objectName: \"c\"; title: \"登录\";"},
+            {"CapsuleButton", "CapsuleButton { objectName: \"c\"; title: \"回应\";"},
+            {"LinkButton", "LinkButton { objectName: \"c\"; title: \"举报\"; glyph: \"heart\";"},
+            {"RowButton", "RowButton { objectName: \"c\"; width: 280; title: \"设置\"; subtitle: \"通知与隐私\"; iconName: \"gearshape\";"},
+            {"IconButton", "IconButton { objectName: \"c\"; tip: \"更多\"; glyph: \"ellipsis.circle\";"},
+            {"CardButton", "CardButton { objectName: \"c\"; width: 120; height: 120; title: \"图片 1\";"},
+            {"RadioChip", "RadioChip { objectName: \"c\"; title: \"推荐\";"},
+        };
+    }
+
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QObject> m_root;
 
@@ -512,6 +528,8 @@ private slots:
         QTest::newRow("ChipView") << QByteArray("ChipView { objectName: \"c\"; text: \"女\" }");
         QTest::newRow("KitSwitch") << QByteArray("KitSwitch { objectName: \"c\"; text: \"同城优先\" }");
         QTest::newRow("Stepper") << QByteArray("Stepper { objectName: \"c\"; text: \"最小 22\"; number: 22 }");
+        for (const auto &[kind, body] : kitKinds())
+            QTest::newRow(kind) << (body + " }");
     }
     void focusRing()
     {
@@ -539,6 +557,8 @@ private slots:
             QTest::addRow("GhostButton %s", name) << QByteArray("GhostButton { objectName: \"c\"; title: \"跳过\"; onClicked: presses++ }") << key;
             QTest::addRow("ChipView %s", name) << QByteArray("ChipView { objectName: \"c\"; text: \"女\"; onClicked: presses++ }") << key;
             QTest::addRow("KitSwitch %s", name) << QByteArray("KitSwitch { objectName: \"c\"; text: \"同城\"; onToggled: presses++ }") << key;
+            for (const auto &[kind, body] : kitKinds())
+                QTest::addRow("%s %s", kind, name) << (body + " onClicked: presses++ }") << key;
         }
     }
     void keysPress()
@@ -562,6 +582,11 @@ private slots:
         QTest::newRow("GhostButton") << QByteArray("GhostButton { objectName: \"c\"; title: \"跳过\"; onClicked: presses++ }") << 1;
         QTest::newRow("ChipView") << QByteArray("ChipView { objectName: \"c\"; text: \"女\"; onClicked: presses++ }") << 1;
         QTest::newRow("SubPage close") << QByteArray("SubPage { title: \"设置\"; width: 300; height: 200; onDismissRequested: presses++ }") << 1;
+        QTest::newRow("KitSwitch") << QByteArray("KitSwitch { objectName: \"c\"; text: \"同城\"; onToggled: presses++ }") << 1;
+        for (const auto &[kind, body] : kitKinds()) {
+            QTest::newRow(kind) << (body + " onClicked: presses++ }") << 1;
+            QTest::addRow("%s disabled", kind) << (body + " enabled: false; onClicked: presses++ }") << 0;
+        }
     }
     void screenReaderPress()
     {
@@ -574,10 +599,64 @@ private slots:
             target = inner;
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(target);
         QVERIFY(face && face->actionInterface());
-        QVERIFY(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        // A greyed-out control offers nothing to press; pressing anyway does nothing.
+        QCOMPARE(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()), presses > 0);
         face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCoreApplication::processEvents();
         QCOMPARE(m_root->property("presses").toInt(), presses);
+    }
+
+    // Every kit control is named by its visible title (an icon-only one by its
+    // tooltip), has its role, offers its press (a chip or choice its toggle
+    // first), and reads as disabled, with nothing to press, while greyed out.
+    // Qt Quick 6.4 reports no item as disabled on its own.
+    void kitControlsToReaders_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("firstAction");
+        const QString press = QAccessibleActionInterface::pressAction();
+        const QString toggle = QAccessibleActionInterface::toggleAction();
+        const QStringList names = {u"登录"_s, u"回应"_s, u"举报"_s, u"设置"_s, u"更多"_s, u"图片 1"_s, u"推荐"_s};
+        int i = 0;
+        for (const auto &[kind, body] : kitKinds()) {
+            const bool choice = QByteArray(kind) == "RadioChip";
+            QTest::newRow(kind) << (body + " }") << names.at(i++) << int(choice ? QAccessible::RadioButton : QAccessible::Button)
+                                << (choice ? toggle : press);
+        }
+        QTest::newRow("BrandButton") << QByteArray("BrandButton { title: \"提交\" }") << u"提交"_s << int(QAccessible::Button) << press;
+        QTest::newRow("GhostButton") << QByteArray("GhostButton { objectName: \"c\"; title: \"更多\" }") << u"更多"_s << int(QAccessible::Button) << press;
+        QTest::newRow("ChipView") << QByteArray("ChipView { objectName: \"c\"; text: \"女\" }") << u"女"_s << int(QAccessible::CheckBox) << toggle;
+        QTest::newRow("KitSwitch") << QByteArray("KitSwitch { objectName: \"c\"; text: \"同城\" }") << u"同城"_s << int(QAccessible::CheckBox) << toggle;
+        QTest::newRow("SubPage close") << QByteArray("SubPage { title: \"设置\"; width: 300; height: 200 }") << u"关闭"_s << int(QAccessible::Button) << press;
+    }
+    void kitControlsToReaders()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, name);
+        QFETCH(int, role);
+        QFETCH(QString, firstAction);
+        QVERIFY(show("Item { id: host; objectName: \"host\"; width: 300; height: 200\n" + body + " }", "import QtQuick.Controls.Basic"));
+        QQuickItem *target = item("c") ? item("c") : item("subPageClose");
+        if (!target)
+            target = item("brandButtonControl");
+        QVERIFY(target);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(target);
+        QVERIFY(face && face->actionInterface());
+        QCOMPARE(face->text(QAccessible::Name), name);
+        if (role >= 0)
+            QCOMPARE(int(face->role()), role);
+        QVERIFY(!face->state().disabled);
+        QVERIFY(face->state().focusable);
+        QCOMPARE(face->actionInterface()->actionNames().value(0), firstAction);
+
+        item("host")->setEnabled(false);
+        QVERIFY(face->state().disabled);
+        QVERIFY(!face->state().focusable);
+        QVERIFY(face->actionInterface()->actionNames().isEmpty());
+        item("host")->setEnabled(true);
+        QVERIFY(!face->state().disabled);
     }
 
     // Screen readers that start after the page still hear a chip as a check

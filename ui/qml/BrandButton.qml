@@ -19,20 +19,15 @@ FocusScope {
     implicitHeight: row.implicitHeight + 20
     activeFocusOnTab: false
 
-    Button {
+    KitButton {
         id: control
         objectName: "brandButtonControl"
         anchors.fill: parent
         focus: true
         enabled: root.active
         padding: 0
-        text: root.label
-        Accessible.name: root.label
-        // Qt Quick 6.4 buttons ignore a screen reader's press unless handled.
-        Accessible.onPressAction: if (control.enabled) control.clicked()
+        title: root.label
         onClicked: root.clicked()
-        Keys.onReturnPressed: root.clicked()
-        Keys.onEnterPressed: root.clicked()
         contentItem: Item {}
         background: Rectangle {
             objectName: "brandButtonBackground"

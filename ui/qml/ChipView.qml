@@ -11,6 +11,8 @@ CheckBox {
     id: root
     property bool on: false
     property real textSize: 12
+    // Marks the kit's controls for the kit's accessibility interface.
+    readonly property bool kitControl: true
 
     focusPolicy: Qt.StrongFocus
     checked: root.on
@@ -24,8 +26,8 @@ CheckBox {
     // Qt Quick 6.4 buttons ignore a screen reader's press unless handled.
     Accessible.onPressAction: if (root.enabled) root.clicked()
     Accessible.onToggleAction: if (root.enabled) root.clicked()
-    Keys.onReturnPressed: root.clicked()
-    Keys.onEnterPressed: root.clicked()
+    Keys.onReturnPressed: if (root.enabled) root.clicked()
+    Keys.onEnterPressed: if (root.enabled) root.clicked()
     leftPadding: 14
     rightPadding: 14
     topPadding: 6

@@ -7,6 +7,8 @@ import Vorn.UI
 // to the title of its row so screen readers name it; toggled() as usual.
 Switch {
     id: root
+    // Marks the kit's controls for the kit's accessibility interface.
+    readonly property bool kitControl: true
 
     focusPolicy: Qt.StrongFocus
     padding: 0
@@ -14,8 +16,19 @@ Switch {
     implicitWidth: implicitIndicatorWidth + leftPadding + rightPadding
     implicitHeight: implicitIndicatorHeight + topPadding + bottomPadding
     Accessible.name: root.text
-    Keys.onReturnPressed: root.toggle(), root.toggled()
-    Keys.onEnterPressed: root.toggle(), root.toggled()
+    Accessible.checkable: true
+    Accessible.checked: root.checked
+    // A key or a screen reader's press or toggle flips it as a click does.
+    function flip() {
+        if (!root.enabled)
+            return
+        root.toggle()
+        root.toggled()
+    }
+    Accessible.onPressAction: root.flip()
+    Accessible.onToggleAction: root.flip()
+    Keys.onReturnPressed: root.flip()
+    Keys.onEnterPressed: root.flip()
     contentItem: Item {}
     indicator: Rectangle {
         objectName: "kitSwitchTrack"

@@ -37,24 +37,13 @@ Rectangle {
                 Accessible.name: text
             }
             Item { Layout.fillWidth: true }
-            Button {
+            LinkButton {
                 id: closeButton
                 objectName: "subPageClose"
-                text: "关闭"
-                Accessible.name: text
-                flat: true
+                title: "关闭"
+                textFont: AppFont.body(13)
                 padding: 4
                 onClicked: root.dismissRequested()
-                Accessible.onPressAction: root.dismissRequested()
-                contentItem: Text {
-                    text: closeButton.text
-                    font: AppFont.body(13)
-                    color: C.sub
-                    textFormat: Text.PlainText
-                }
-                background: Item {
-                    FocusRing { shown: closeButton.visualFocus }
-                }
                 Layout.alignment: Qt.AlignVCenter
             }
         }

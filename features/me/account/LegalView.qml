@@ -58,18 +58,17 @@ SubPage {
                     Layout.fillWidth: true
                     Repeater {
                         model: st.rows
-                        delegate: Button {
+                        delegate: RowButton {
                             id: row
                             required property var modelData
                             required property int index
                             objectName: "legalRow_" + index
                             width: parent.width
-                            flat: true
                             leftPadding: 14
                             rightPadding: 14
                             topPadding: 11
                             bottomPadding: 11
-                            Accessible.name: row.modelData.title
+                            title: row.modelData.title
                             onClicked: st.openDoc(row.modelData.key)
                             background: Item {
                                 Rectangle {

@@ -2,27 +2,26 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Vorn.UI
 
-// An icon-only button of the conversation header (30 × 30), named by its
-// tooltip; dimmed while disabled.
-Button {
+// An icon-only button, named by its tooltip `tip`; the symbol dims while
+// disabled.
+KitButton {
     id: root
     property string glyph
     property string tip
+    property real glyphSize: 14
+    property color tint: C.ink
 
-    width: 30
-    height: 30
+    title: root.tip
+    implicitWidth: 30
+    implicitHeight: 30
     padding: 0
-    text: tip
-    Accessible.name: tip
-    Accessible.onPressAction: if (enabled) clicked()
-    ToolTip.visible: hovered
-    ToolTip.text: tip
+    ToolTip.visible: root.hovered && root.tip !== ""
+    ToolTip.text: root.tip
     ToolTip.delay: 500
-    Keys.onReturnPressed: clicked()
     contentItem: IconGlyph {
         name: root.glyph
-        size: 14
-        color: C.ink
+        size: root.glyphSize
+        color: root.tint
         opacity: root.enabled ? 1 : 0.4
     }
     background: Rectangle {

@@ -3,30 +3,24 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Vorn.UI
 
-// The standard tappable row of the me tab's lists and the settings page:
-// icon, title, an optional second line, an optional trailing value and count,
-// and a chevron. A tap (or Space/Return with the focus) emits clicked().
-// The symbol's name is `iconName`: a button's own `icon` cannot be replaced.
-Button {
+// A full-width tappable row: an icon, the title, an optional subtitle, an
+// optional trailing value and count, and a chevron. Screen readers hear the
+// title as its name and the subtitle as its description. A caller with its own
+// row layout replaces `contentItem` and keeps the rest.
+KitButton {
     id: row
     property string iconName
-    property string title
-    property string desc: ""
+    property string subtitle: ""
     property int badge: 0
     property string value: ""
+    property bool chevron: true
 
     Layout.fillWidth: true
-    text: title
-    focusPolicy: Qt.StrongFocus
-    Accessible.role: Accessible.Button
-    Accessible.name: title
-    Accessible.description: desc
+    Accessible.description: row.subtitle
     leftPadding: 14
     rightPadding: 14
     topPadding: 13
     bottomPadding: 13
-    Keys.onReturnPressed: row.clicked()
-    Keys.onEnterPressed: row.clicked()
 
     background: Rectangle {
         color: row.down ? C.alpha(C.ink, 0.04) : "transparent"
@@ -37,11 +31,11 @@ Button {
     contentItem: RowLayout {
         spacing: 10
         IconGlyph {
+            visible: row.iconName !== ""
             name: row.iconName
             size: 13
             color: C.brand
             Layout.preferredWidth: 22
-            Accessible.ignored: true
         }
         ColumnLayout {
             spacing: 2
@@ -60,8 +54,8 @@ Button {
                 objectName: "settingRowDesc"
                 Layout.fillWidth: true
                 elide: Text.ElideRight
-                visible: row.desc !== ""
-                text: row.desc
+                visible: row.subtitle !== ""
+                text: row.subtitle
                 font: AppFont.small(10.5)
                 color: C.sub
                 textFormat: Text.PlainText
@@ -93,10 +87,10 @@ Button {
             }
         }
         IconGlyph {
+            visible: row.chevron
             name: "chevron.right"
             size: 10.5
             color: C.sub
-            Accessible.ignored: true
         }
     }
 }

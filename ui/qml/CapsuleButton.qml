@@ -2,38 +2,35 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Vorn.UI
 
-// The plain capsule button of a gift card: its own text and fill colours,
-// the kit's focus ring while it has keyboard focus.
-Button {
+// A capsule with a one-line title: `textColor` on `fill`, an optional hairline
+// border. GhostButton is its tinted preset.
+KitButton {
     id: root
     property color textColor: C.brand
     property color fill: C.brandSoft
     property real textSize: 12
-    property real vertical: 6
+    property bool medium: true
+    property real borderWidth: 0
+    property color borderColor: C.line
 
-    leftPadding: 12
-    rightPadding: 12
-    topPadding: vertical
-    bottomPadding: vertical
-    focusPolicy: Qt.StrongFocus
-    Accessible.name: text
-    Accessible.onPressAction: if (enabled) clicked()
-    Keys.onReturnPressed: root.clicked()
-    Keys.onEnterPressed: root.clicked()
+    horizontalPadding: 12
+    verticalPadding: 6
     contentItem: Text {
         objectName: "capsuleLabel"
-        Accessible.ignored: true
-        text: root.text
-        font: AppFont.medium(root.textSize)
+        text: root.title
+        font: root.medium ? AppFont.medium(root.textSize) : AppFont.small(root.textSize)
         color: root.textColor
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
+        Accessible.ignored: true
     }
     background: Rectangle {
         objectName: "capsuleFill"
         radius: height / 2
         color: root.fill
+        border.width: root.borderWidth
+        border.color: root.borderColor
         FocusRing { shown: root.visualFocus }
     }
 }

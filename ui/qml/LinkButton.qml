@@ -2,27 +2,17 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Vorn.UI
 
-// A plain-style button: an optional symbol and a text in one colour, no fill.
-// Screen readers hear `title` (or `accessibleName` when the text alone says
-// too little, such as a bare count).
-AbstractButton {
+// A plain text button: an optional symbol and the title in one colour, no
+// fill ("举报", "赞", "回应"). Half opaque while disabled.
+KitButton {
     id: root
-    property string title
     property string glyph
     property real glyphSize: 13
-    property font textFont: AppFont.body(13)
+    property font textFont: AppFont.small(11.5)
     property color tint: C.sub
-    property string accessibleName: root.title
 
-    focusPolicy: Qt.StrongFocus
     padding: 2
-    text: root.title
-    Accessible.role: Accessible.Button
-    Accessible.name: root.accessibleName
-    Keys.onReturnPressed: root.clicked()
-    Keys.onEnterPressed: root.clicked()
     opacity: enabled ? 1 : 0.5
-
     contentItem: Row {
         spacing: 5
         IconGlyph {
@@ -31,9 +21,9 @@ AbstractButton {
             name: root.glyph
             size: root.glyphSize
             color: root.tint
-            Accessible.ignored: true
         }
         Text {
+            objectName: "linkLabel"
             anchors.verticalCenter: parent.verticalCenter
             visible: root.title !== ""
             text: root.title
