@@ -19,19 +19,18 @@ Rectangle {
     // goes on to the code field instead of dropping, so the next keys land
     // where the code is typed.
     property bool codeButtonFocused: false
-    Connections {
-        target: codeButton
-        function onActiveFocusChanged() {
-            if (codeButton.activeFocus)
-                page.codeButtonFocused = true
-            else if (codeButton.enabled)
-                page.codeButtonFocused = false
-        }
-        function onEnabledChanged() {
-            if (!codeButton.enabled && page.codeButtonFocused) {
-                page.codeButtonFocused = false
-                codeField.forceActiveFocus(Qt.TabFocusReason)
-            }
+    readonly property bool codeButtonActive: codeButton.activeFocus
+    readonly property bool codeButtonLive: codeButton.enabled
+    onCodeButtonActiveChanged: {
+        if (page.codeButtonActive)
+            page.codeButtonFocused = true
+        else if (codeButton.enabled)
+            page.codeButtonFocused = false
+    }
+    onCodeButtonLiveChanged: {
+        if (!page.codeButtonLive && page.codeButtonFocused) {
+            page.codeButtonFocused = false
+            codeField.forceActiveFocus(Qt.TabFocusReason)
         }
     }
 

@@ -6,6 +6,9 @@
 
 #include <QAccessible>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -373,15 +376,20 @@ private slots:
         QTRY_VERIFY(sheet->property("opened").toBool());
         auto *root = sheet->property("pageItem").value<QQuickItem *>();
         QVERIFY(root);
+        auto multiLine = [root] {
+            QList<QQuickItem *> found;
+            QList<QQuickItem *> queue{root};
+            while (!queue.isEmpty()) {
+                QQuickItem *it = queue.takeFirst();
+                if (it->inherits("QQuickTextEdit") && !it->property("readOnly").toBool() && it->isVisible())
+                    found.append(it);
+                queue.append(it->childItems());
+            }
+            return found;
+        };
+        // Some pages show their form once their first load has answered.
         QList<QQuickItem *> editors;
-        QList<QQuickItem *> queue{root};
-        while (!queue.isEmpty()) {
-            QQuickItem *it = queue.takeFirst();
-            if (it->inherits("QQuickTextEdit") && !it->property("readOnly").toBool() && it->isVisible())
-                editors.append(it);
-            queue.append(it->childItems());
-        }
-        QVERIFY2(!editors.isEmpty(), qPrintable(file));
+        QTRY_VERIFY2_WITH_TIMEOUT(!(editors = multiLine()).isEmpty(), qPrintable(file), 10000);
         for (QQuickItem *editor : editors) {
             for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
                 reveal(editor);
