@@ -1,5 +1,6 @@
 #include "API.h"
 
+#include "AnswerRules.h"
 #include "CookieVault.h"
 #include "JsonRead.h"
 #include "KeychainStore.h"
@@ -8,6 +9,7 @@
 
 #include <QCoroSignal>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,8 +33,8 @@
 
 namespace {
 
-const QString kNetworkFailed = QStringLiteral("网络连接失败，请检查网络");
-const QString kNotHttp = QStringLiteral("响应异常");
+const QString &kNetworkFailed = AnswerRules::kNetworkFailed;
+const QString &kNotHttp = AnswerRules::kUnreadable;
 const QString kUploadFailed = QStringLiteral("上传失败");
 const QString kBadAddress = QStringLiteral("请求地址无效");
 constexpr char kUserAgent[] = "VornMac/1.0.0 (macOS)";
@@ -71,6 +73,9 @@ bool isTransportError(QNetworkReply::NetworkError error)
     return int(error) < 100 || error == QNetworkReply::ProtocolFailure;
 }
 
+// As many as the network stack would follow by itself.
+constexpr int kMaxHops = 50;
+
 struct DeleteLater
 {
     void operator()(QObject *o) const { o->deleteLater(); }
@@ -93,6 +98,9 @@ struct API::Prepared
     int idleMs = 0;
     // The session generation when the caller asked, not when the request left.
     quint64 generation = 0;
+    // Sent instead of the jar's cookies when set. Such a request speaks for
+    // another session: its answer's cookies and refusals are not this one's.
+    std::optional<QByteArray> cookieHeader;
 };
 
 QString API::host()
@@ -226,95 +234,121 @@ QCoro::Task<Result<QJsonValue>> API::exec(Prepared p)
     // sent before a sign-out cannot bring the session back.
     req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     req.setTransferTimeout(p.idleMs);
+    if (p.cookieHeader) {
+        req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        if (!p.cookieHeader->isEmpty())
+            req.setRawHeader("Cookie", *p.cookieHeader);
+    }
 
-    QNetworkReply *raw = nullptr;
-    if (p.method == "GET")
-        raw = m_nam->get(req);
-    else if (p.method == "DELETE")
-        raw = m_nam->deleteResource(req);
-    else if (p.method == "POST")
-        raw = m_nam->post(req, p.body.value_or(QByteArray()));
-    else if (p.method == "PUT")
-        raw = m_nam->put(req, p.body.value_or(QByteArray()));
-    else
-        raw = m_nam->sendCustomRequest(req, p.method, p.body.value_or(QByteArray()));
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(raw);
+    // Redirects are followed here, not by the network stack: Qt drops the body
+    // of a redirect it cannot follow, and with it the service's `detail`.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    const bool ownSession = !p.cookieHeader.has_value();
+    QByteArray method = p.method;
+    std::optional<QByteArray> body = p.body;
+    QElapsedTimer clock;
+    clock.start();
 
-    // An answer bigger than the cap is refused before it fills the memory.
-    auto oversize = std::make_shared<bool>(false);
-    const qint64 cap = m_limits.maxAnswerBytes;
-    auto refuseIfTooBig = [raw, cap, oversize](qint64 size) {
-        if (size > cap && !*oversize) {
-            *oversize = true;
-            raw->abort();
+    for (int hop = 0;; ++hop) {
+        QNetworkReply *raw = nullptr;
+        if (method == "GET")
+            raw = m_nam->get(req);
+        else if (method == "DELETE")
+            raw = m_nam->deleteResource(req);
+        else if (method == "POST")
+            raw = m_nam->post(req, body.value_or(QByteArray()));
+        else if (method == "PUT")
+            raw = m_nam->put(req, body.value_or(QByteArray()));
+        else
+            raw = m_nam->sendCustomRequest(req, method, body.value_or(QByteArray()));
+        std::unique_ptr<QNetworkReply, DeleteLater> reply(raw);
+
+        // An answer bigger than the cap is refused before it fills the memory.
+        auto oversize = std::make_shared<bool>(false);
+        const qint64 cap = m_limits.maxAnswerBytes;
+        auto refuseIfTooBig = [raw, cap, oversize](qint64 size) {
+            if (AnswerRules::tooBig(size, cap) && !*oversize) {
+                *oversize = true;
+                raw->abort();
+            }
+        };
+        connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, refuseIfTooBig] {
+            const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid())
+                refuseIfTooBig(length.toLongLong());
+        });
+        connect(raw, &QNetworkReply::readyRead, raw, [raw, refuseIfTooBig] { refuseIfTooBig(raw->bytesAvailable()); });
+
+        // One limit for the whole exchange, however many hops it takes.
+        auto *whole = new QTimer(raw);
+        whole->setSingleShot(true);
+        connect(whole, &QTimer::timeout, raw, [raw] { raw->abort(); });
+        whole->start(int(std::max<qint64>(0, m_limits.wholeMs - clock.elapsed())));
+
+        if (!raw->isFinished()) {
+            auto finished = qCoro(raw, &QNetworkReply::finished);
+            co_await finished;
         }
-    };
-    connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, refuseIfTooBig] {
-        const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid())
-            refuseIfTooBig(length.toLongLong());
-    });
-    // Cookies of a redirect's hop go into the jar as soon as its header has
-    // arrived, before the next hop is asked for, so that hop carries them; the
-    // final answer's wait until it has fully arrived.
-    auto takeCookies = [this, raw, generation] {
-        if (generation != m_generation)
-            return;
-        const auto cookies = raw->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>();
-        if (!cookies.isEmpty())
-            m_jar->setCookiesFromUrl(cookies, raw->url());
-    };
-    connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, takeCookies] {
-        // The statuses the network stack follows by itself.
-        static const QList<int> hops{301, 302, 303, 305, 307, 308};
-        const int code = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (hops.contains(code) && raw->hasRawHeader("Location"))
-            takeCookies();
-    });
-    connect(raw, &QNetworkReply::readyRead, raw, [raw, refuseIfTooBig] { refuseIfTooBig(raw->bytesAvailable()); });
+        whole->stop();
+        if (!self)
+            co_return R::failure(kNetworkFailed);
 
-    auto *whole = new QTimer(raw);
-    whole->setSingleShot(true);
-    connect(whole, &QTimer::timeout, raw, [raw] { raw->abort(); });
-    whole->start(m_limits.wholeMs);
+        const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (*oversize || isTransportError(raw->error()))
+            co_return R::failure(kNetworkFailed);
+        if (!status.isValid())
+            co_return R::failure(raw->error() == QNetworkReply::NoError ? kNotHttp : kNetworkFailed);
 
-    if (!raw->isFinished()) {
-        auto finished = qCoro(raw, &QNetworkReply::finished);
-        co_await finished;
+        // Cookies of every answer, a hop's before the next hop is asked for, so
+        // that hop carries them; never those of an answer to a request sent
+        // before a sign-out or on behalf of another session.
+        if (generation == m_generation && ownSession) {
+            const auto cookies = AnswerRules::cookiesFrom(raw->rawHeader("Set-Cookie"), raw->url());
+            if (!cookies.isEmpty())
+                m_jar->setCookiesFromUrl(cookies, raw->url());
+        }
+
+        const int code = status.toInt();
+        const QByteArray location = raw->rawHeader("Location");
+        // A Location that does not parse or leaves http(s) is no way on: the
+        // answer stands as it is, with its `detail`.
+        const std::optional<QUrl> target = AnswerRules::isFollowedHop(code, location)
+            ? AnswerRules::hopTarget(raw->url(), location)
+            : std::nullopt;
+        if (target) {
+            // A loop or a step from https down to http: as the network stack
+            // would, a transport failure.
+            const bool downgrade = raw->url().scheme() == QLatin1String("https")
+                && target->scheme() == QLatin1String("http");
+            if (downgrade || hop >= kMaxHops)
+                co_return R::failure(kNetworkFailed);
+            // 307 and 308 repeat the request; the others ask for the new place.
+            if (code != 307 && code != 308 && method != "GET") {
+                method = QByteArrayLiteral("GET");
+                body.reset();
+                req.setHeader(QNetworkRequest::ContentTypeHeader, QVariant());
+            }
+            req.setUrl(*target);
+            continue;
+        }
+
+        if (generation == m_generation && ownSession)
+            persistCookies();
+
+        const QByteArray bytes = raw->readAll();
+        const AnswerRules::Outcome outcome = AnswerRules::read(AnswerRules::kindOf(p.method), code, bytes);
+        if (outcome.ok())
+            co_return R::success(outcome.value);
+        if (ownSession && AnswerRules::endsSession(code, req.url().path()))
+            reportSessionRefused(outcome.error, generation);
+        co_return R::failure(outcome.error);
     }
-    whole->stop();
-    if (!self)
-        co_return R::failure(kNetworkFailed);
+}
 
-    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (*oversize || isTransportError(raw->error()))
-        co_return R::failure(kNetworkFailed);
-    if (!status.isValid())
-        co_return R::failure(raw->error() == QNetworkReply::NoError ? kNotHttp : kNetworkFailed);
-
-    if (generation == m_generation) {
-        takeCookies();
-        persistCookies();
-    }
-
-    const QByteArray bytes = raw->readAll();
-    const int code = status.toInt();
-    QJsonParseError parseError;
-    const QJsonDocument doc = bytes.isEmpty() ? QJsonDocument() : QJsonDocument::fromJson(bytes, &parseError);
-    if (code >= 200 && code <= 299) {
-        if (doc.isObject())
-            co_return R::success(doc.object());
-        if (doc.isArray())
-            co_return R::success(doc.array());
-        co_return R::success(QJsonObject());
-    }
-    QString message = QStringLiteral("请求失败(%1)").arg(code);
-    if (doc.isObject()) {
-        const QJsonValue detail = doc.object().value(QStringLiteral("detail"));
-        if (detail.isString() && !detail.toString().isEmpty())
-            message = detail.toString();
-    }
-    co_return R::failure(message);
+void API::reportSessionRefused(const QString &message, quint64 generation)
+{
+    if (generation == m_generation)
+        emit sessionRefused(message);
 }
 
 QCoro::Task<JsonResult> API::verb(QString path, QByteArray method, std::optional<QJsonObject> body)
@@ -322,6 +356,19 @@ QCoro::Task<JsonResult> API::verb(QString path, QByteArray method, std::optional
     auto prepared = request(path, method, body);
     if (!prepared)
         co_return JsonResult::failure(kBadAddress);
+    QCoro::Task<Result<QJsonValue>> exchange = exec(std::move(*prepared));
+    const Result<QJsonValue> r = co_await exchange;
+    if (!r.ok())
+        co_return JsonResult::failure(r.message());
+    co_return JsonResult::success(r.value.isObject() ? r.value.toObject() : QJsonObject());
+}
+
+QCoro::Task<JsonResult> API::postWithCookie(QString path, QString cookieHeader)
+{
+    auto prepared = request(path, QByteArrayLiteral("POST"), QJsonObject());
+    if (!prepared)
+        co_return JsonResult::failure(kBadAddress);
+    prepared->cookieHeader = cookieHeader.toUtf8();
     QCoro::Task<Result<QJsonValue>> exchange = exec(std::move(*prepared));
     const Result<QJsonValue> r = co_await exchange;
     if (!r.ok())

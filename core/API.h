@@ -65,6 +65,16 @@ public:
     // "delete" is a C++ keyword.
     QCoro::Task<JsonResult> del(QString path);
     QCoro::Task<Result<QString>> upload(QByteArray jpeg, QString fileName);
+    // A POST that carries the given Cookie header instead of the jar's: the
+    // sign-out tells the service about a session this client has already let go.
+    QCoro::Task<JsonResult> postWithCookie(QString path, QString cookieHeader);
+
+    // Which session a request or a socket belongs to; every clearSession() starts a new one.
+    quint64 sessionGeneration() const { return m_generation; }
+    // The service says a session is over (a 401 to a request of it, or the chat
+    // socket closed for it): sessionRefused is emitted with the service's text
+    // when `generation` is still the current session.
+    void reportSessionRefused(const QString &message, quint64 generation);
 
     // Saved session.
     QCoro::Task<> restoreCookies();
@@ -81,7 +91,7 @@ public:
         int idleMs = 60'000;          // no byte moved for this long: give up
         int uploadIdleMs = 90'000;
         int wholeMs = 90'000;         // a whole exchange, however busy
-        qint64 maxAnswerBytes = 8 * 1024 * 1024;
+        qint64 maxAnswerBytes = 32LL * 1024 * 1024;
     };
     void setLimits(const Limits &limits) { m_limits = limits; }
     Limits limits() const { return m_limits; }
@@ -94,6 +104,7 @@ public:
 Q_SIGNALS:
     void restoreFinished();
     void sessionSaved();
+    void sessionRefused(const QString &message);
 
 private:
     struct Prepared;

@@ -62,6 +62,16 @@ AppState::AppState(API *api, QObject *parent)
     const bool readable = stored.isValid() && stored.typeId() != QMetaType::QStringList
         && stored.canConvert<QString>();
     m_seekFilter = readable ? stored.toString() : QStringLiteral("全部");
+    // The service ended the session (another device signed out, the account
+    // was closed): the same as a sign-out here, with the service's words.
+    if (m_api) {
+        connect(m_api, &API::sessionRefused, this, [this](const QString &message) {
+            if (m_boot != Boot::Ready)
+                return;
+            endSessionHere();
+            showToast(message);
+        });
+    }
 }
 
 AppState::~AppState() = default;
@@ -197,11 +207,67 @@ QCoro::Task<AppState::Answer> AppState::awaitAnswer(QCoro::Task<JsonResult> requ
     co_return Answer{r, true};
 }
 
+AppState::LoadTicket AppState::startLoad(Load kind)
+{
+    return LoadTicket(currentSession(), kind, ++m_loadSeq[size_t(kind)]);
+}
+
+QCoro::Task<AppState::Answer> AppState::awaitLoad(Load kind, QCoro::Task<JsonResult> request)
+{
+    const LoadTicket ticket = startLoad(kind);
+    const JsonResult r = co_await request;
+    if (!ticket)
+        co_return Answer{r, false};
+    if (!r.ok()) {
+        showToast(r.message());
+        co_return Answer{r, false};
+    }
+    co_return Answer{r, true};
+}
+
+// ---- Ending the session ----
+
+void AppState::endSessionHere()
+{
+    // Answers still on their way belong to the account signing out.
+    startNewSession();
+    m_api->clearSession();
+
+    setMe(std::nullopt);
+    setToday(std::nullopt);
+    setPosts({});
+    setDiscover({});
+    setThreads({});
+    setLikes({});
+    setNotices({});
+    setUnread(0);
+    setNoticeUnread(0);
+    // Whatever else belongs to this account goes too, so the next one to sign
+    // in never sees it.
+    setPrefs(MatchPrefs());
+    setPrivacy(PrivacyPrefs());
+    setHasCompatProfile(false);
+    setLikesMutual({});
+    setLikesOut({});
+    setMatches({});
+    setMatchPeek(std::nullopt);
+    setLikesLeft(0);
+    setRemainingNew(0);
+    setNewLimit(0);
+    setCheckinDays({});
+    setTodayPoints(0);
+    setSkinBubble(QStringLiteral("bubble_default"));
+    setSkinFont(QStringLiteral("font_default"));
+    setSkinBoard(QStringLiteral("board_default"));
+    setBusy(false);
+    setBoot(Boot::LoggedOut);
+}
+
 // ---- Reloading the signed-in user ----
 
 QCoro::Task<> AppState::loadMe()
 {
-    const Answer r = co_await awaitAnswer(m_api->getObject(QStringLiteral("/api/me")));
+    const Answer r = co_await awaitLoad(Load::Me, m_api->getObject(QStringLiteral("/api/me")));
     if (!r.usable)
         co_return;
     const auto user = dObj(r.value, QStringLiteral("user"));

@@ -29,6 +29,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -402,6 +403,31 @@ private:
     };
     Session currentSession() { return Session(this, m_session); }
     void startNewSession() { ++m_session; }
+    // Ends the signed-in session here and now: a new session, the client's
+    // cookies (also the saved ones) gone, every field of the account reset and
+    // the sign-in page shown. Nothing waits for the service.
+    void endSessionHere();
+
+    // ---- The newest load wins ----
+    // Loads of the same fields overlap (a page shown twice, a reload after a
+    // write): each kind numbers its loads, and only the newest one started may
+    // fill its fields, even when an older one answers last.
+    enum class Load { Me, Discover, Likes, Matches, Today, Feed, Scenes, Notices, Checkin, Skins, Privacy, Count };
+    class LoadTicket
+    {
+    public:
+        explicit operator bool() const
+        {
+            return m_session && m_session.m_store->m_loadSeq[size_t(m_kind)] == m_seq;
+        }
+    private:
+        friend class AppState;
+        LoadTicket(Session session, Load kind, quint64 seq) : m_session(session), m_kind(kind), m_seq(seq) {}
+        Session m_session;
+        Load m_kind;
+        quint64 m_seq;
+    };
+    LoadTicket startLoad(Load kind);
 
     // A request of an operation, awaited. `usable` is false when the operation
     // must leave the store alone: the request failed (its message is then the
@@ -412,6 +438,9 @@ private:
         bool usable = false;
     };
     QCoro::Task<Answer> awaitAnswer(QCoro::Task<JsonResult> request);
+    // The same for a load: also not usable (and silent) once a newer load of
+    // the same kind has started.
+    QCoro::Task<Answer> awaitLoad(Load kind, QCoro::Task<JsonResult> request);
     // Takes a privacy answer to a request numbered `seq`, except for the
     // switches a newer request has been sent for.
     void applyPrivacy(const PrivacyPrefs &answer, quint64 seq);
@@ -468,8 +497,13 @@ private:
     QString m_seekFilter;
     API *m_api;
     quint64 m_session = 0;
-    // The newest conversation-list refresh started.
+    // Conversation-list refreshes by number: the newest one started, and the
+    // newest whose list and whose counts have been shown. A refresh shows what
+    // is newer than what is shown, so rounds slower than the timer still land.
     quint64 m_threadsSeq = 0;
+    quint64 m_threadsApplied = 0;
+    quint64 m_unreadApplied = 0;
+    std::array<quint64, size_t(Load::Count)> m_loadSeq{};
     // Privacy requests by number: the newest one started for each key, so an
     // answer never undoes a switch flipped after its request went out.
     quint64 m_privacySeq = 0;

@@ -10,6 +10,8 @@ using namespace Qt::StringLiterals;
 QCoro::Task<> AppState::applySignedIn(QJsonObject answer)
 {
     const Session self = currentSession();
+    // This answer is newer than any reload of the user still on its way.
+    startLoad(Load::Me);
     const auto user = dObj(answer, u"user"_s);
     setMe(user ? std::optional<Profile>(toProfile(*user)) : std::nullopt);
     setPrefs(toPrefs(answer));
@@ -17,6 +19,11 @@ QCoro::Task<> AppState::applySignedIn(QJsonObject answer)
     // them, so no page shows those of the one before.
     setPrivacy(toPrivacy(answer));
     setOnboarding(dStr(user.value_or(answer), u"onboarding"_s, u"done"_s));
+    // Whether the compatibility profile is complete: the me tab shows it, and
+    // sign-out forgot it. Learnt before the shell can show that tab.
+    co_await loadMatches();
+    if (!self)
+        co_return;
     // Last, so the root view already finds the user and the onboarding state.
     setBoot(Boot::Ready);
 
@@ -97,40 +104,12 @@ QCoro::Task<> AppState::login(QString phone, QString code, QString inviteCode)
 
 QCoro::Task<> AppState::logout()
 {
-    // Answers still on their way belong to the account signing out.
-    startNewSession();
-    const Session self = currentSession();
-    // Signing out is local in the end: the answer and any failure are ignored.
-    co_await m_api->post(u"/api/auth/logout"_s);
-    if (!self)
-        co_return;
-    m_api->clearSession();
-
-    setMe(std::nullopt);
-    setToday(std::nullopt);
-    setPosts({});
-    setDiscover({});
-    setThreads({});
-    setLikes({});
-    setNotices({});
-    setUnread(0);
-    setNoticeUnread(0);
-    // Whatever else belongs to this account goes too, so the next one to sign
-    // in never sees it.
-    setPrefs(MatchPrefs());
-    setPrivacy(PrivacyPrefs());
-    setHasCompatProfile(false);
-    setLikesMutual({});
-    setLikesOut({});
-    setMatches({});
-    setMatchPeek(std::nullopt);
-    setLikesLeft(0);
-    setRemainingNew(0);
-    setNewLimit(0);
-    setCheckinDays({});
-    setTodayPoints(0);
-    setSkinBubble(QStringLiteral("bubble_default"));
-    setSkinFont(QStringLiteral("font_default"));
-    setSkinBoard(QStringLiteral("board_default"));
-    setBoot(Boot::LoggedOut);
+    // Local first: the session, the saved cookies and the account's data go
+    // at once, so nothing started from now on carries this account's cookie
+    // and the sign-in page shows without waiting for the service.
+    const QString endedSession = m_api->cookieHeaderValue();
+    endSessionHere();
+    // The service is told with the session that ended. Its answer, or its
+    // failure, changes nothing: the client is signed out either way.
+    co_await m_api->postWithCookie(u"/api/auth/logout"_s, endedSession);
 }

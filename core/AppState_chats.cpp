@@ -20,21 +20,28 @@ QString chatPath(qint64 tid, const QString &suffix = QString())
 QCoro::Task<> AppState::refreshThreads()
 {
     const Session self = currentSession();
-    // Refreshes overlap (a 5 s timer, deletes, opening the tab): only the
-    // newest one started may fill the list, even when an older one answers last.
+    // Refreshes overlap (a 5 s timer, deletes, opening the tab). An answer is
+    // shown when it is newer than the one shown: an older one arriving late
+    // is dropped, and rounds that take longer than the timer's period still
+    // land instead of each being outrun by the next one started.
     const quint64 seq = ++m_threadsSeq;
     const JsonResult chats = co_await m_api->getObject(u"/api/chats"_s);
     // Silent: the list refreshes on a timer, a failure just waits for the next round.
-    if (!self || seq != m_threadsSeq || !chats.ok())
+    if (!self || !chats.ok())
         co_return;
+    // A list older than the one shown: a newer round asks for the counts too.
+    if (seq <= m_threadsApplied)
+        co_return;
+    m_threadsApplied = seq;
     setThreads(dList(chats.value, u"threads"_s, toThread));
     setRemainingNew(dInt(chats.value, u"remaining_new"_s,
                          dInt(chats.value, u"chats_left"_s)));
     setNewLimit(dInt(chats.value, u"new_limit"_s));
 
     const JsonResult counts = co_await m_api->getObject(u"/api/unread"_s);
-    if (!self || seq != m_threadsSeq || !counts.ok())
+    if (!self || !counts.ok() || seq <= m_unreadApplied)
         co_return;
+    m_unreadApplied = seq;
     setUnread(dInt(counts.value, u"total"_s));
     setNoticeUnread(dInt(counts.value, u"notices"_s));
 }

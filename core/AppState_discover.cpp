@@ -1,6 +1,7 @@
 // Discovery, likes and safety operations of the store.
 #include "AppState.h"
 
+#include "AnswerRules.h"
 #include "JsonRead.h"
 
 #include <QPointer>
@@ -31,7 +32,7 @@ QList<DiscoverCard> withoutPerson(QList<DiscoverCard> cards, qint64 userId)
 
 QCoro::Task<> AppState::loadDiscover()
 {
-    const Answer r = co_await awaitAnswer(m_api->getObject(u"/api/discover?limit=20"_s));
+    const Answer r = co_await awaitLoad(Load::Discover, m_api->getObject(u"/api/discover?limit=20"_s));
     if (!r.usable)
         co_return;
     QList<DiscoverCard> cards;
@@ -67,7 +68,7 @@ QCoro::Task<> AppState::passUser(qint64 userId)
 
 QCoro::Task<> AppState::loadLikes()
 {
-    const Answer r = co_await awaitAnswer(m_api->getObject(u"/api/likes"_s));
+    const Answer r = co_await awaitLoad(Load::Likes, m_api->getObject(u"/api/likes"_s));
     if (!r.usable)
         co_return;
     setLikes(dList(r.value, u"incoming"_s, toLiker));
@@ -96,12 +97,15 @@ QCoro::Task<> AppState::passLiker(qint64 userId)
 
 QCoro::Task<> AppState::loadMatches()
 {
-    const Session self = currentSession();
+    const LoadTicket load = startLoad(Load::Matches);
     const JsonResult r = co_await m_api->getObject(u"/api/me/bazi/matches"_s);
-    if (!self)
+    if (!load)
         co_return;
+    // Silent; an answer that could not be read keeps what is shown, any
+    // other failure empties the list.
     if (!r.ok()) {
-        setMatches({});
+        if (r.message() != AnswerRules::kUnreadable)
+            setMatches({});
         co_return;
     }
     setHasCompatProfile(dBool(r.value, u"has_bazi"_s));

@@ -40,7 +40,7 @@ QList<SceneItem> AppState::builtInScenes()
 
 QCoro::Task<> AppState::loadToday()
 {
-    const Answer r = co_await awaitAnswer(m_api->getObject(u"/api/daily/today"_s));
+    const Answer r = co_await awaitLoad(Load::Today, m_api->getObject(u"/api/daily/today"_s));
     if (!r.usable)
         co_return;
     setToday(toToday(r.value));
@@ -48,7 +48,7 @@ QCoro::Task<> AppState::loadToday()
 
 QCoro::Task<> AppState::loadFeed()
 {
-    const Answer r = co_await awaitAnswer(m_api->getObject(u"/api/daily?limit=30"_s));
+    const Answer r = co_await awaitLoad(Load::Feed, m_api->getObject(u"/api/daily?limit=30"_s));
     if (!r.usable)
         co_return;
     setPosts(dList(r.value, u"posts"_s, toPost));
@@ -56,9 +56,9 @@ QCoro::Task<> AppState::loadFeed()
 
 QCoro::Task<> AppState::loadScenes()
 {
-    const Session self = currentSession();
+    const LoadTicket load = startLoad(Load::Scenes);
     const JsonResult r = co_await m_api->getObject(u"/api/daily?limit=1"_s);
-    if (!self)
+    if (!load)
         co_return;
     if (!r.ok()) {
         if (m_scenes.isEmpty())

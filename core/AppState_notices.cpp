@@ -1,6 +1,7 @@
 // Notices, check-in and skin operations of the store.
 #include "AppState.h"
 
+#include "AnswerRules.h"
 #include "JsonRead.h"
 
 #include <QPointer>
@@ -20,7 +21,7 @@ qint64 unreadCount(const QList<Notice> &notices)
 
 QCoro::Task<> AppState::loadNotices()
 {
-    const Answer r = co_await awaitAnswer(m_api->getObject(u"/api/notices"_s));
+    const Answer r = co_await awaitLoad(Load::Notices, m_api->getObject(u"/api/notices"_s));
     if (!r.usable)
         co_return;
     QList<Notice> notices = dList(r.value, u"notices"_s, toNotice);
@@ -61,12 +62,15 @@ QCoro::Task<> AppState::markAllNoticesRead()
 
 QCoro::Task<> AppState::loadCheckin()
 {
-    const Session self = currentSession();
+    const LoadTicket load = startLoad(Load::Checkin);
     const JsonResult r = co_await m_api->getObject(u"/api/checkin"_s);
-    if (!self)
+    if (!load)
         co_return;
+    // Silent; an answer that could not be read keeps what is shown, any
+    // other failure empties the week.
     if (!r.ok()) {
-        setCheckinDays({});
+        if (r.message() != AnswerRules::kUnreadable)
+            setCheckinDays({});
         co_return;
     }
     setCheckinDays(dList(r.value, u"days"_s, toCheckinDay));
@@ -107,9 +111,9 @@ QCoro::Task<> AppState::refreshAfterCheckin()
 
 QCoro::Task<> AppState::loadSkinApplied()
 {
-    const Session self = currentSession();
+    const LoadTicket load = startLoad(Load::Skins);
     const JsonResult r = co_await m_api->getObject(u"/api/skins"_s);
-    if (!self || !r.ok())
+    if (!load || !r.ok())
         co_return;
     takeAppliedSkins(dObj(r.value, u"applied"_s).value_or(QJsonObject()));
 }

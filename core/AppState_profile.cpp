@@ -117,11 +117,11 @@ QCoro::Task<> AppState::loadPrefs()
 
 QCoro::Task<> AppState::loadPrivacy()
 {
-    const Session self = currentSession();
+    const LoadTicket load = startLoad(Load::Privacy);
     // A load asks for nothing: it only gives way to requests sent after it.
     const quint64 seq = m_privacySeq;
     const JsonResult r = co_await m_api->getObject(u"/api/me/privacy"_s);
-    if (!self || !r.ok())
+    if (!load || !r.ok())
         co_return;
     applyPrivacy(toPrivacy(r.value), seq);
 }

@@ -1,5 +1,7 @@
 #include "ChatSockets.h"
 
+#include "RequestParts.h"
+
 #include "ServiceStore.h"
 
 #include <QAbstractHttpServer>
@@ -12,6 +14,16 @@
 namespace {
 constexpr quint16 kNoSession = 4401;
 constexpr quint16 kNotMember = 4403;
+
+// The words the service closes with, as a client may show them.
+QString closeReason(quint16 code)
+{
+    if (code == kNoSession)
+        return QStringLiteral("请先登录");
+    if (code == kNotMember)
+        return QStringLiteral("无权访问该会话");
+    return QStringLiteral("closed by the service");
+}
 }
 
 ChatSockets::ChatSockets(QAbstractHttpServer *server, ServiceStore *store, QObject *parent)
@@ -46,22 +58,13 @@ void ChatSockets::admit(QWebSocket *socket)
 
     // The server cannot refuse an upgrade before accepting it: accept, then check.
     const QNetworkRequest request = socket->request();
-    static const QRegularExpression pathRx(QStringLiteral("^/ws/chat/(\\d{1,9})$"));
-    const auto m = pathRx.match(request.url().path());
-    int userId = 0;
-    QByteArray token;
-    for (const QByteArray &piece : request.rawHeader("Cookie").split(';')) {
-        const QByteArray item = piece.trimmed();
-        if (item.startsWith("vorn_session=")) {
-            token = item.mid(13);
-            userId = m_store->sessions.value(token);
-        }
-    }
+    const QByteArray token = RequestParts::sessionToken(request.rawHeader("Cookie"));
+    const int userId = token.isEmpty() ? 0 : m_store->sessions.value(token);
     if (userId == 0 || !m_store->user(userId)) {
         socket->close(QWebSocketProtocol::CloseCode(kNoSession), QStringLiteral("请先登录"));
         return;
     }
-    const int conversationId = m.hasMatch() ? m.captured(1).toInt() : 0;
+    const int conversationId = RequestParts::chatConversation(request.url().path());
     const auto it = m_store->conversations.constFind(conversationId);
     if (it == m_store->conversations.constEnd() || !m_store->visibleTo(*it, userId)) {
         socket->close(QWebSocketProtocol::CloseCode(kNotMember), QStringLiteral("无权访问该会话"));
@@ -124,7 +127,7 @@ void ChatSockets::closeAll(quint16 code)
 {
     const QList<Listener> listeners = m_listeners;
     for (const Listener &l : listeners)
-        l.socket->close(QWebSocketProtocol::CloseCode(code), QStringLiteral("closed by the service"));
+        l.socket->close(QWebSocketProtocol::CloseCode(code), closeReason(code));
 }
 
 void ChatSockets::closeUser(int userId, quint16 code)
@@ -132,7 +135,7 @@ void ChatSockets::closeUser(int userId, quint16 code)
     const QList<Listener> listeners = m_listeners;
     for (const Listener &l : listeners) {
         if (l.userId == userId)
-            l.socket->close(QWebSocketProtocol::CloseCode(code), QStringLiteral("closed by the service"));
+            l.socket->close(QWebSocketProtocol::CloseCode(code), closeReason(code));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "ChatSockets.h"
 #include "DemoSeed.h"
 #include "HttpFront.h"
+#include "RequestParts.h"
 #include "Router.h"
 #include "ServiceStore.h"
 #include "routes/AccountRoutes.h"
@@ -48,19 +49,7 @@
 namespace {
 // Uploads are capped at 10 MiB; leave room for the multipart framing around the file.
 constexpr qsizetype kMaxBody = 10 * 1024 * 1024 + 64 * 1024;
-const QByteArray kSessionCookie = "vorn_session";
 constexpr qsizetype kMaxLogged = 1000;
-
-QByteArray sessionToken(const QByteArray &cookieHeader)
-{
-    for (const QByteArray &piece : cookieHeader.split(';')) {
-        const QByteArray item = piece.trimmed();
-        const int eq = item.indexOf('=');
-        if (eq > 0 && item.left(eq).trimmed() == kSessionCookie)
-            return item.mid(eq + 1).trimmed();
-    }
-    return {};
-}
 
 QByteArray methodName(QHttpServerRequest::Method m)
 {
@@ -351,6 +340,26 @@ void VornService::releaseRoute(const QByteArray &method, const QString &path)
     }
 }
 
+bool VornService::releaseOldest(const QByteArray &method, const QString &path)
+{
+    const QString key = QString::fromLatin1(method) + QLatin1Char(' ') + path;
+    const auto it = std::find_if(m_held.begin(), m_held.end(), [&](const auto &h) { return h->key == key; });
+    if (it == m_held.end())
+        return false;
+    std::unique_ptr<HeldAnswer> held = std::move(*it);
+    m_held.erase(it);
+    if (held->socket)
+        held->response.write(std::move(held->responder));
+    return true;
+}
+
+void VornService::garbleRoute(const QByteArray &method, const QString &path, int status, const QByteArray &body,
+                              const QByteArray &contentType, int count)
+{
+    m_faults.insert(QString::fromLatin1(method) + QLatin1Char(' ') + path,
+                    RouteFault{status, QString(), count, body, contentType});
+}
+
 void VornService::setIdleLimit(int ms) { m_front->setIdleLimit(ms); }
 
 ServiceStore &VornService::store() { return *m_store; }
@@ -409,6 +418,8 @@ void VornService::handle(const QHttpServerRequest &request, QTcpSocket *socket)
         const RouteFault f = fault.value();
         if (f.count > 0 && --fault->count == 0)
             m_faults.erase(fault);
+        if (f.body)
+            return answer(QHttpServerResponse(f.contentType, *f.body, Status(f.status)));
         return answer(ServiceRequest::refuse(Status(f.status), f.detail));
     }
 
@@ -429,7 +440,7 @@ void VornService::handle(const QHttpServerRequest &request, QTcpSocket *socket)
     }
     req.ids = match.ids;
     req.names = match.names;
-    req.sessionToken = sessionToken(request.value("Cookie"));
+    req.sessionToken = RequestParts::sessionToken(request.value("Cookie"));
     req.userId = req.sessionToken.isEmpty() ? 0 : m_store->sessions.value(req.sessionToken);
     if (req.userId && !m_store->user(req.userId))
         req.userId = 0;

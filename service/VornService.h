@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QHttpServerRequest;
@@ -114,6 +115,13 @@ public:
     void holdRoute(const QByteArray &method, const QString &path, int count = -1);
     int heldCount(const QByteArray &method, const QString &path) const;
     void releaseRoute(const QByteArray &method, const QString &path);
+    // Writes only the oldest held answer of the route; the hold stays. Answers
+    // that overlap (a slow refresh outrun by the next one) are played this way.
+    bool releaseOldest(const QByteArray &method, const QString &path);
+    // The route answers with this status and these exact bytes (count as for
+    // failRoute): a garbled, truncated or foreign answer where JSON belongs.
+    void garbleRoute(const QByteArray &method, const QString &path, int status, const QByteArray &body,
+                     const QByteArray &contentType = "application/json", int count = -1);
     ServiceStore &store();
     // A keep-alive connection without a request for this long is closed.
     void setIdleLimit(int ms);
@@ -126,6 +134,9 @@ private:
         int status = 0;
         QString detail;
         int count = -1;
+        // Sent as they are instead of a `detail` object when set.
+        std::optional<QByteArray> body;
+        QByteArray contentType;
     };
     struct HeldAnswer;
 

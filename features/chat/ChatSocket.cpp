@@ -121,13 +121,23 @@ void ChatSocket::connectNow()
     // After the handshake, an end without an error before it is the service's
     // close frame; before it, the connection just failed (a refused connection
     // reports its end before its error).
-    connect(m_task, &QWebSocket::disconnected, this, [this, connection] {
+    // The session this attempt carries: a refusal of it ends that session
+    // only, never one signed in since.
+    const quint64 session = m_api ? m_api->sessionGeneration() : 0;
+    connect(m_task, &QWebSocket::disconnected, this, [this, connection, session] {
         if (connection != m_connection || !m_task)
             return;
-        if (m_handshakeDone)
-            connectionEnded(connection, quint16(m_task->closeCode()));
-        else
+        if (!m_handshakeDone) {
             connectionEnded(connection, std::nullopt);
+            return;
+        }
+        const quint16 code = quint16(m_task->closeCode());
+        const QString reason = m_task->closeReason();
+        QPointer<API> api = m_api;
+        connectionEnded(connection, code);
+        // Last: the app signs out, which may end this socket's owner.
+        if (code == kNoSession && api)
+            api->reportSessionRefused(reason.isEmpty() ? u"请求失败(4401)"_s : reason, session);
     });
     m_clock->callAfter(kHandshakeDeadline, this, [this, connection] {
         if (connection == m_connection && m_task && !m_handshakeDone)

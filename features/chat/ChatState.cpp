@@ -141,11 +141,13 @@ QCoro::Task<> ChatState::refresh()
         co_return;
     const quint64 seq = ++m_loadSeq;
     const AppState::ThreadLoad load = co_await m_app->threadMessages(m_tid, myUid());
-    // A newer load has started since: its answer is the one to show.
-    if (!self || seq != m_loadSeq)
+    // Shown when newer than what is shown, not only when it is the newest
+    // started: polls slower than their period would otherwise never land.
+    if (!self || seq <= m_shownSeq)
         co_return;
     // A failed load keeps what is shown; the next round tries again.
     if (load.ok) {
+        m_shownSeq = seq;
         if (load.peer)
             setPeer(*load.peer);
         const QList<Msg> loaded = ChatMerge::dedupe(load.messages);

@@ -290,5 +290,6 @@ private:
     bool m_running = false;
     bool m_ended = false;    // stopped once: a load still under way asks nothing more
     quint64 m_pollRun = 0;   // bumped by stop(): a waiting poll loop ends
-    quint64 m_loadSeq = 0;   // the newest load started; older answers are dropped
+    quint64 m_loadSeq = 0;      // the newest load started
+    quint64 m_shownSeq = 0;     // the newest load whose answer is shown; older answers are dropped
 };

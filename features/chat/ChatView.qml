@@ -16,7 +16,7 @@ import Vorn.Points
 Rectangle {
     id: page
     objectName: "ChatView"
-    property int tid: 0
+    property double tid: 0
     property string title: ""
     readonly property ChatState chat: st
     signal back()

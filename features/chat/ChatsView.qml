@@ -14,7 +14,7 @@ Rectangle {
     id: page
     objectName: "ChatsView"
     color: C.bg
-    signal open(int tid, string name)
+    signal open(double tid, string name)
 
     ChatsState {
         id: st

@@ -14,7 +14,7 @@ import Vorn.Compat
 Rectangle {
     id: page
     objectName: "CompatReportPage"
-    property int uid: 0
+    property double uid: 0
     property string name
     // The name under the other spelling some presenters use.
     property string fallbackName: name

@@ -25,10 +25,10 @@ import Vorn.Discover
 Rectangle {
     id: root
     objectName: "userDetailView"
-    property int uid: 0
+    property double uid: 0
     property string fallbackName
     readonly property UserDetailState detail: st
-    signal chat(int uid, string name)
+    signal chat(double uid, string name)
     signal dismissRequested()
 
     width: 520

@@ -170,7 +170,7 @@ ListView {
     Sheet {
         id: reportSheet
         objectName: "reportSheet"
-        property int targetId
+        property double targetId
         property string targetName
         page: Component {
             Chat.ReportReasonSheet {

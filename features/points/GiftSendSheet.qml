@@ -8,7 +8,7 @@ import Vorn.Points
 SubPage {
     id: page
     objectName: "GiftSendSheet"
-    property int tid: 0
+    property double tid: 0
     property string peerName: ""
     title: "送个礼物"
     height: 600

@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QMetaMethod>
+#include <QQmlApplicationEngine>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -78,11 +79,23 @@ private:
         }
     }
 
+    // The nodes of the page: from the nearest node holding it (an item takes
+    // part in the tree only once it has accessible properties), those whose
+    // item lies on the page.
     static QList<QAccessibleInterface *> nodesOf(QQuickItem *page)
     {
+        QAccessibleInterface *top = nullptr;
+        for (QQuickItem *up = page; up && !top; up = up->parentItem())
+            top = QAccessible::queryAccessibleInterface(up);
         QList<QAccessibleInterface *> all;
-        walk(QAccessible::queryAccessibleInterface(page), all);
-        return all;
+        walk(top, all);
+        QList<QAccessibleInterface *> mine;
+        for (QAccessibleInterface *face : all) {
+            auto *item = qobject_cast<QQuickItem *>(face->object());
+            if (item && (item == page || page->isAncestorOf(item)))
+                mine.append(face);
+        }
+        return mine;
     }
 
     // The pressable nodes of the page, each keyed by what a reader hears of
@@ -113,7 +126,10 @@ private:
     bool open(const QString &page)
     {
         m_harness.reset();
-        m_harness = SheetPages::present(m_app->app->engine(), m_app->window()->contentItem(), page, m_props);
+        const bool other = page.startsWith(QLatin1Char('@'));
+        const QString body = other ? page.section(QLatin1Char(' '), 1) : page;
+        const QString imports = other ? QStringLiteral("import ") + page.section(QLatin1Char(' '), 0, 0).mid(1) : QString();
+        m_harness = SheetPages::present(m_app->app->engine(), m_app->window()->contentItem(), body, m_props, imports);
         if (!m_harness)
             return false;
         m_sheet = m_harness->property("sheet").value<QObject *>();
@@ -156,6 +172,21 @@ private slots:
         QTest::addColumn<QString>("page");
         for (const QString &page : SheetPages::pages())
             QTest::newRow(SheetPages::rowName(page).constData()) << page;
+        // The me tab and the feed, whose rows and cells readers could not
+        // press; "@Module Page" loads a page from another module.
+        const char *more[] = {
+            "@Vorn.Me MeView { width: 700; height: 560 }",
+            "@Vorn.Me NoticesView {}",
+            "@Vorn.Me SettingsPage {}",
+            "@Vorn.Me PrefsView {}",
+            "@Vorn.Me PrivacyView {}",
+            "@Vorn.Feed FeedPage { width: 700; height: 560 }",
+            "@Vorn.Feed ComposerSheet {}",
+        };
+        for (const char *page : more) {
+            const QString p = QString::fromUtf8(page);
+            QTest::newRow(p.section(QLatin1Char(' '), 1, 1).toUtf8().constData()) << p;
+        }
     }
 
     void pressEveryControl()

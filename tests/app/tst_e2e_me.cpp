@@ -187,7 +187,7 @@ private slots:
         }
         AppDriver::click(window, item(window, "subPageClose"));
         QTRY_VERIFY(!showing(window, "SettingsPage"));
-        QTRY_COMPARE(item(window, "rowPrefs")->property("desc").toString(), QStringLiteral("25-40 岁"));
+        QTRY_COMPARE(item(window, "rowPrefs")->property("subtitle").toString(), QStringLiteral("25-40 岁"));
 
         // The privacy page: its switches open once loaded, and the block list
         // over it, twice.
@@ -207,7 +207,7 @@ private slots:
         }
         AppDriver::click(window, item(window, "privacyHideActiveToggle"));
         QTRY_VERIFY(m_service.store().user(m_service.demoUserId())->hideActive);
-        QTRY_COMPARE(item(window, "rowPrivacy")->property("desc").toString(), QStringLiteral("隐藏活跃"));
+        QTRY_COMPARE(item(window, "rowPrivacy")->property("subtitle").toString(), QStringLiteral("隐藏活跃"));
         AppDriver::shoot(window, m_shots, QStringLiteral("14-privacy-hidden"));
         AppDriver::click(window, item(window, "subPageClose"));
         QTRY_VERIFY(!showing(window, "PrivacyView"));

@@ -115,6 +115,23 @@ private slots:
         QCOMPARE(f->handshakes(), 1);
     }
 
+    // The service ends the session on the socket: the app signs out as "退出"
+    // does and shows the service's words; nothing reconnects.
+    void sessionEndedOnTheSocketSignsOut()
+    {
+        QCOMPARE(f->store->boot(), AppState::Boot::Ready);
+        SocketLog log;
+        ChatSocket socket(f->tid, f->api.get(), &f->clock);
+        log.watch(&socket);
+        socket.start();
+        QTRY_COMPARE(socket.state(), State::Open);
+        f->service.closeChatSocketsOf(f->me, 4401);
+        QTRY_COMPARE(f->store->boot(), AppState::Boot::LoggedOut);
+        QCOMPARE(f->store->toastText(), QStringLiteral("请先登录"));
+        QVERIFY(f->api->cookieHeaderValue().isEmpty());
+        QCOMPARE(socket.state(), State::Disabled);
+    }
+
     void frameRule_data()
     {
         QTest::addColumn<QByteArray>("frame");

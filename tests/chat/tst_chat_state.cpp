@@ -326,6 +326,33 @@ private slots:
         QCOMPARE(st->messages().last().body, QStringLiteral("新消息"));
     }
 
+    // Polls slower than their period: each answer comes after the next round
+    // has started, and still shows; an older one never replaces a newer one.
+    void slowPollsStillLand()
+    {
+        f = std::make_unique<ChatFixture>();
+        auto st = liveState();
+        QCoro::waitFor(st->refresh());
+        const int shown = st->messageCount();
+        const QString path = QStringLiteral("/api/chats/%1").arg(f->tid);
+        f->service.holdRoute("GET", path);
+        QVERIFY(f->service.sendMessageAs(f->peer, f->tid, QStringLiteral("第一条")) > 0);
+        auto first = st->refresh();
+        QTRY_COMPARE(f->service.heldCount("GET", path), 1);
+        QVERIFY(f->service.sendMessageAs(f->peer, f->tid, QStringLiteral("第二条")) > 0);
+        auto second = st->refresh();
+        QTRY_COMPARE(f->service.heldCount("GET", path), 2);
+
+        QVERIFY(f->service.releaseOldest("GET", path));
+        QCoro::waitFor(std::move(first));
+        QCOMPARE(st->messageCount(), shown + 1);
+        QCOMPARE(st->messages().last().body, QStringLiteral("第一条"));
+        f->service.releaseRoute("GET", path);
+        QCoro::waitFor(std::move(second));
+        QCOMPARE(st->messageCount(), shown + 2);
+        QCOMPARE(st->messages().last().body, QStringLiteral("第二条"));
+    }
+
     // A message pushed on the socket shows at once, even while every load fails.
     void pushedMessageShowsWithoutALoad()
     {

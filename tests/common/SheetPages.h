@@ -48,10 +48,11 @@ inline QByteArray rowName(const QString &page)
 // property is the Sheet. `props` sets tid, uid, peer and photo. Null (with the
 // error logged) when the page does not load.
 inline std::unique_ptr<QQuickItem> present(QQmlEngine *engine, QQuickItem *parent, const QString &page,
-                                           const QVariantMap &props)
+                                           const QVariantMap &props, const QString &imports = {})
 {
     const QString source = QStringLiteral(
-        "import QtQuick\nimport Vorn.UI\nimport Vorn.Chat\nimport Vorn.Points\nimport Vorn.Compat\nimport Vorn.Discover\n"
+        "import QtQuick\nimport Vorn.UI\nimport Vorn.Chat\nimport Vorn.Points\nimport Vorn.Compat\nimport Vorn.Discover\n")
+        + imports + QStringLiteral("\n"
         "Item {\n id: root\n anchors.fill: parent\n z: 100\n"
         " property int tid\n property int uid\n property string peer\n property string photo\n"
         " readonly property var sheet: sheetUnderTest\n"

@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSettings>
 #include <QTcpServer>
 #include <QtTest>
@@ -65,6 +67,9 @@ private slots:
     void mapsAnswers();
     void transportFailuresSaveNothing_data();
     void transportFailuresSaveNothing();
+    void takesLongAnswersUpToTheCap();
+    void qtKeepsTheBodyOfARedirectOnlyWhenNotFollowing_data();
+    void qtKeepsTheBodyOfARedirectOnlyWhenNotFollowing();
     void buildsRequests_data();
     void buildsRequests();
     void absolutePathIsUsedAsIs();
@@ -114,37 +119,45 @@ void TestApi::mapsAnswers_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("error");       // empty: success
     QTest::addColumn<QByteArray>("object");   // the expected result on success
+    // A load (GET) differs where a 2xx body is not an object: the page must not
+    // take it for an empty list. Empty: the same as `error`.
+    QTest::addColumn<QString>("loadError");
 
     const QByteArray json = "application/json";
-    QTest::newRow("200 object") << 200 << json << QByteArray(R"({"a":1,"b":"二"})") << "" << QByteArray(R"({"a":1,"b":"二"})");
-    QTest::newRow("200 empty") << 200 << json << QByteArray() << "" << QByteArray("{}");
-    QTest::newRow("204 empty") << 204 << QByteArray() << QByteArray() << "" << QByteArray("{}");
-    QTest::newRow("200 array") << 200 << json << QByteArray(R"([{"a":1}])") << "" << QByteArray("{}");
-    QTest::newRow("200 number") << 200 << json << QByteArray("42") << "" << QByteArray("{}");
-    QTest::newRow("200 malformed") << 200 << json << QByteArray(R"({"a":)") << "" << QByteArray("{}");
-    QTest::newRow("201 object") << 201 << json << QByteArray(R"({"id":7})") << "" << QByteArray(R"({"id":7})");
-    QTest::newRow("400 detail") << 400 << json << QByteArray(R"({"detail":"验证码错误"})") << "验证码错误" << QByteArray();
-    QTest::newRow("400 empty detail") << 400 << json << QByteArray(R"({"detail":""})") << "请求失败(400)" << QByteArray();
-    QTest::newRow("400 no detail") << 400 << json << QByteArray(R"({"error":"x"})") << "请求失败(400)" << QByteArray();
-    QTest::newRow("400 number detail") << 400 << json << QByteArray(R"({"detail":3})") << "请求失败(400)" << QByteArray();
-    QTest::newRow("422 list detail") << 422 << json << QByteArray(R"({"detail":[{"msg":"x"}]})") << "请求失败(422)" << QByteArray();
-    QTest::newRow("404 empty") << 404 << QByteArray() << QByteArray() << "请求失败(404)" << QByteArray();
-    QTest::newRow("500 html") << 500 << QByteArray("text/html") << QByteArray("<html><b>boom</b></html>") << "请求失败(500)" << QByteArray();
-    QTest::newRow("413 detail") << 413 << json << QByteArray(R"({"detail":"图片太大"})") << "图片太大" << QByteArray();
-    QTest::newRow("413 plain") << 413 << QByteArray("text/plain") << QByteArray("too large") << "请求失败(413)" << QByteArray();
+    QTest::newRow("200 object") << 200 << json << QByteArray(R"({"a":1,"b":"二"})") << "" << QByteArray(R"({"a":1,"b":"二"})") << "";
+    QTest::newRow("200 empty") << 200 << json << QByteArray() << "" << QByteArray("{}") << "";
+    QTest::newRow("204 empty") << 204 << QByteArray() << QByteArray() << "" << QByteArray("{}") << "";
+    QTest::newRow("200 array") << 200 << json << QByteArray(R"([{"a":1}])") << "" << QByteArray("{}") << "响应异常";
+    QTest::newRow("200 number") << 200 << json << QByteArray("42") << "" << QByteArray("{}") << "响应异常";
+    QTest::newRow("200 malformed") << 200 << json << QByteArray(R"({"a":)") << "" << QByteArray("{}") << "响应异常";
+    QTest::newRow("201 object") << 201 << json << QByteArray(R"({"id":7})") << "" << QByteArray(R"({"id":7})") << "";
+    QTest::newRow("400 detail") << 400 << json << QByteArray(R"({"detail":"验证码错误"})") << "验证码错误" << QByteArray() << "";
+    QTest::newRow("400 empty detail") << 400 << json << QByteArray(R"({"detail":""})") << "请求失败(400)" << QByteArray() << "";
+    QTest::newRow("400 no detail") << 400 << json << QByteArray(R"({"error":"x"})") << "请求失败(400)" << QByteArray() << "";
+    QTest::newRow("400 number detail") << 400 << json << QByteArray(R"({"detail":3})") << "请求失败(400)" << QByteArray() << "";
+    QTest::newRow("422 list detail") << 422 << json << QByteArray(R"({"detail":[{"msg":"x"}]})") << "请求失败(422)" << QByteArray() << "";
+    QTest::newRow("404 empty") << 404 << QByteArray() << QByteArray() << "请求失败(404)" << QByteArray() << "";
+    QTest::newRow("500 html") << 500 << QByteArray("text/html") << QByteArray("<html><b>boom</b></html>") << "请求失败(500)" << QByteArray() << "";
+    QTest::newRow("413 detail") << 413 << json << QByteArray(R"({"detail":"图片太大"})") << "图片太大" << QByteArray() << "";
+    QTest::newRow("413 plain") << 413 << QByteArray("text/plain") << QByteArray("too large") << "请求失败(413)" << QByteArray() << "";
     // Qt reports these as proxy and protocol errors; they are whole HTTP answers.
-    QTest::newRow("407 detail") << 407 << json << QByteArray(R"({"detail":"需要认证"})") << "需要认证" << QByteArray();
-    QTest::newRow("407 empty") << 407 << QByteArray() << QByteArray() << "请求失败(407)" << QByteArray();
-    // Qt drops the body of a redirect it cannot follow.
-    QTest::newRow("302 without Location") << 302 << json << QByteArray(R"({"detail":"已搬走"})") << "请求失败(302)" << QByteArray();
-    QTest::newRow("300 empty") << 300 << QByteArray() << QByteArray() << "请求失败(300)" << QByteArray();
+    QTest::newRow("407 detail") << 407 << json << QByteArray(R"({"detail":"需要认证"})") << "需要认证" << QByteArray() << "";
+    QTest::newRow("407 empty") << 407 << QByteArray() << QByteArray() << "请求失败(407)" << QByteArray() << "";
+    // A redirect that goes nowhere is an answer like any other, `detail` and all.
+    QTest::newRow("302 without Location") << 302 << json << QByteArray(R"({"detail":"已搬走"})") << "已搬走" << QByteArray() << "";
+    QTest::newRow("301 without Location, no detail") << 301 << json << QByteArray("{}") << "请求失败(301)" << QByteArray() << "";
+    QTest::newRow("300 empty") << 300 << QByteArray() << QByteArray() << "请求失败(300)" << QByteArray() << "";
     // Bodies no parser should choke on: bytes that are not UTF-8, and nesting
     // far past any recursion a stack would take.
-    QTest::newRow("200 invalid UTF-8") << 200 << json << QByteArray("{\"a\":\"\xff\xfe\xc3\"}") << "" << QByteArray("{}");
-    QTest::newRow("400 invalid UTF-8 detail") << 400 << json << QByteArray("{\"detail\":\"\xe9\x94\"}") << "请求失败(400)" << QByteArray();
+    QTest::newRow("200 html") << 200 << QByteArray("text/html") << QByteArray("<html>维护中</html>") << "" << QByteArray("{}") << "响应异常";
+    QTest::newRow("200 null") << 200 << json << QByteArray("null") << "" << QByteArray("{}") << "响应异常";
+    QTest::newRow("200 truncated") << 200 << json << QByteArray(R"({"threads":[{"id":1},{"id")") << "" << QByteArray("{}") << "响应异常";
+    QTest::newRow("200 blanks") << 200 << json << QByteArray(" \r\n") << "" << QByteArray("{}") << "";
+    QTest::newRow("200 invalid UTF-8") << 200 << json << QByteArray("{\"a\":\"\xff\xfe\xc3\"}") << "" << QByteArray("{}") << "响应异常";
+    QTest::newRow("400 invalid UTF-8 detail") << 400 << json << QByteArray("{\"detail\":\"\xe9\x94\"}") << "请求失败(400)" << QByteArray() << "";
     const QByteArray deep = QByteArray(100'000, '[') + QByteArray(100'000, ']');
-    QTest::newRow("200 nested 100000 deep") << 200 << json << deep << "" << QByteArray("{}");
-    QTest::newRow("400 nested 100000 deep") << 400 << json << "{\"detail\":\"x\",\"a\":" + deep + "}" << "请求失败(400)" << QByteArray();
+    QTest::newRow("200 nested 100000 deep") << 200 << json << deep << "" << QByteArray("{}") << "响应异常";
+    QTest::newRow("400 nested 100000 deep") << 400 << json << "{\"detail\":\"x\",\"a\":" + deep + "}" << "请求失败(400)" << QByteArray() << "";
 }
 
 void TestApi::mapsAnswers()
@@ -154,16 +167,25 @@ void TestApi::mapsAnswers()
     QFETCH(QByteArray, body);
     QFETCH(QString, error);
     QFETCH(QByteArray, object);
+    QFETCH(QString, loadError);
     auto api = makeApi(m_shared);
     m_canned.answer(status, body, contentType);
 
+    // A write: whatever the service did stands.
+    const JsonResult w = QCoro::waitFor(api->post(QStringLiteral("/api/thing")));
+    QCOMPARE(w.message(), error);
+    QCOMPARE(w.ok(), error.isEmpty());
+    if (w.ok())
+        QCOMPARE(w.value, QJsonDocument::fromJson(object).object());
+
+    const QString expected = loadError.isEmpty() ? error : loadError;
     const JsonResult r = QCoro::waitFor(api->getObject(QStringLiteral("/api/thing")));
-    QCOMPARE(r.message(), error);
-    QCOMPARE(r.ok(), error.isEmpty());
+    QCOMPARE(r.message(), expected);
+    QCOMPARE(r.ok(), expected.isEmpty());
     if (r.ok())
         QCOMPARE(r.value, QJsonDocument::fromJson(object).object());
     // Every HTTP answer, failed or not, rewrites the saved session.
-    QCOMPARE(writes(*m_shared), 1);
+    QCOMPARE(writes(*m_shared), 2);
 }
 
 void TestApi::transportFailuresSaveNothing_data()
@@ -173,8 +195,8 @@ void TestApi::transportFailuresSaveNothing_data()
     QTest::newRow("truncated body") << "truncated";
     QTest::newRow("no answer within the idle limit") << "silent";
     QTest::newRow("trickle past the whole-exchange limit") << "trickle";
-    QTest::newRow("over 8 MiB, announced") << "big-announced";
-    QTest::newRow("over 8 MiB, unannounced") << "big-streamed";
+    QTest::newRow("over 32 MiB, announced") << "big-announced";
+    QTest::newRow("over 32 MiB, unannounced") << "big-streamed";
     QTest::newRow("redirect loop") << "loop";
 }
 
@@ -183,7 +205,7 @@ void TestApi::transportFailuresSaveNothing()
     QFETCH(QString, kind);
     auto api = makeApi(m_shared);
     API::Limits limits;
-    const QByteArray nineMiB(9 * 1024 * 1024, 'a');
+    const QByteArray tooLong(33 * 1024 * 1024, 'a');
     if (kind == "closed") {
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
@@ -205,13 +227,13 @@ void TestApi::transportFailuresSaveNothing()
                         "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n");
         limits.wholeMs = 400;   // the idle limit stays at 60 s: only the whole-exchange timer can end it
     } else if (kind == "big-announced") {
-        m_canned.answer(200, "{\"pad\":\"" + nineMiB + "\"}");
+        m_canned.answer(200, "{\"pad\":\"" + tooLong + "\"}");
     } else if (kind == "loop") {
         m_canned.answer(302, "{}", "application/json", {{"Location", "/api/thing"}});
     } else if (kind == "big-streamed") {
         API::setHost(m_raw.baseUrl());
         m_raw.setAnswer(RawServer::Mode::SendAndClose,
-                        "HTTP/1.0 200 OK\r\nContent-Type: application/json\r\n\r\n{\"pad\":\"" + nineMiB + "\"}");
+                        "HTTP/1.0 200 OK\r\nContent-Type: application/json\r\n\r\n{\"pad\":\"" + tooLong + "\"}");
     }
     api->setLimits(limits);
 
@@ -220,6 +242,57 @@ void TestApi::transportFailuresSaveNothing()
     QCOMPARE(r.message(), kNetwork);
     QCOMPARE(writes(*m_shared), 0);
     QCOMPARE(api->cookieHeaderValue(), QString());
+}
+
+// A long list (some 15,000 conversations, sent unpaged) passes 8 MiB; the cap
+// is 32 MiB, announced or not.
+void TestApi::takesLongAnswersUpToTheCap()
+{
+    auto api = makeApi(m_shared);
+    const QByteArray pad(20 * 1024 * 1024, 'a');
+    m_canned.answer(200, "{\"pad\":\"" + pad + "\"}");
+    const JsonResult announced = QCoro::waitFor(api->getObject(QStringLiteral("/api/chats")));
+    QVERIFY2(announced.ok(), qPrintable(announced.message()));
+    QCOMPARE(announced.value.value(QStringLiteral("pad")).toString().size(), pad.size());
+
+    API::setHost(m_raw.baseUrl());
+    m_raw.setAnswer(RawServer::Mode::SendAndClose,
+                    "HTTP/1.0 200 OK\r\nContent-Type: application/json\r\n\r\n{\"pad\":\"" + pad + "\"}");
+    const JsonResult streamed = QCoro::waitFor(api->getObject(QStringLiteral("/api/chats")));
+    QVERIFY2(streamed.ok(), qPrintable(streamed.message()));
+    QCOMPARE(API::Limits().maxAnswerBytes, 32LL * 1024 * 1024);
+}
+
+// Why the client follows redirects itself: when Qt 6.4 follows them, it keeps
+// no byte of the body of a 3xx it cannot follow (no Location), so its
+// `detail` would be lost; with the manual policy the body is there. When the
+// first row starts to fail, Qt has begun to keep that body.
+void TestApi::qtKeepsTheBodyOfARedirectOnlyWhenNotFollowing_data()
+{
+    QTest::addColumn<int>("policy");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("followed by Qt") << int(QNetworkRequest::NoLessSafeRedirectPolicy) << false;
+    QTest::newRow("manual") << int(QNetworkRequest::ManualRedirectPolicy) << true;
+}
+
+void TestApi::qtKeepsTheBodyOfARedirectOnlyWhenNotFollowing()
+{
+    QFETCH(int, policy);
+    QFETCH(bool, kept);
+    const QByteArray body = R"({"detail":"已搬走"})";
+    m_raw.setAnswer(RawServer::Mode::SendAndClose,
+                    "HTTP/1.1 302 Found\r\nContent-Type: application/json\r\nContent-Length: "
+                        + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    QNetworkAccessManager nam;
+    QNetworkRequest request(QUrl(m_raw.baseUrl() + QStringLiteral("/api/thing")));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, policy);
+    std::unique_ptr<QNetworkReply> reply(nam.get(request));
+    QByteArray seen;
+    connect(reply.get(), &QNetworkReply::readyRead, this, [&] { seen += reply->readAll(); });
+    QTRY_VERIFY(reply->isFinished());
+    seen += reply->readAll();
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 302);
+    QCOMPARE(seen, kept ? body : QByteArray());
 }
 
 void TestApi::buildsRequests_data()

@@ -50,7 +50,7 @@ class TestMePage : public StoreTestCase
     QString rowDesc(const char *row) const
     {
         QQuickItem *r = m_qml->item(row);
-        return r ? r->property("desc").toString() : QStringLiteral("<no row>");
+        return r ? r->property("subtitle").toString() : QStringLiteral("<no row>");
     }
 
 private slots:

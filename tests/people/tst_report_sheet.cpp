@@ -182,6 +182,20 @@ private Q_SLOTS:
         QCOMPARE(sent(), qMakePair(QStringLiteral("/api/daily/1/report"), QStringLiteral("侵权")));
         QCOMPARE(st->reason(), QStringLiteral("侵权"));
     }
+
+    // Ids are 64-bit in the records; the sheet carries one past 2^31 unchanged.
+    void sheetCarriesSixtyFourBitIds()
+    {
+        PeopleView view;
+        QVERIFY(view.load("import Vorn.Chat\nReportReasonSheet { kind: \"user\"; targetId: 3000000000 }"));
+        auto *st = view.root()->property("form").value<ReportFormState *>();
+        QVERIFY(st);
+        QCOMPARE(st->targetId(), Q_INT64_C(3000000000));
+        view.click(QStringLiteral("reportReason_1"));
+        view.click(QStringLiteral("reportSubmit"));
+        QTRY_VERIFY(!sent().first.isEmpty());
+        QCOMPARE(sent().first, QStringLiteral("/api/users/3000000000/report"));
+    }
 };
 
 QTEST_MAIN(TestReportSheet)

@@ -144,7 +144,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("shown");
         QTest::newRow("no user in the answer") << 200 << QByteArray("{}") << QStringLiteral("没能打开这份资料");
-        QTest::newRow("not an object") << 200 << QByteArray("[1, 2]") << QStringLiteral("没能打开这份资料");
+        // An answer that cannot be read is a failure of its own.
+        QTest::newRow("not an object") << 200 << QByteArray("[1, 2]") << QStringLiteral("没能打开这份资料：响应异常");
         QTest::newRow("500 with detail") << 500 << QByteArray(R"({"detail": "服务维护中"})")
                                          << QStringLiteral("没能打开这份资料：服务维护中");
         QTest::newRow("404 without detail") << 404 << QByteArray("{}") << QStringLiteral("没能打开这份资料：请求失败(404)");
@@ -347,7 +348,7 @@ private Q_SLOTS:
         QVERIFY(flick);
         flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toReal() - flick->height()));
         QSignalSpy dismissed(view.root(), SIGNAL(dismissRequested()));
-        QSignalSpy chat(view.root(), SIGNAL(chat(int, QString)));
+        QSignalSpy chat(view.root(), SIGNAL(chat(double, QString)));
         view.click(QStringLiteral("userChatButton"));
         QCOMPARE(chat.count(), 1);
         QCOMPARE(chat.first().at(0).toInt(), 5);

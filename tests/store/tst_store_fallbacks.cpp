@@ -11,6 +11,7 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString meTarget = QStringLiteral("GET /api/me");
+const QString compatTarget = QStringLiteral("GET /api/me/bazi/matches");
 const QString chatsTarget = QStringLiteral("GET /api/chats");
 const QString unreadTarget = QStringLiteral("GET /api/unread");
 const QString todayTarget = QStringLiteral("GET /api/daily/today");
@@ -41,7 +42,7 @@ private Q_SLOTS:
     void followUpLoadsRunOneAfterAnother()
     {
         m_server->answer(meTarget, 200, j(R"({"user":{"id":5,"nickname":"阿木","onboarding":"profile"}})"));
-        for (const QString &t : {chatsTarget, unreadTarget, todayTarget, feedTarget, scenesTarget, weekTarget})
+        for (const QString &t : {compatTarget, chatsTarget, unreadTarget, todayTarget, feedTarget, scenesTarget, weekTarget})
             m_server->answer(t, 200, j("{}"));
         m_server->hold(todayTarget);
 
@@ -50,7 +51,7 @@ private Q_SLOTS:
         // Give a client that loads side by side every chance to send more.
         for (int i = 0; i < 50; ++i)
             QCoreApplication::processEvents();
-        QCOMPARE(m_server->targets(), (QStringList{meTarget, chatsTarget, unreadTarget, todayTarget}));
+        QCOMPARE(m_server->targets(), (QStringList{meTarget, compatTarget, chatsTarget, unreadTarget, todayTarget}));
         // The user and the onboarding state were in place before the loads.
         QCOMPARE(m_rig->store->boot(), AppState::Boot::Ready);
         QCOMPARE(m_rig->store->onboarding(), QStringLiteral("profile"));
@@ -59,7 +60,8 @@ private Q_SLOTS:
         m_server->release();
         QCoro::waitFor(boot);
         QCOMPARE(m_server->targets(),
-                 (QStringList{meTarget, chatsTarget, unreadTarget, todayTarget, feedTarget, scenesTarget, weekTarget}));
+                 (QStringList{meTarget, compatTarget, chatsTarget, unreadTarget, todayTarget, feedTarget, scenesTarget,
+                              weekTarget}));
     }
 
     void userAnswerShapes_data()

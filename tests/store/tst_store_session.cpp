@@ -7,6 +7,9 @@
 
 namespace {
 
+// Whether the compatibility profile is complete comes first: the me tab shows it.
+const QString compat = QStringLiteral("GET /api/me/bazi/matches");
+
 const QStringList followUps{
     QStringLiteral("GET /api/chats"),
     QStringLiteral("GET /api/unread"),
@@ -52,7 +55,7 @@ private Q_SLOTS:
 
         StoreRig rig(m_service->baseUrl(), keychain);
         run(rig.store->bootstrap());
-        QCOMPARE(serviceTargets(), QStringList{QStringLiteral("GET /api/me")} + followUps);
+        QCOMPARE(serviceTargets(), (QStringList{QStringLiteral("GET /api/me"), compat} + followUps));
         QCOMPARE(rig.store->boot(), AppState::Boot::Ready);
         QVERIFY(rig.store->me());
         QCOMPARE(rig.store->me()->id, m_service->demoUserId());
@@ -140,8 +143,8 @@ private Q_SLOTS:
         run(rig.store->login(VornService::demoPhone(), VornService::demoCode(), QString()));
 
         QCOMPARE(serviceTargets(),
-                 (QStringList{QStringLiteral("POST /api/auth/login"), QStringLiteral("GET /api/me")} + followUps));
-        const QString allRequests = QString::number(2 + followUps.size());
+                 (QStringList{QStringLiteral("POST /api/auth/login"), QStringLiteral("GET /api/me"), compat} + followUps));
+        const QString allRequests = QString::number(3 + followUps.size());
         QCOMPARE(events, (QStringList{
                              QStringLiteral("busy=true"),
                              QStringLiteral("boot with me=1 onboarding=done"),

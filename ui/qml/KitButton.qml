@@ -25,4 +25,10 @@ Button {
     Keys.onReturnPressed: if (root.enabled) root.clicked()
     Keys.onEnterPressed: if (root.enabled) root.clicked()
     HoverHandler { cursorShape: root.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
+    // The kinds draw their own background, each with this ring.
+    background: Rectangle {
+        color: "transparent"
+        radius: 6
+        FocusRing { shown: root.visualFocus }
+    }
 }

@@ -48,7 +48,7 @@ QVariantList FeedbackState::faqRows() const
     return rows;
 }
 
-QVariantMap FeedbackState::ticketRow(const QJsonObject &ticket, int replyFor)
+QVariantMap FeedbackState::ticketRow(const QJsonObject &ticket, qint64 replyFor)
 {
     QVariantList replies;
     for (const QJsonObject &r : dArr(ticket, QStringLiteral("replies"))) {
@@ -57,7 +57,7 @@ QVariantMap FeedbackState::ticketRow(const QJsonObject &ticket, int replyFor)
                                    {QStringLiteral("label"), staff ? QStringLiteral("客服：") : QStringLiteral("我：")},
                                    {QStringLiteral("body"), dStr(r, QStringLiteral("body"))}});
     }
-    const int id = int(dInt(ticket, QStringLiteral("id")));
+    const qint64 id = dInt(ticket, QStringLiteral("id"));
     return {{QStringLiteral("id"), id},
             {QStringLiteral("no"), dStr(ticket, QStringLiteral("no"))},
             {QStringLiteral("status"), either(ticket, QStringLiteral("status_label"), QStringLiteral("status"))},
@@ -209,7 +209,7 @@ QCoro::QmlTask FeedbackState::submitQml()
     return submit();
 }
 
-QCoro::Task<> FeedbackState::reply(int ticketId)
+QCoro::Task<> FeedbackState::reply(qint64 ticketId)
 {
     if (ticketId < 1 || m_replyBusy)
         co_return;
@@ -243,12 +243,12 @@ QCoro::Task<> FeedbackState::reply(int ticketId)
     emit changed();
 }
 
-QCoro::QmlTask FeedbackState::replyQml(int ticketId)
+QCoro::QmlTask FeedbackState::replyQml(qint64 ticketId)
 {
     return reply(ticketId);
 }
 
-void FeedbackState::openReply(int ticketId)
+void FeedbackState::openReply(qint64 ticketId)
 {
     m_replyFor = ticketId;
     m_replyText.clear();

@@ -27,7 +27,7 @@ class FeedbackState : public QObject
     Q_PROPERTY(QString content READ content WRITE setContent NOTIFY changed)
     Q_PROPERTY(QString contact READ contact WRITE setContact NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(int replyFor READ replyFor NOTIFY changed)
+    Q_PROPERTY(qint64 replyFor READ replyFor NOTIFY changed)
     Q_PROPERTY(QString replyText READ replyText WRITE setReplyText NOTIFY changed)
     Q_PROPERTY(bool replyBusy READ replyBusy NOTIFY changed)
     Q_PROPERTY(QString submitTitle READ submitTitle NOTIFY changed)
@@ -62,7 +62,7 @@ public:
     QString contact() const { return m_contact; }
     void setContact(const QString &v);
     bool busy() const { return m_busy; }
-    int replyFor() const { return m_replyFor; }
+    qint64 replyFor() const { return m_replyFor; }
     QString replyText() const { return m_replyText; }
     void setReplyText(const QString &v);
     bool replyBusy() const { return m_replyBusy; }
@@ -70,17 +70,17 @@ public:
     QString replyTitle() const;
 
     static QStringList readCategories(const QJsonObject &meta);
-    static QVariantMap ticketRow(const QJsonObject &ticket, int replyFor);
+    static QVariantMap ticketRow(const QJsonObject &ticket, qint64 replyFor);
 
     // Meta first; the tickets only when it succeeded.
     QCoro::Task<> load();
     Q_INVOKABLE QCoro::QmlTask loadQml();
     QCoro::Task<> submit();
     Q_INVOKABLE QCoro::QmlTask submitQml();
-    QCoro::Task<> reply(int ticketId);
-    Q_INVOKABLE QCoro::QmlTask replyQml(int ticketId);
+    QCoro::Task<> reply(qint64 ticketId);
+    Q_INVOKABLE QCoro::QmlTask replyQml(qint64 ticketId);
     // "追问" opens one ticket's editor (closing any other); "取消" closes it.
-    Q_INVOKABLE void openReply(int ticketId);
+    Q_INVOKABLE void openReply(qint64 ticketId);
     Q_INVOKABLE void cancelReply();
 
 signals:
@@ -102,7 +102,7 @@ private:
     QString m_content;
     QString m_contact;
     bool m_busy = false;
-    int m_replyFor = 0;
+    qint64 m_replyFor = 0;
     QString m_replyText;
     bool m_replyBusy = false;
 };
