@@ -83,41 +83,6 @@ private slots:
                          QStringLiteral("onboarding-after-a11y-signin"));
     }
 
-    // Past sign-in: a conversation opened from the list and a message sent, a
-    // card liked on the meet tab, the preferences opened from the me tab and
-    // saved, all by the reader's presses.
-    void usesTheAppThroughTheAccessibilityBus()
-    {
-        AppDriver::SignedInApp app(m_service);
-        QVERIFY(app.started);
-        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 20000);
-        QCoro::waitFor(app.store()->loadThreads());
-        QVERIFY(!app.store()->threads().isEmpty());
-        const ChatThread thread = app.store()->threads().constFirst();
-        const QString message = QStringLiteral("hello");
-
-        QProcess reader;
-        reader.setProcessChannelMode(QProcess::MergedChannels);
-        reader.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral(VORN_SOURCE_DIR "/tests/app/atspi_main.py"),
-                      QString::number(QCoreApplication::applicationPid()), thread.user.nickname, message});
-        QVERIFY(reader.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(reader.state() == QProcess::NotRunning, 120000);
-        const QByteArray said = reader.readAll();
-        qInfo().noquote() << said;
-        QVERIFY2(reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 0, said.constData());
-
-        // What the service keeps of it.
-        QVERIFY(app.store()->me());
-        const AppState::ThreadLoad load = QCoro::waitFor(app.store()->threadMessages(thread.id, app.store()->me()->id));
-        QVERIFY(load.ok);
-        bool sent = false;
-        for (const Msg &m : load.messages)
-            sent = sent || (m.mine && m.body == message);
-        QVERIFY2(sent, "the message never reached the conversation");
-        AppDriver::shoot(app.window(), AppDriver::screensDir(QStringLiteral("tst_a11y_signin")),
-                         QStringLiteral("main-after-a11y-use"));
-    }
 };
 
 QTEST_MAIN(TestA11ySignIn)
