@@ -82,7 +82,6 @@ private slots:
         AppDriver::shoot(app.window(), AppDriver::screensDir(QStringLiteral("tst_a11y_signin")),
                          QStringLiteral("onboarding-after-a11y-signin"));
     }
-
 };
 
 QTEST_MAIN(TestA11ySignIn)
