@@ -16,6 +16,8 @@ Rectangle {
     id: shellView
     objectName: "mainShell"
     color: C.bg
+    // The conversation opened last, whose row takes the focus back.
+    property int lastChatTid: 0
 
     ShellState {
         id: shell
@@ -45,12 +47,16 @@ Rectangle {
                     text: "Vorn"
                     font: AppFont.system(19, Font.Bold)
                     color: C.brand
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Pelaro"
                     font: AppFont.small(10)
                     color: C.sub
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
 
@@ -108,12 +114,16 @@ Rectangle {
                             maximumLineCount: 1
                             font: AppFont.medium(12)
                             color: C.ink
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                         }
                         Text {
                             objectName: "footerPoints"
                             text: shell.pointsText
                             font: AppFont.small(10)
                             color: C.sub
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                         }
                     }
                 }
@@ -128,8 +138,11 @@ Rectangle {
                     height: badgeLabel.implicitHeight + 2
                     radius: height / 2
                     color: C.brand
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: shell.badgeSpoken
                     Text {
                         id: badgeLabel
+                        Accessible.ignored: true
                         anchors.centerIn: parent
                         text: shell.badgeText
                         font: AppFont.small(9.5)
@@ -155,18 +168,39 @@ Rectangle {
         anchors.right: parent.right
         height: parent.height
 
-        // Pages are named by address, not by type, so a page's QML (and all
-        // it uses) is compiled when the tab is first opened, not at start.
-        Loader {
-            id: page
-            objectName: "tabPage"
+        // Under an open conversation the page stays mounted (the list keeps
+        // refreshing) but is inert: out of the Tab chain and unseen by
+        // screen readers. Closing the conversation gives the focus back to
+        // the control that had it, or to the conversation's row.
+        KitLayer {
+            id: pageLayer
+            objectName: "tabPageLayer"
+            Accessible.role: Accessible.Pane
             anchors.fill: parent
-            source: {
-                switch (shell.currentTab) {
-                case Tab.Chats: return "qrc:/Vorn/Chat/ChatsView.qml"
-                case Tab.Feed: return "qrc:/Vorn/Feed/FeedPage.qml"
-                case Tab.Profile: return "qrc:/Vorn/Me/MeView.qml"
-                default: return "qrc:/Vorn/Discover/DiscoverView.qml"
+            covered: shell.inChat
+            // The remembered control is gone (the list rebuilt its rows, or
+            // the conversation was blocked or deleted): its row if it is
+            // still listed, else the list's search field.
+            onFocusWanted: {
+                if (!KitFocus.focusNamed(page.item, "chatRow", "rowTid", shellView.lastChatTid)
+                        && !KitFocus.focusFirstField(page.item))
+                    pageLayer.forceActiveFocus()
+            }
+
+            // Pages are named by address, not by type, so a page's QML (and all
+            // it uses) is compiled when the tab is first opened, not at start.
+            Loader {
+                id: page
+                objectName: "tabPage"
+                anchors.fill: parent
+                focus: true
+                source: {
+                    switch (shell.currentTab) {
+                    case Tab.Chats: return "qrc:/Vorn/Chat/ChatsView.qml"
+                    case Tab.Feed: return "qrc:/Vorn/Feed/FeedPage.qml"
+                    case Tab.Profile: return "qrc:/Vorn/Me/MeView.qml"
+                    default: return "qrc:/Vorn/Discover/DiscoverView.qml"
+                    }
                 }
             }
         }
@@ -188,11 +222,17 @@ Rectangle {
                 color: C.bg
                 // Clicks stop here and never reach the tab page below.
                 MouseArea { anchors.fill: parent }
+                // With nothing over the conversation (sheets and alerts take
+                // their own keys), Escape goes back to the list.
+                Keys.onEscapePressed: shell.closeChat()
                 Loader {
                     id: chat
                     anchors.fill: parent
                     // The conversation's id is there before the page starts loading.
-                    Component.onCompleted: setSource("qrc:/Vorn/Chat/ChatView.qml", { tid: parent.modelData })
+                    Component.onCompleted: {
+                        setSource("qrc:/Vorn/Chat/ChatView.qml", { tid: parent.modelData })
+                        shellView.lastChatTid = parent.modelData
+                    }
                     Binding {
                         target: chat.item
                         property: "title"

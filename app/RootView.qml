@@ -18,18 +18,28 @@ Rectangle {
 
     Component.onCompleted: boot.start()
 
-    Loader {
-        id: screen
-        objectName: "screenLoader"
+    // The screen is inert while any sheet or alert is open over it.
+    KitLayer {
+        id: screenLayer
+        objectName: "screenLayer"
+        Accessible.role: Accessible.Pane
         anchors.fill: parent
-        // The screen's own first field takes the keyboard focus.
+        base: true
         focus: true
-        sourceComponent: {
-            switch (boot.screen) {
-            case BootSwitch.SignIn: return signIn
-            case BootSwitch.Onboarding: return onboarding
-            case BootSwitch.MainShell: return shell
-            default: return splash
+
+        Loader {
+            id: screen
+            objectName: "screenLoader"
+            anchors.fill: parent
+            // The screen's own first field takes the keyboard focus.
+            focus: true
+            sourceComponent: {
+                switch (boot.screen) {
+                case BootSwitch.SignIn: return signIn
+                case BootSwitch.Onboarding: return onboarding
+                case BootSwitch.MainShell: return shell
+                default: return splash
+                }
             }
         }
     }

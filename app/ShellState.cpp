@@ -44,6 +44,12 @@ QString ShellState::badgeText() const
     return unread >= 1 ? QString::number(unread) : QString();
 }
 
+QString ShellState::badgeSpoken() const
+{
+    const QString count = badgeText();
+    return count.isEmpty() ? QString() : count + QStringLiteral(" 条未读通知");
+}
+
 int ShellState::currentTab() const
 {
     return m_app ? int(m_app->tab()) : 0;

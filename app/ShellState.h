@@ -21,6 +21,8 @@ class ShellState : public QObject
     Q_PROPERTY(QString pointsText READ pointsText NOTIFY userChanged)
     Q_PROPERTY(QString avatarUrl READ avatarUrl NOTIFY userChanged)
     Q_PROPERTY(QString badgeText READ badgeText NOTIFY badgeChanged)
+    // The badge as a screen reader says it ("3 条未读通知"; "" without one).
+    Q_PROPERTY(QString badgeSpoken READ badgeSpoken NOTIFY badgeChanged)
     Q_PROPERTY(int currentTab READ currentTab NOTIFY tabChanged)
 public:
     explicit ShellState(QObject *parent = nullptr);
@@ -36,6 +38,7 @@ public:
     QString avatarUrl() const;
     // Empty while there is no unread notice: the badge is then hidden.
     QString badgeText() const;
+    QString badgeSpoken() const;
     int currentTab() const;
 
     Q_INVOKABLE void openChat(qint64 tid, const QString &title);

@@ -82,3 +82,43 @@ void KitFocus::revealCaret(QQuickItem *editor)
     if (!qFuzzyCompare(now + 1, next + 1))
         flickable->setProperty("contentY", next);
 }
+
+void KitFocus::scrollPages(QQuickItem *flickable, int pages)
+{
+    if (!flickable || !flickable->inherits("QQuickFlickable") || pages == 0)
+        return;
+    const qreal view = flickable->height();
+    const qreal top = flickable->property("originY").toReal() - flickable->property("topMargin").toReal();
+    const qreal extent = flickable->property("contentHeight").toReal() + flickable->property("topMargin").toReal()
+                         + flickable->property("bottomMargin").toReal();
+    const qreal step = qMax<qreal>(view - 40, view / 2);
+    const qreal now = flickable->property("contentY").toReal();
+    const qreal next = qBound(top, now + pages * step, top + qMax<qreal>(0, extent - view));
+    if (!qFuzzyCompare(now + 1, next + 1))
+        flickable->setProperty("contentY", next);
+}
+
+bool KitFocus::holds(QQuickItem *scope, QQuickItem *item)
+{
+    return scope && item && (scope == item || scope->isAncestorOf(item));
+}
+
+bool KitFocus::focusNamed(QQuickItem *root, const QString &name, const QString &property, const QVariant &value)
+{
+    if (!root)
+        return false;
+    QList<QQuickItem *> queue{root};
+    const QByteArray key = property.toUtf8();
+    while (!queue.isEmpty()) {
+        QQuickItem *item = queue.takeFirst();
+        if (!shownAndEnabled(item))
+            continue;
+        const QVariant own = item->property(key.constData());
+        if (item->objectName() == name && own.isValid() && own.toString() == value.toString()) {
+            item->forceActiveFocus(Qt::TabFocusReason);
+            return item->hasActiveFocus();
+        }
+        queue.append(item->childItems());
+    }
+    return false;
+}

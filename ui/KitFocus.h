@@ -23,6 +23,18 @@ public:
     // Scrolls the Flickable holding a multi-line editor so its caret shows,
     // e.g. after a cut to a limit moved it.
     Q_INVOKABLE static void revealCaret(QQuickItem *editor);
+    // Focuses the first shown, enabled item inside `root` named `name` whose
+    // `property` equals `value` (e.g. a list's row of one conversation).
+    // False when there is none (the row was removed or not built).
+    Q_INVOKABLE static bool focusNamed(QQuickItem *root, const QString &name, const QString &property,
+                                       const QVariant &value);
+    // True when `scope` is `item` itself or one of the items around `item`:
+    // the focus fell back onto a scope instead of a control.
+    Q_INVOKABLE static bool holds(QQuickItem *scope, QQuickItem *item);
+    // Scrolls `flickable` by `pages` views (negative: up), keeping a strip of
+    // the old view in sight, never past the content's ends; e.g. PageUp in a
+    // conversation's input field scrolls its history.
+    Q_INVOKABLE static void scrollPages(QQuickItem *flickable, int pages);
     // The content offset that shows [top, bottom] inside a view of `viewHeight`
     // scrolled to `contentY`, with `margin` to spare, moving as little as
     // possible; never past the content's ends.

@@ -29,3 +29,11 @@ QString KitText::notFoundDetail()
 QString KitText::limited(const QString &text, int limit) { return TextRules::left(text, limit); }
 
 QString KitText::trimSpaces(const QString &text) { return TextRules::trimSpaces(text); }
+
+QString KitText::spokenMessage(bool mine, const QString &peer, const QString &body)
+{
+    QString who = mine ? QStringLiteral("我") : peer.trimmed();
+    if (who.isEmpty())
+        who = QStringLiteral("对方");
+    return who + QStringLiteral("：") + body;
+}

@@ -25,6 +25,9 @@ public:
     // Spaces and tabs removed at both ends: every Unicode space separator
     // (the full-width U+3000 too) and the tab; line breaks stay.
     Q_INVOKABLE static QString trimSpaces(const QString &text);
+    // A chat message as a screen reader says it: who sent it, then what:
+    // "我：…" for the user's own, the peer's name (or "对方") otherwise.
+    Q_INVOKABLE static QString spokenMessage(bool mine, const QString &peer, const QString &body);
     // The not-found page's default explanation.
     Q_INVOKABLE static QString notFoundDetail();
 };

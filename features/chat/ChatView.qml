@@ -31,7 +31,11 @@ Rectangle {
         onCloseRequested: page.back()
         onNewestArrived: messageList.followNewest()
     }
-    Component.onCompleted: st.start()
+    // Opened: the keyboard lands in the input field.
+    Component.onCompleted: {
+        st.start()
+        field.forceActiveFocus()
+    }
     Component.onDestruction: st.stop()
 
     // --- Header ---
@@ -245,6 +249,7 @@ Rectangle {
                 isImage: model.isImage
                 imageUrl: model.imageUrl
                 peerAvatar: st.peerAvatar
+                peerName: st.peerName
                 bubbleKey: AppState.skinBubble
                 fontKey: AppState.skinFont
                 boardKey: AppState.skinBoard
@@ -292,6 +297,7 @@ Rectangle {
                     Accessible.name: text
                 }
                 Repeater {
+                    id: giftChips
                     model: st.giftBar
                     delegate: CapsuleButton {
                         id: chip
@@ -440,6 +446,13 @@ Rectangle {
             text: st.input
             onTextEdited: st.input = text
             onAccepted: st.send()
+            // The history scrolls without leaving the field.
+            Keys.onPressed: event => {
+                if (event.key === Qt.Key_PageUp || event.key === Qt.Key_PageDown) {
+                    KitFocus.scrollPages(messageList, event.key === Qt.Key_PageUp ? -1 : 1)
+                    event.accepted = true
+                }
+            }
             background: Rectangle {
                 color: C.bg
                 radius: 9
@@ -476,6 +489,35 @@ Rectangle {
                 radius: 9
                 color: st.canSend ? C.brand : C.sub
                 FocusRing { shown: sendButton.visualFocus }
+            }
+        }
+    }
+
+    // A chip pressed: the bar may reload or grey the chip out, which drops
+    // the focus; it goes back to the chip at the same place, or else to the
+    // input field.
+    property int focusedChip: -1
+    function keepChipFocus() {
+        const now = page.Window.activeFocusItem
+        const dropped = !now || KitFocus.holds(now, page)
+        const chip = page.focusedChip >= 0 ? giftChips.itemAt(page.focusedChip) : null
+        if (!dropped)
+            return
+        if (chip && chip.visible && chip.enabled)
+            chip.forceActiveFocus(Qt.TabFocusReason)
+        else
+            field.forceActiveFocus(Qt.TabFocusReason)
+    }
+    Connections {
+        target: page.Window.window
+        function onActiveFocusItemChanged() {
+            const now = page.Window.activeFocusItem
+            if (now && now.objectName === "chatGiftChip") {
+                page.focusedChip = now.index
+            } else if (page.focusedChip >= 0) {
+                Qt.callLater(page.keepChipFocus)
+                if (now && now.activeFocusOnTab)
+                    page.focusedChip = -1
             }
         }
     }

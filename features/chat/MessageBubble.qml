@@ -19,6 +19,8 @@ Item {
     property string imageUrl
     // The peer's avatar ("" while it has not loaded) and the applied skin.
     property string peerAvatar
+    // Read out before each of the peer's messages.
+    property string peerName
     property string bubbleKey
     property string fontKey
     property string boardKey
@@ -55,6 +57,7 @@ Item {
             height: 168
             padding: 0
             title: "图片"
+            accessibleName: KitText.spokenMessage(row.mine, row.peerName, title)
             onClicked: row.activated()
             contentItem: NetImage {
                 url: row.imageUrl
@@ -103,7 +106,7 @@ Item {
                 selectedTextColor: color
                 activeFocusOnTab: false
                 Accessible.role: Accessible.StaticText
-                Accessible.name: text
+                Accessible.name: KitText.spokenMessage(row.mine, row.peerName, text)
             }
         }
 

@@ -56,38 +56,24 @@ Rectangle {
             }
         }
 
-        Rectangle {
+        EditField {
+            id: textField
+            objectName: "composerField"
+            editorName: "composerText"
+            tall: true
+            label: "今天想记一句什么？"
             Layout.fillWidth: true
             Layout.preferredHeight: 120
-            color: C.bg
+            implicitHeight: 120
             radius: 10
-            border.color: area.activeFocus ? C.brand : C.line
-            border.width: area.activeFocus ? 1.5 : 0.8
-            Flickable {
-                id: editorScroll
-                anchors.fill: parent
-                anchors.margins: 6
-                clip: true
-                TextArea.flickable: TextArea {
-                    id: area
-                    objectName: "composerText"
-                    padding: 0
-                    topPadding: 2
-                    background: null
-                    font: AppFont.body(13.5)
-                    color: C.ink
-                    wrapMode: TextEdit.Wrap
-                    selectByMouse: true
-                    textFormat: TextEdit.PlainText
-                    Accessible.name: "今天想记一句什么？"
-                    onTextChanged: if (text !== st.text) st.text = text
-                }
-                ScrollBar.vertical: ScrollBar {}
-            }
-            TextLimiter { target: area; limit: st.textLimit; text: st.text }
+            border.color: editor.activeFocus ? C.brand : C.line
+            border.width: editor.activeFocus ? 1.5 : 0.8
+            text: st.text
+            limit: st.textLimit
+            onEdited: text => st.text = text
             Text {
-                x: 6
-                y: 8
+                x: 10
+                y: 7
                 visible: st.text === ""
                 text: "今天想记一句什么？"
                 font: AppFont.body(13.5)

@@ -10,6 +10,11 @@ NoticesState::NoticesState(QObject *parent)
 {
 }
 
+QString NoticesState::spokenTitle(const QString &title, bool read)
+{
+    return read ? title : title + QStringLiteral("，未读");
+}
+
 QString NoticesState::iconFor(const QString &title)
 {
     static const struct

@@ -22,6 +22,9 @@ public:
     // The row's symbol, chosen from the title alone; the first keyword found wins.
     Q_INVOKABLE static QString iconFor(const QString &title);
 
+    // A row as a screen reader says it: the title, and "，未读" while unread.
+    Q_INVOKABLE static QString spokenTitle(const QString &title, bool read);
+
     // The view task: the list afresh each time the page is shown.
     Q_INVOKABLE void appear();
     // A tap on a row: an unread notice is marked read, a read one is left alone.

@@ -101,6 +101,7 @@ Rectangle {
                         width: list.width - 2 * list.padding
                         padding: 12
                         title: row.modelData.title
+                        accessibleName: st.spokenTitle(row.modelData.title, row.modelData.read)
                         Accessible.description: row.modelData.body
                         onClicked: st.tap(row.modelData)
 

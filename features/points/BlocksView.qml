@@ -97,6 +97,7 @@ SubPage {
         buttons: ["解除", "取消"]
         defaultButton: "解除"
         cancelButton: "取消"
+        destructiveButton: "解除"
         onAnswered: button => {
             if (button === "解除")
                 st.confirm()

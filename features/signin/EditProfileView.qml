@@ -72,16 +72,17 @@ SubPage {
                     Layout.fillWidth: true
                     spacing: 9
                     FieldLabel { text: "昵称" }
-                    EditField { objectName: "nicknameInput"; limit: st.limits.nickname; text: st.nickname; placeholder: "昵称"; onEdited: text => st.nickname = text }
+                    EditField { objectName: "nicknameInput"; label: "昵称"; limit: st.limits.nickname; text: st.nickname; placeholder: "昵称"; onEdited: text => st.nickname = text }
                     FieldLabel { text: "性别" }
                     Chips { current: st.gender; onTapped: chip => st.tapGender(chip) }
                     FieldLabel { text: "想认识" }
                     Chips { current: st.seekGender; onTapped: chip => st.tapSeekGender(chip) }
                     FieldLabel { text: "城市" }
-                    EditField { objectName: "cityInput"; limit: st.limits.city; text: st.city; placeholder: "城市"; onEdited: text => st.city = text }
+                    EditField { objectName: "cityInput"; label: "城市"; limit: st.limits.city; text: st.city; placeholder: "城市"; onEdited: text => st.city = text }
                     FieldLabel { text: "自我介绍（200 字内）" }
                     EditField {
                         objectName: "bioInput"
+                        label: "自我介绍（200 字内）"
                         limit: st.limits.bio
                         tall: true
                         text: st.bio
@@ -105,11 +106,11 @@ SubPage {
                     spacing: 9
                     HintLine { text: "填写后会生成性格画像，也会进入配对推荐。出生时间可不填。"; size: 11.5 }
                     FieldLabel { text: "出生日期 YYYY-MM-DD" }
-                    EditField { objectName: "birthDateInput"; text: st.birthDate; placeholder: "1996-08-12"; onEdited: text => st.birthDate = text }
+                    EditField { objectName: "birthDateInput"; label: "出生日期 YYYY-MM-DD"; text: st.birthDate; placeholder: "1996-08-12"; onEdited: text => st.birthDate = text }
                     FieldLabel { text: "出生时间 HH:MM（可不填）" }
-                    EditField { objectName: "birthTimeInput"; text: st.birthTime; placeholder: "08:30"; onEdited: text => st.birthTime = text }
+                    EditField { objectName: "birthTimeInput"; label: "出生时间 HH:MM（可不填）"; text: st.birthTime; placeholder: "08:30"; onEdited: text => st.birthTime = text }
                     FieldLabel { text: "出生地（可选）" }
-                    EditField { objectName: "birthCityInput"; limit: st.limits.birthCity; text: st.birthCity; placeholder: "城市"; onEdited: text => st.birthCity = text }
+                    EditField { objectName: "birthCityInput"; label: "出生地（可选）"; limit: st.limits.birthCity; text: st.birthCity; placeholder: "城市"; onEdited: text => st.birthCity = text }
                     BrandButton {
                         objectName: "saveBirthButton"
                         Layout.topMargin: 4

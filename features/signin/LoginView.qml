@@ -15,6 +15,25 @@ Rectangle {
         objectName: "loginState"
     }
 
+    // "获取验证码" greys out while the code is on its way: the focus it held
+    // goes on to the code field instead of dropping, so the next keys land
+    // where the code is typed.
+    property bool codeButtonFocused: false
+    readonly property bool codeButtonActive: codeButton.activeFocus
+    readonly property bool codeButtonLive: codeButton.enabled
+    onCodeButtonActiveChanged: {
+        if (page.codeButtonActive)
+            page.codeButtonFocused = true
+        else if (codeButton.enabled)
+            page.codeButtonFocused = false
+    }
+    onCodeButtonLiveChanged: {
+        if (!page.codeButtonLive && page.codeButtonFocused) {
+            page.codeButtonFocused = false
+            codeField.forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
+
     // Return in any field signs in once the form allows it.
     component InputField: TextField {
         id: field
@@ -126,6 +145,7 @@ Rectangle {
                         width: parent.width
                         spacing: 8
                         InputField {
+                            id: codeField
                             objectName: "codeField"
                             caption: "验证码"
                             width: parent.width - codeButton.width - 8

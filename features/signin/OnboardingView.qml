@@ -207,6 +207,9 @@ Rectangle {
                         text: "这些信息只用于计算契合度，不会展示给其他人；不填也不影响使用。"
                         font: AppFont.small(10.5)
                         color: C.sub
+                        textFormat: Text.PlainText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                 }
 
@@ -295,6 +298,9 @@ Rectangle {
                     text: "跳过也行，之后在「我的」里补全"
                     font: AppFont.small(10.5)
                     color: C.sub
+                    textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
         }

@@ -27,9 +27,17 @@ SubPage {
         signal edited(string text)
         Layout.fillWidth: true
         spacing: 4
-        Text { text: field.label; font: AppFont.small(11); color: C.sub }
+        Text {
+            text: field.label
+            font: AppFont.small(11)
+            color: C.sub
+            textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
         EditField {
             objectName: field.objectName + "Input"
+            label: field.label
             radius: 9
             // 7 above and below the line of text.
             implicitHeight: editor.implicitHeight + 10
@@ -109,41 +117,32 @@ SubPage {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 4
-                        Text { text: "一句话介绍"; font: AppFont.small(11); color: C.sub }
-                        Rectangle {
+                        Text {
+                            text: "一句话介绍"
+                            font: AppFont.small(11)
+                            color: C.sub
+                            textFormat: Text.PlainText
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                        }
+                        EditField {
                             objectName: "bioInput"
-                            readonly property Item editor: bioArea
-                            Layout.fillWidth: true
-                            implicitHeight: 76
-                            color: C.bg
+                            tall: true
+                            label: "一句话介绍"
                             radius: 9
-                            border.color: C.line
-                            border.width: 0.8
-                            Flickable {
-                                anchors.fill: parent
-                                anchors.margins: 6
-                                clip: true
-                                TextArea.flickable: TextArea {
-                                    id: bioArea
-                                    padding: 0
-                                    background: null
-                                    font: AppFont.body(13)
-                                    color: C.ink
-                                    wrapMode: TextEdit.Wrap
-                                    selectByMouse: true
-                                    textFormat: TextEdit.PlainText
-                                    onTextChanged: if (text !== st.bio) st.bio = text
-                                    onCursorRectangleChanged: KitFocus.revealCaret(bioArea)
-                                }
-                            }
-                            TextLimiter { target: bioArea; limit: st.bioLimit; text: st.bio }
+                            implicitHeight: 76
+                            text: st.bio
+                            limit: st.bioLimit
+                            onEdited: text => st.bio = text
                             Text {
-                                x: 6
-                                y: 6
+                                x: 10
+                                y: 7
                                 visible: st.bio === ""
                                 text: "慢热，做饭还行，周末会去走路"
                                 font: AppFont.body(13)
                                 color: C.sub
+                                textFormat: Text.PlainText
+                                Accessible.ignored: true
                             }
                         }
                     }

@@ -84,6 +84,8 @@ private slots:
         QVERIFY(f.signIn(QStringLiteral(VORN_DEMO_PHONE)));
         const qint64 unread = f.store->noticeUnread();
         QCOMPARE(shell.badgeText(), unread >= 1 ? QString::number(unread) : QString());
+        // Screen readers hear what the number counts.
+        QCOMPARE(shell.badgeSpoken(), unread >= 1 ? QString::number(unread) + QStringLiteral(" 条未读通知") : QString());
     }
 
     // The full number, no cap; nothing at all while every notice is read.

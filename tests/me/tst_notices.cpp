@@ -38,6 +38,13 @@ private slots:
         QTEST(NoticesState::iconFor(title), "icon");
     }
 
+    // A reader hears which notices are still unread.
+    void unreadIsSpoken()
+    {
+        QCOMPARE(NoticesState::spokenTitle(QStringLiteral("积分到账"), false), QStringLiteral("积分到账，未读"));
+        QCOMPARE(NoticesState::spokenTitle(QStringLiteral("积分到账"), true), QStringLiteral("积分到账"));
+    }
+
     // A keyword in the body alone leaves the bell, on the page itself too.
     void pageShowsTheStoresNotices()
     {

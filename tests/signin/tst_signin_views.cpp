@@ -1,6 +1,9 @@
 #include "QmlPageHost.h"
 #include "StoreFixture.h"
 
+#include <QAccessible>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -153,6 +156,57 @@ private slots:
         QVERIFY(v.typeX(area, full.size()));
         QCOMPARE(st->property("bio").toString(), full);
         QCOMPARE(area->property("text").toString(), full);
+    }
+
+    // Screen readers name every field of the profile editing page by the
+    // label the page shows above it.
+    void profileFieldsAreNamedByTheirLabels_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("nickname") << "nicknameInput" << "昵称";
+        QTest::newRow("city") << "cityInput" << "城市";
+        QTest::newRow("introduction") << "bioInput" << "一句话介绍";
+        QTest::newRow("birth date") << "birthDateInput" << "出生日期";
+        QTest::newRow("birth time") << "birthTimeInput" << "出生时间";
+        QTest::newRow("birth city") << "birthCityInput" << "出生城市";
+    }
+    void profileFieldsAreNamedByTheirLabels()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, label);
+        StoreFixture f;
+        QVERIFY(f.signIn(kPhone));
+        View v;
+        QVERIFY(v.open(QStringLiteral("ProfileEditPage"), QStringLiteral("profileEditPageState")));
+        QQuickItem *input = editorOf(findItem(v.root.get(), field));
+        QVERIFY2(input, qPrintable(field));
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(input);
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Name), label);
+        QCOMPARE(face->role(), QAccessible::EditableText);
+    }
+
+    // "获取验证码" greys out once pressed: the keyboard goes on to the code
+    // field, never nowhere.
+    void codeButtonHandsTheFocusToTheCodeField()
+    {
+        StoreFixture f;
+        View v;
+        QObject *st = v.open(QStringLiteral("LoginView"), QStringLiteral("loginState"));
+        QVERIFY(st);
+        QVERIFY(st->setProperty("phone", kPhone));
+        QQuickItem *button = findItem(v.root.get(), QStringLiteral("codeButton"));
+        QQuickItem *code = findItem(v.root.get(), QStringLiteral("codeField"));
+        QVERIFY(button && code);
+        v.window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&v.window));
+        QTRY_VERIFY(button->isEnabled());
+        button->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(button->hasActiveFocus());
+        QTest::keyClick(&v.window, Qt::Key_Space);
+        QTRY_VERIFY(!button->isEnabled());
+        QTRY_VERIFY(code->hasActiveFocus());
     }
 };
 

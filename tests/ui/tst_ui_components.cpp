@@ -745,16 +745,17 @@ private slots:
         QCOMPARE(stepper->property("value").toInt(), 30);
     }
 
-    // The kit alert: Return answers the default button, Escape the cancel
-    // button (nothing without one); the default is filled, the destructive
-    // one drawn in brand; it opens and closes again.
+    // The kit alert: Escape answers the cancel button (nothing without one);
+    // where the alert destroys, Return answers the cancel button too, never
+    // the destructive one, which stays the filled, brand-drawn button; it
+    // opens and closes again.
     void alertBox_data()
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("cancel");
         QTest::addColumn<QString>("answer");
-        QTest::newRow("Return") << int(Qt::Key_Return) << QStringLiteral("取消") << QStringLiteral("删除");
-        QTest::newRow("Enter") << int(Qt::Key_Enter) << QStringLiteral("取消") << QStringLiteral("删除");
+        QTest::newRow("Return") << int(Qt::Key_Return) << QStringLiteral("取消") << QStringLiteral("取消");
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << QStringLiteral("取消") << QStringLiteral("取消");
         QTest::newRow("Escape") << int(Qt::Key_Escape) << QStringLiteral("取消") << QStringLiteral("取消");
         QTest::newRow("Escape without cancel") << int(Qt::Key_Escape) << QString() << QString();
     }

@@ -6,10 +6,14 @@ import Vorn.UI
 
 // The one alert of the app: a title, a message and a row of buttons, modal
 // over the dimmed window. Pressing a button closes the alert and emits
-// answered(title). The `defaultButton` is drawn filled and answers Return;
-// the `cancelButton` answers Escape (none: Escape does nothing, e.g. a forced
-// choice); the `destructiveButton` is drawn in the brand colour.
-// press(title) answers as if that button were pressed.
+// answered(title). The `defaultButton` is drawn filled, holds the focus and
+// answers Return; the `cancelButton` answers Escape (none: Escape does
+// nothing, e.g. a forced choice). An alert with a `destructiveButton` (block,
+// delete, unblock, sign out…) never destroys on a stray Return: there the
+// cancel button holds the focus and answers Return, while the destructive
+// one keeps the filled brand look and is pressed by Space or a click.
+// press(title) answers as if that button were pressed. While open, what lies
+// under it is inert (see KitLayer); on close the focus goes back where it was.
 //   AlertBox { id: ask; title: "删除这条动态？"; message: "删除后不能恢复。"
 //              buttons: ["取消", "删除"]; defaultButton: "删除"; cancelButton: "取消"
 //              destructiveButton: "删除"; onAnswered: b => { if (b === "删除") st.remove() } }
@@ -26,6 +30,12 @@ Popup {
     property string cancelButton
     property string destructiveButton
     signal answered(string button)
+    // The button that holds the focus and answers Return.
+    readonly property string returnButton: alert.destructiveButton !== "" && alert.cancelButton !== ""
+                                           ? alert.cancelButton : alert.defaultButton
+    // The button drawn filled.
+    readonly property string filledButton: alert.destructiveButton !== "" ? alert.destructiveButton : alert.defaultButton
+    property Item focusBefore: null
 
     function press(button) {
         if (button === "")
@@ -49,16 +59,38 @@ Popup {
         border.width: 0.8
     }
 
-    contentItem: FocusScope {
+    onAboutToShow: {
+        alert.focusBefore = alert.parent ? alert.parent.Window.activeFocusItem : null
+        body.raise()
+    }
+    onOpened: {
+        for (let i = 0; i < buttonRow.count; ++i) {
+            const b = buttonRow.itemAt(i)
+            if (b && b.modelData === alert.returnButton) {
+                b.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+        body.forceActiveFocus()
+    }
+    onClosed: {
+        body.lower()
+        if (alert.focusBefore)
+            alert.focusBefore.forceActiveFocus()
+        alert.focusBefore = null
+    }
+
+    contentItem: KitLayer {
         id: body
+        objectName: "alertLayer"
         focus: true
         implicitWidth: column.implicitWidth
         implicitHeight: column.implicitHeight
         Accessible.role: Accessible.AlertMessage
         Accessible.name: alert.title
         Accessible.description: alert.message
-        Keys.onReturnPressed: alert.press(alert.defaultButton)
-        Keys.onEnterPressed: alert.press(alert.defaultButton)
+        Keys.onReturnPressed: alert.press(alert.returnButton)
+        Keys.onEnterPressed: alert.press(alert.returnButton)
         Keys.onEscapePressed: alert.press(alert.cancelButton)
 
         Column {
@@ -98,11 +130,12 @@ Popup {
                 layoutDirection: Qt.RightToLeft
                 spacing: 8
                 Repeater {
+                    id: buttonRow
                     model: alert.buttons
                     delegate: Button {
                         id: button
                         required property string modelData
-                        readonly property bool emphasised: button.modelData === alert.defaultButton
+                        readonly property bool emphasised: button.modelData === alert.filledButton
                         readonly property bool destructive: button.modelData === alert.destructiveButton
                         objectName: alert.objectName + "Button_" + button.modelData
                         text: button.modelData

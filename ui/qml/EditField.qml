@@ -6,14 +6,22 @@ import Vorn.UI
 // A one-line field, or with `tall` an 86-high multi-line editor, in a rounded
 // box. Bind `text` to the page's state and write edits back in onEdited;
 // `limit` (user-perceived characters, -1 for none) cuts the user's edits only.
+// Screen readers name the field by its `label` (else its placeholder). Tab and
+// Shift+Tab always leave the field, also the multi-line one.
 Rectangle {
     id: root
     property string text
     property string placeholder
+    // What the field asks for, as its label on the page says it.
+    property string label
+    // The objectName of the editor inside, for pages whose tests look it up.
+    property string editorName
     property bool tall: false
     property int limit: -1
     readonly property Item editor: tall ? area : single
     signal edited(string text)
+    // Return in the one-line field (a form's last field sends the form).
+    signal accepted()
 
     Layout.fillWidth: true
     implicitWidth: 200
@@ -25,7 +33,8 @@ Rectangle {
 
     TextField {
         id: single
-        objectName: "editFieldSingle"
+        objectName: root.editorName !== "" ? root.editorName : "editFieldSingle"
+        Accessible.name: root.label !== "" ? root.label : root.placeholder
         visible: !root.tall
         anchors.left: parent.left
         anchors.right: parent.right
@@ -43,6 +52,7 @@ Rectangle {
         color: C.ink
         selectByMouse: true
         onTextChanged: if (text !== root.text) root.edited(text)
+        onAccepted: root.accepted()
     }
     Flickable {
         id: flick
@@ -55,7 +65,7 @@ Rectangle {
         clip: true
         TextArea.flickable: TextArea {
             id: area
-            objectName: "editFieldTall"
+            objectName: root.editorName !== "" ? root.editorName : "editFieldTall"
             padding: 0
             leftPadding: 0
             rightPadding: 0
@@ -67,7 +77,7 @@ Rectangle {
             wrapMode: TextEdit.Wrap
             selectByMouse: true
             textFormat: TextEdit.PlainText
-            Accessible.name: root.placeholder
+            Accessible.name: root.label !== "" ? root.label : root.placeholder
             // Return starts a new line, but Tab moves on: a keyboard user
             // must be able to leave the editor.
             Keys.onTabPressed: area.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)

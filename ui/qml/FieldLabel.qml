@@ -6,4 +6,6 @@ Text {
     font: AppFont.small(11.5)
     color: C.sub
     textFormat: Text.PlainText
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
 }

@@ -11,4 +11,7 @@ Text {
     textFormat: Text.PlainText
     wrapMode: Text.Wrap
     horizontalAlignment: Text.AlignLeft
+    // Notes and rules are read out like any other text on the page.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
 }

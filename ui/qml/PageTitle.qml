@@ -21,6 +21,8 @@ RowLayout {
             font: AppFont.title(21)
             color: C.ink
             textFormat: Text.PlainText
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Text {
             objectName: "pageTitleSubtitle"
@@ -29,6 +31,8 @@ RowLayout {
             font: AppFont.small(12)
             color: C.sub
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
     Item { Layout.fillWidth: true }

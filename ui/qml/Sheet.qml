@@ -10,7 +10,8 @@ import Vorn.UI
 // close by emitting dismissRequested(); Escape closes too; closing by any means
 // emits dismissed(), where the presenter resets its flag. On open the first
 // text field of the page takes the focus; on close the focus goes back to
-// where it was.
+// where it was. While open, what lies under it is inert (see KitLayer), and
+// so is the sheet itself while another sheet or an alert lies over it.
 Popup {
     id: sheet
     property Component page: null
@@ -33,25 +34,32 @@ Popup {
     clip: true
     background: Rectangle { color: C.bg; radius: 12 }
 
-    Flickable {
-        id: frame
-        objectName: "sheetFrame"
-        anchors.fill: parent
-        contentWidth: loader.width
-        contentHeight: loader.height
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        flickableDirection: Flickable.VerticalFlick
-        interactive: contentHeight > height
-        ScrollBar.vertical: ScrollBar {
-            objectName: "sheetScrollBar"
-            policy: frame.contentHeight > frame.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-        }
+    contentItem: KitLayer {
+        id: layer
+        objectName: "sheetLayer"
+        focus: true
+        Accessible.role: Accessible.Pane
 
-        Loader {
-            id: loader
-            active: sheet.visible
-            sourceComponent: sheet.page
+        Flickable {
+            id: frame
+            objectName: "sheetFrame"
+            anchors.fill: parent
+            contentWidth: loader.width
+            contentHeight: loader.height
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            flickableDirection: Flickable.VerticalFlick
+            interactive: contentHeight > height
+            ScrollBar.vertical: ScrollBar {
+                objectName: "sheetScrollBar"
+                policy: frame.contentHeight > frame.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            }
+
+            Loader {
+                id: loader
+                active: sheet.visible
+                sourceComponent: sheet.page
+            }
         }
     }
     Connections {
@@ -67,9 +75,16 @@ Popup {
             KitFocus.reveal(sheet.parent.Window.window.activeFocusItem)
         }
     }
-    onAboutToShow: sheet.focusBefore = sheet.parent ? sheet.parent.Window.activeFocusItem : null
-    onOpened: KitFocus.focusFirstField(loader.item)
+    onAboutToShow: {
+        sheet.focusBefore = sheet.parent ? sheet.parent.Window.activeFocusItem : null
+        layer.raise()
+    }
+    onOpened: {
+        if (!KitFocus.focusFirstField(loader.item))
+            layer.forceActiveFocus()
+    }
     onClosed: {
+        layer.lower()
         if (sheet.focusBefore)
             sheet.focusBefore.forceActiveFocus()
         sheet.focusBefore = null

@@ -12,6 +12,10 @@ Item {
     property real maxWidth: 0
     readonly property real corner: label.lineCount > 1 ? 16 : height / 2
 
+    // Announced by screen readers as it appears, not only found in the tree.
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: root.message
+
     implicitWidth: label.width + 32
     implicitHeight: label.height + 20
     baselineOffset: label.y + label.baselineOffset
@@ -48,7 +52,7 @@ Item {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: lineCount > 1 ? Text.AlignLeft : Text.AlignHCenter
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+        // The capsule itself says it.
+        Accessible.ignored: true
     }
 }

@@ -78,6 +78,7 @@ SubPage {
                     FieldLabel { text: "离开的原因（可选）" }
                     EditField {
                         objectName: "deactivateReason"
+                        label: "离开的原因（可选）"
                         tall: true
                         limit: st.reasonLimit
                         text: st.reason
@@ -87,6 +88,7 @@ SubPage {
                     FieldLabel { text: "输入「注销账号」以确认" }
                     EditField {
                         objectName: "deactivateConfirm"
+                        label: "输入「注销账号」以确认"
                         text: st.confirmText
                         placeholder: "注销账号"
                         onEdited: t => st.confirmText = t

@@ -90,6 +90,7 @@ SubPage {
                     FieldLabel { text: "问题描述" }
                     EditField {
                         objectName: "feedbackContent"
+                        label: "问题描述"
                         tall: true
                         limit: 1000
                         text: st.content
@@ -99,10 +100,13 @@ SubPage {
                     FieldLabel { text: "联系方式（可选）" }
                     EditField {
                         objectName: "feedbackContact"
+                        label: "联系方式（可选）"
                         limit: 60
                         text: st.contact
                         placeholder: "手机号或邮箱"
                         onEdited: t => st.contact = t
+                        // The form's last one-line field: Return sends it.
+                        onAccepted: if (!st.busy) st.submitQml()
                     }
                     BrandButton {
                         objectName: "feedbackSubmit"

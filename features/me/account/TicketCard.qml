@@ -86,6 +86,7 @@ CardBox {
             Layout.fillWidth: true
             EditField {
                 objectName: "ticketReplyField"
+                label: "补充说明"
                 limit: 500
                 text: card.state_ ? card.state_.replyText : ""
                 placeholder: "补充说明"
