@@ -15,9 +15,7 @@ Button {
     text: tip
     Accessible.name: tip
     Accessible.onPressAction: if (enabled) clicked()
-    ToolTip.visible: hovered
-    ToolTip.text: tip
-    ToolTip.delay: 500
+    KitToolTip { text: parent.tip; visible: parent.hovered }
     Keys.onReturnPressed: clicked()
     contentItem: IconGlyph {
         name: root.glyph

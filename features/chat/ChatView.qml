@@ -379,9 +379,7 @@ Rectangle {
             text: "发送图片"
             Accessible.name: text
             Accessible.onPressAction: if (enabled) clicked()
-            ToolTip.visible: hovered
-            ToolTip.text: text
-            ToolTip.delay: 500
+            KitToolTip { text: parent.text; visible: parent.hovered }
             Keys.onReturnPressed: clicked()
             onClicked: picker.open()
             background: Rectangle {
@@ -421,9 +419,7 @@ Rectangle {
             text: "送礼物"
             Accessible.name: text
             Accessible.onPressAction: if (enabled) clicked()
-            ToolTip.visible: hovered
-            ToolTip.text: text
-            ToolTip.delay: 500
+            KitToolTip { text: parent.text; visible: parent.hovered }
             Keys.onReturnPressed: clicked()
             onClicked: st.openGifts()
             background: Rectangle {

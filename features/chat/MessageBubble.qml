@@ -53,13 +53,17 @@ Item {
             visible: row.isImage
             width: 168
             height: 168
+            // The picture fills the whole square: the style's own inset is dropped too.
             padding: 0
+            horizontalPadding: 0
+            verticalPadding: 0
             text: "图片"
             Accessible.name: text
             Accessible.onPressAction: if (enabled) clicked()
             Keys.onReturnPressed: row.activated()
             onClicked: row.activated()
             contentItem: NetImage {
+                objectName: "messagePictureImage"
                 url: row.imageUrl
                 contentMode: NetImage.Fill
                 corner: SkinTokens.bubbleRadius

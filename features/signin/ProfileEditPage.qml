@@ -57,16 +57,22 @@ SubPage {
     }
 
     Flickable {
+        id: formScroll
+        objectName: "profileEditScroll"
         Layout.fillWidth: true
         Layout.fillHeight: true
         contentHeight: column.implicitHeight + 10
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        // Shown whenever fields are hidden below; the cards give way to it.
+        ScrollBar.vertical: ScrollBar {
+            id: formBar
+            policy: formScroll.contentHeight > formScroll.height + 0.5 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
 
         ColumnLayout {
             id: column
-            width: parent.width
+            width: formScroll.width - (formBar.policy === ScrollBar.AlwaysOn ? formBar.width : 0)
             spacing: 12
 
             CardBox {

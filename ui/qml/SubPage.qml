@@ -64,7 +64,6 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
             spacing: 0
-            clip: true
         }
     }
 }
