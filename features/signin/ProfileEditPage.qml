@@ -59,8 +59,12 @@ SubPage {
     Flickable {
         id: formScroll
         objectName: "profileEditScroll"
+        // 4 of room on each side inside the clip for the fields' focus rings;
+        // the negative margins keep the cards in place.
         Layout.fillWidth: true
         Layout.fillHeight: true
+        Layout.leftMargin: -4
+        Layout.rightMargin: -4
         contentHeight: column.implicitHeight + 10
         clip: true
         boundsBehavior: Flickable.StopAtBounds
@@ -72,7 +76,8 @@ SubPage {
 
         ColumnLayout {
             id: column
-            width: formScroll.width - (formBar.policy === ScrollBar.AlwaysOn ? formBar.width : 0)
+            x: 4
+            width: formScroll.width - 8 - (formBar.policy === ScrollBar.AlwaysOn ? formBar.width : 0)
             spacing: 12
 
             CardBox {

@@ -216,7 +216,8 @@ struct Walker
     {
         for (QQuickItem *item : layer.drawn) {
             QQuickItem *holder = holderOf(item);
-            if (!holder)
+            // A ring past the edge of a card that does not clip is still drawn whole.
+            if (!holder || (isFocusRing(item) && !holder->clip()))
                 continue;
             const QRectF own = isText(item) ? paintedRect(item) : sceneRect(item);
             if (own.isEmpty())
@@ -329,11 +330,15 @@ struct Walker
     }
 };
 
-void settle()
+// Lets the window lay out at its new size: layouts and popups are placed
+// when a frame is made, so one is made here (a click after the check must
+// land where the person sees the control).
+void settle(QQuickWindow *window)
 {
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
+        window->grabWindow();
     }
 }
 
@@ -392,7 +397,7 @@ QStringList windowFaultsAtSizes(QQuickWindow *window, const QList<QSize> &sizes)
             window->resize(size);
             QTest::qWaitFor([&] { return window->size() == size; }, 3000);
         }
-        settle();
+        settle(window);
         if (window->size() != size) {
             out.append(QStringLiteral("window not resized to %1×%2").arg(size.width()).arg(size.height()));
             continue;
@@ -403,7 +408,7 @@ QStringList windowFaultsAtSizes(QQuickWindow *window, const QList<QSize> &sizes)
     if (window->size() != before) {
         window->resize(before);
         QTest::qWaitFor([&] { return window->size() == before; }, 3000);
-        settle();
+        settle(window);
     }
     return out;
 }

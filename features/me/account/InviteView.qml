@@ -167,6 +167,7 @@ SubPage {
                 icon: "person.badge.plus"
             }
             CardBox {
+                id: recordsCard
                 visible: st.rows.length > 0
                 padding: 14
                 // A positioner needs a width of its own: the item takes the
@@ -176,40 +177,52 @@ SubPage {
                     implicitHeight: records.implicitHeight
                     Column {
                         id: records
-                        width: parent.width
+                        width: recordsCard.width - 2 * recordsCard.padding
                         spacing: 9
                         Repeater {
                             model: st.rows
-                            delegate: RowLayout {
+                            // Placed by anchors, not a layout: each row has its
+                            // height at once, so the column never stacks them.
+                            delegate: Item {
                                 id: record
                                 required property var modelData
                                 objectName: "inviteRecord"
                                 width: records.width
-                                spacing: 8
-                                ColumnLayout {
+                                height: Math.max(recordText.implicitHeight, recordResult.implicitHeight)
+                                Column {
+                                    id: recordText
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: parent.width - recordResult.width - 8
                                     spacing: 2
                                     Text {
+                                        width: parent.width
                                         text: record.modelData.name
                                         font: AppFont.small(12)
                                         color: C.ink
                                         textFormat: Text.PlainText
+                                        wrapMode: Text.Wrap
                                         Accessible.role: Accessible.StaticText
                                         Accessible.name: text
                                     }
                                     Text {
+                                        width: parent.width
                                         text: record.modelData.line
                                         font: AppFont.small(10.5)
                                         color: C.sub
                                         textFormat: Text.PlainText
+                                        wrapMode: Text.Wrap
                                         Accessible.role: Accessible.StaticText
                                         Accessible.name: text
                                     }
                                 }
-                                Item { Layout.fillWidth: true }
                                 Text {
+                                    id: recordResult
+                                    anchors.right: parent.right
+                                    anchors.verticalCenter: parent.verticalCenter
                                     text: record.modelData.result
                                     font: AppFont.small(11)
                                     color: record.modelData.rewarded ? C.brand : C.sub
+                                    textFormat: Text.PlainText
                                     Accessible.role: Accessible.StaticText
                                     Accessible.name: text
                                 }
