@@ -177,6 +177,26 @@ struct Walker
             collect(child, layer, false);
     }
 
+    // Whether an opaque shape drawn later covers `r` (a page laid over
+    // another that stays mounted beneath, such as an open conversation).
+    static bool coveredAbove(const QQuickItem *item, const QRectF &r)
+    {
+        for (const QQuickItem *c = item; c->parentItem(); c = c->parentItem()) {
+            const QList<QQuickItem *> siblings = c->parentItem()->childItems();
+            const qsizetype at = siblings.indexOf(const_cast<QQuickItem *>(c));
+            for (qsizetype i = 0; i < siblings.size(); ++i) {
+                const QQuickItem *s = siblings.at(i);
+                const bool above = s->z() > c->z() || (s->z() == c->z() && i > at);
+                if (!above || !s->isVisible() || s->opacity() < 1 || !is(s, "QQuickRectangle")
+                    || s->property("color").value<QColor>().alpha() < 255)
+                    continue;
+                if (sceneRect(s).contains(r))
+                    return true;
+            }
+        }
+        return false;
+    }
+
     void checkTexts(const Layer &layer)
     {
         for (QQuickItem *t : layer.texts) {
@@ -186,8 +206,10 @@ struct Walker
                 out.append(QStringLiteral("text cut: ") + describe(t));
         }
         QList<QRectF> shown;
-        for (QQuickItem *t : layer.texts)
-            shown.append(visiblePart(t, paintedRect(t)));
+        for (QQuickItem *t : layer.texts) {
+            const QRectF r = visiblePart(t, paintedRect(t));
+            shown.append(coveredAbove(t, r) ? QRectF() : r);
+        }
         for (qsizetype i = 0; i < layer.texts.size(); ++i) {
             for (qsizetype j = i + 1; j < layer.texts.size(); ++j) {
                 QQuickItem *a = layer.texts.at(i);
