@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace LayoutCheck {
@@ -357,10 +358,10 @@ struct Walker
 // land where the person sees the control).
 void settle(QQuickWindow *window)
 {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        window->grabWindow();
+    for (int i = 0; i < 2; ++i) {
+        QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
+        window->update();
+        drawn.wait(1000);
     }
 }
 
@@ -432,6 +433,9 @@ QStringList windowFaultsAtSizes(QQuickWindow *window, const QList<QSize> &sizes)
         QTest::qWaitFor([&] { return window->size() == before; }, 3000);
         settle(window);
     }
+    // A frame of its own follows, as it would have without the check (a
+    // test may be waiting for the next one).
+    window->update();
     return out;
 }
 
