@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -411,9 +412,23 @@ QStringList windowFaults(QQuickWindow *window)
 
 QList<QSize> standardSizes() { return {QSize(1100, 760), QSize(960, 640)}; }
 
+namespace {
+// Every scroll position in the window: a size the content fits in resets
+// them, and the person's view must be given back as it was.
+void scrollPositions(QQuickItem *from, QList<QPair<QPointer<QQuickItem>, QPointF>> &out)
+{
+    if (from->inherits("QQuickFlickable"))
+        out.append({from, QPointF(from->property("contentX").toReal(), from->property("contentY").toReal())});
+    for (QQuickItem *child : from->childItems())
+        scrollPositions(child, out);
+}
+} // namespace
+
 QStringList windowFaultsAtSizes(QQuickWindow *window, const QList<QSize> &sizes)
 {
     const QSize before = window->size();
+    QList<QPair<QPointer<QQuickItem>, QPointF>> scrolled;
+    scrollPositions(window->contentItem(), scrolled);
     QStringList out;
     for (const QSize &size : sizes) {
         if (window->size() != size) {
@@ -431,6 +446,12 @@ QStringList windowFaultsAtSizes(QQuickWindow *window, const QList<QSize> &sizes)
     if (window->size() != before) {
         window->resize(before);
         QTest::qWaitFor([&] { return window->size() == before; }, 3000);
+        for (const auto &[flick, at] : scrolled) {
+            if (flick) {
+                flick->setProperty("contentX", at.x());
+                flick->setProperty("contentY", at.y());
+            }
+        }
         settle(window);
     }
     // A frame of its own follows, as it would have without the check (a
