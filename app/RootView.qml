@@ -65,9 +65,11 @@ Rectangle {
         ToastView {
             id: toast
             objectName: "toast"
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: 26
+            // Near the bottom, clear of the focused field and the top sheet's footer.
+            readonly property point spot: ToastPlacement.topLeft(toastLayer, width, height,
+                                                                 toastLayer.Window.activeFocusItem, AppState.hasToast)
+            x: spot.x
+            y: spot.y
             maxWidth: Math.round(toastLayer.width * 0.7)
         }
         // The capsule keeps its last text while it fades out.

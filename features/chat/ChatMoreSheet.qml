@@ -24,6 +24,11 @@ Rectangle {
 
     ChatState { id: spare }
 
+    // The fixed frame holds the header, the divider and the rows block with 16
+    // free above and below it: the six rows share what is left (four dividers
+    // among them), each keeping up to 13 above and below its title.
+    readonly property real rowRoom: (height - header.height - divider.height - 32 - 4) / 6
+
     Item {
         id: header
         width: parent.width
@@ -103,11 +108,12 @@ Rectangle {
                         enabled: entry.modelData.enabled
                         leftPadding: 16
                         rightPadding: 16
-                        topPadding: 13
-                        bottomPadding: 13
+                        topPadding: Math.max(4, Math.min(13, Math.floor((root.rowRoom - rowLabel.implicitHeight) / 2)))
+                        bottomPadding: topPadding
                         title: entry.modelData.title
                         onClicked: root.cs.chooseMore(entry.index)
                         contentItem: Item {
+                            id: rowLabel
                             implicitHeight: rowTitle.implicitHeight
                             opacity: rowButton.enabled ? 1 : 0.45
                             Text {
@@ -128,7 +134,8 @@ Rectangle {
                         }
                         background: Rectangle {
                             color: rowButton.down ? C.alpha(C.brand, 0.06) : "transparent"
-                            FocusRing { shown: rowButton.visualFocus }
+                            // Drawn inside the row: the rounded block clips what lies outside.
+                            FocusRing { shown: rowButton.visualFocus; gap: -4 }
                         }
                     }
                 }

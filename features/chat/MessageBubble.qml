@@ -55,11 +55,15 @@ Item {
             visible: row.isImage
             width: 168
             height: 168
+            // The picture fills the whole square: the style's own inset is dropped too.
             padding: 0
+            horizontalPadding: 0
+            verticalPadding: 0
             title: "图片"
             accessibleName: KitText.spokenMessage(row.mine, row.peerName, title)
             onClicked: row.activated()
             contentItem: NetImage {
+                objectName: "messagePictureImage"
                 url: row.imageUrl
                 contentMode: NetImage.Fill
                 corner: SkinTokens.bubbleRadius

@@ -40,15 +40,15 @@ SubPage {
         onDone: root.done()
     }
 
-    ScrollView {
+    PageScroll {
         id: scroll
         Layout.fillWidth: true
         Layout.fillHeight: true
-        contentWidth: availableWidth
-        ScrollBar.vertical.policy: contentHeight > height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
 
         ColumnLayout {
-            width: scroll.availableWidth
+            // Room for the rows' focus rings, which the scroll view clips.
+            x: 4
+            width: scroll.columnWidth - 8
             spacing: 10
 
             Text {

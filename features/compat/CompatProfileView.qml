@@ -70,58 +70,66 @@ SubPage {
                 Layout.fillWidth: true
                 spacing: 8
                 CompatText { text: "能量特质分布"; font: AppFont.small(12); color: C.sub }
-                Column {
-                    id: energyColumn
-                    // A layout leaves out an item without a size of its own.
-                    Layout.preferredWidth: energyCard.width - 2 * energyCard.padding
-                    spacing: 8
-                    Repeater {
-                        model: st.energyRows
-                        delegate: Item {
-                            id: energyRow
-                            required property var modelData
-                            objectName: "energyRow"
-                            width: energyColumn.width
-                            implicitHeight: Math.max(energyLabel.implicitHeight, 8) + 6
-                            Text {
-                                id: energyLabel
-                                width: 42
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: energyRow.modelData.label
-                                font: AppFont.small(12)
-                                color: C.ink
-                                textFormat: Text.PlainText
-                                Accessible.role: Accessible.StaticText
-                                Accessible.name: text
-                            }
-                            Rectangle {
-                                objectName: "energyTrack"
-                                x: 50
-                                width: parent.width - 50 - 46
-                                height: 8
-                                radius: 4
-                                anchors.verticalCenter: parent.verticalCenter
-                                color: C.bg
-                                Rectangle {
-                                    objectName: "energyFill"
-                                    width: parent.width * energyRow.modelData.fraction
-                                    height: parent.height
-                                    radius: 4
-                                    color: C.brand
+                // A positioner needs a width of its own: the item takes the
+                // card's, the column its rows' heights.
+                Item {
+                    Layout.fillWidth: true
+                    implicitHeight: energyColumn.implicitHeight
+                    Column {
+                        id: energyColumn
+                        width: parent.width
+                        spacing: 8
+                        Repeater {
+                            model: st.energyRows
+                            delegate: Item {
+                                id: energyRow
+                                required property var modelData
+                                objectName: "energyRow"
+                                width: energyColumn.width
+                                implicitHeight: Math.max(energyLabel.implicitHeight, 8) + 6
+                                Text {
+                                    id: energyLabel
+                                    width: 42
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: energyRow.modelData.label
+                                    font: AppFont.small(12)
+                                    color: C.ink
+                                    textFormat: Text.PlainText
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: text
                                 }
-                            }
-                            Text {
-                                objectName: "energyPercent"
-                                anchors.right: parent.right
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: 38
-                                horizontalAlignment: Text.AlignRight
-                                text: energyRow.modelData.percent
-                                font: AppFont.small(11)
-                                color: C.sub
-                                textFormat: Text.PlainText
-                                Accessible.role: Accessible.StaticText
-                                Accessible.name: energyRow.modelData.label + " " + text
+                                Rectangle {
+                                    objectName: "energyTrack"
+                                    readonly property real meterValue: energyRow.modelData.fraction
+                                    readonly property Item meterFill: energyFill
+                                    x: 50
+                                    width: parent.width - 50 - 46
+                                    height: 8
+                                    radius: 4
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    color: C.bg
+                                    Rectangle {
+                                        id: energyFill
+                                        objectName: "energyFill"
+                                        width: parent.width * energyRow.modelData.fraction
+                                        height: parent.height
+                                        radius: 4
+                                        color: C.brand
+                                    }
+                                }
+                                Text {
+                                    objectName: "energyPercent"
+                                    anchors.right: parent.right
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 38
+                                    horizontalAlignment: Text.AlignRight
+                                    text: energyRow.modelData.percent
+                                    font: AppFont.small(11)
+                                    color: C.sub
+                                    textFormat: Text.PlainText
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: energyRow.modelData.label + " " + text
+                                }
                             }
                         }
                     }

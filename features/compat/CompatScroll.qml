@@ -4,7 +4,8 @@ import QtQuick.Layouts
 
 // The scrolling column of a compatibility page: cards one above the other,
 // leading aligned, with the scroll bar shown whenever the column is taller
-// than the room. The bar lies over the cards' edge rather than narrowing them.
+// than the room. While the bar shows, the column is narrowed by its width, so
+// nothing lies under it.
 Flickable {
     id: root
     default property alias content: column.data
@@ -21,6 +22,7 @@ Flickable {
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {
+        id: bar
         policy: ScrollBar.AlwaysOn
         visible: size < 1.0
     }
@@ -29,7 +31,7 @@ Flickable {
         id: column
         x: root.padding
         y: root.padding
-        width: root.width - 2 * root.padding
+        width: root.width - 2 * root.padding - (bar.visible ? bar.width : 0)
         spacing: 12
     }
 }

@@ -61,17 +61,24 @@ CardBox {
     Flickable {
         objectName: "energyRow"
         visible: strip.matches.length > 0
+        // 4 of room on every side inside the clip for the cells' focus rings;
+        // the negative margins keep the cells where they were.
         Layout.fillWidth: true
-        Layout.topMargin: 10
-        implicitHeight: cellRow.implicitHeight
-        contentWidth: cellRow.implicitWidth
-        contentHeight: cellRow.implicitHeight
+        Layout.topMargin: 10 - 4
+        Layout.leftMargin: -4
+        Layout.rightMargin: -4
+        Layout.bottomMargin: -4
+        implicitHeight: cellRow.implicitHeight + 8
+        contentWidth: cellRow.implicitWidth + 8
+        contentHeight: cellRow.implicitHeight + 8
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
         Row {
             id: cellRow
+            x: 4
+            y: 4
             spacing: 10
             Repeater {
                 model: EnergyStripText.cellList(strip.matches)

@@ -97,18 +97,16 @@ Rectangle {
             Layout.fillHeight: true
         }
 
-        ScrollView {
+        PageScroll {
             id: scroll
             objectName: "userDetailContent"
             visible: !st.loading && st.hasUser
             Layout.fillWidth: true
             Layout.fillHeight: true
-            contentWidth: availableWidth
-            ScrollBar.vertical.policy: contentHeight > height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
 
             ColumnLayout {
                 x: 16
-                width: scroll.availableWidth - 32
+                width: scroll.columnWidth - 32
                 spacing: 14
 
                 Item { implicitHeight: 2 }

@@ -178,9 +178,11 @@ Rectangle {
                             size: 13
                             color: "white"
                         }
+                        // A dark disc under the white mark keeps it seen on a white picture.
                         background: Rectangle {
+                            objectName: "composerRemoveDisc"
                             radius: width / 2
-                            color: "transparent"
+                            color: C.alpha(C.ink, 0.6)
                             FocusRing { shown: remove.visualFocus }
                         }
                     }

@@ -138,8 +138,12 @@ Rectangle {
                                         color: C.ink
                                         textFormat: Text.PlainText
                                         elide: Text.ElideRight
-                                        // The time keeps its place at the end of the line.
-                                        Layout.maximumWidth: Math.max(0, titleLine.width - timeText.implicitWidth - 24)
+                                        // As wide as its words, giving way (cut at the end)
+                                        // only when the dot and the time need the room.
+                                        Layout.fillWidth: true
+                                        Layout.preferredWidth: implicitWidth
+                                        Layout.maximumWidth: implicitWidth
+                                        Layout.minimumWidth: Math.min(implicitWidth, 40)
                                     }
                                     Rectangle {
                                         objectName: "noticeDot"

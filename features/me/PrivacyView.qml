@@ -87,17 +87,15 @@ SubPage {
         Binding { target: toggle; property: "checked"; value: row.on }
     }
 
-    ScrollView {
+    PageScroll {
         id: scroller
         objectName: "privacyScroll"
         Layout.fillWidth: true
         Layout.fillHeight: true
-        contentWidth: availableWidth
         clip: true
-        ScrollBar.vertical.policy: contentHeight > height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
 
         ColumnLayout {
-            width: scroller.availableWidth
+            width: scroller.columnWidth
             spacing: 12
 
             CardBox {

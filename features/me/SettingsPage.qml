@@ -51,17 +51,15 @@ SubPage {
         Layout.bottomMargin: 8
     }
 
-    ScrollView {
+    PageScroll {
         id: scroller
         objectName: "settingsScroll"
         Layout.fillWidth: true
         Layout.fillHeight: true
-        contentWidth: availableWidth
         clip: true
-        ScrollBar.vertical.policy: contentHeight > height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
 
         ColumnLayout {
-            width: scroller.availableWidth
+            width: scroller.columnWidth
             spacing: 12
 
             SectionLabel { text: "通知" }

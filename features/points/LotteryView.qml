@@ -41,13 +41,24 @@ SubPage {
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 6
-                    InfoText {
-                        objectName: "lotteryPoints"
-                        text: st.pointsText
-                        font: AppFont.system(24, Font.Bold)
-                        color: C.brand
+                    // The balance and its unit are placed by a positioner, which
+                    // follows every change of the balance's width at once.
+                    Row {
+                        spacing: 6
+                        InfoText {
+                            id: balance
+                            objectName: "lotteryPoints"
+                            text: st.pointsText
+                            font: AppFont.system(24, Font.Bold)
+                            color: C.brand
+                        }
+                        InfoText {
+                            objectName: "lotteryPointsUnit"
+                            anchors.verticalCenter: balance.verticalCenter
+                            text: "积分"
+                            font: AppFont.small(12)
+                        }
                     }
-                    InfoText { text: "积分"; font: AppFont.small(12) }
                     Item { Layout.fillWidth: true }
                     InfoText { objectName: "lotteryLeft"; text: st.leftLine; font: AppFont.small(11.5) }
                     InfoText { objectName: "lotteryPity"; text: st.pityLine; font: AppFont.small(11.5) }

@@ -75,17 +75,27 @@ Rectangle {
         border.color: C.line
         border.width: 0.8
 
+        // The form scrolls when the window is too low for it, with a bar that
+        // narrows it; 4 of the card's 22 margin stay inside the clip, so the
+        // focus rings around the fields and buttons are drawn whole.
         Flickable {
+            id: formScroll
+            objectName: "loginScroll"
             anchors.fill: parent
-            anchors.margins: 22
-            contentHeight: Math.max(height, column.implicitHeight)
+            anchors.margins: 18
+            contentHeight: Math.max(height, column.implicitHeight + 8)
             clip: true
             boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {
+                id: formBar
+                policy: formScroll.contentHeight > formScroll.height + 0.5 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            }
 
             Column {
                 id: column
-                width: parent.width
-                y: Math.max(0, (parent.height - implicitHeight) / 2)
+                x: 4
+                width: formScroll.width - 8 - (formBar.policy === ScrollBar.AlwaysOn ? formBar.width : 0)
+                y: Math.max(4, (formScroll.height - implicitHeight) / 2)
                 spacing: 16
 
                 Column {

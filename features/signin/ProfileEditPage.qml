@@ -65,16 +65,27 @@ SubPage {
     }
 
     Flickable {
+        id: formScroll
+        objectName: "profileEditScroll"
+        // 4 of room on each side inside the clip for the fields' focus rings;
+        // the negative margins keep the cards in place.
         Layout.fillWidth: true
         Layout.fillHeight: true
+        Layout.leftMargin: -4
+        Layout.rightMargin: -4
         contentHeight: column.implicitHeight + 10
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        // Shown whenever fields are hidden below; the cards give way to it.
+        ScrollBar.vertical: ScrollBar {
+            id: formBar
+            policy: formScroll.contentHeight > formScroll.height + 0.5 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
 
         ColumnLayout {
             id: column
-            width: parent.width
+            x: 4
+            width: formScroll.width - 8 - (formBar.policy === ScrollBar.AlwaysOn ? formBar.width : 0)
             spacing: 12
 
             CardBox {

@@ -18,18 +18,16 @@ SubPage {
         Layout.fillHeight: true
     }
 
-    ScrollView {
+    PageScroll {
         id: scroller
         objectName: "reviewScroll"
         visible: page.review ? !page.review.loading : false
         Layout.fillWidth: true
         Layout.fillHeight: true
-        contentWidth: availableWidth
         clip: true
-        ScrollBar.vertical.policy: contentHeight > height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
 
         ColumnLayout {
-            width: scroller.availableWidth
+            width: scroller.columnWidth
             spacing: 12
             ColumnLayout {
                 id: cardColumn

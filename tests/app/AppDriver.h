@@ -15,6 +15,7 @@
 #include <QQuickWindow>
 #include <QtTest>
 
+#include "../common/LayoutCheck.h"
 #include "../common/QmlPageHost.h"
 
 namespace AppDriver {
@@ -114,6 +115,14 @@ inline void shoot(QQuickWindow *window, const QDir &dir, const QString &name)
     const QImage image = window->grabWindow();
     QVERIFY(!image.isNull());
     QVERIFY(image.save(dir.filePath(name + QStringLiteral(".png"))));
+    // Every kept screen is also read for layout faults, at the default and
+    // the minimum window size.
+    const QStringList faults = LayoutCheck::windowFaultsAtSizes(window, LayoutCheck::standardSizes());
+    // The whole list, as a failure message is cut short.
+    for (const QString &fault : faults)
+        qInfo().noquote() << "layout fault:" << name << fault;
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("layout of %1/%2:\n").arg(dir.dirName(), name)
+                                          + faults.join(QLatin1Char('\n'))));
 }
 
 } // namespace AppDriver

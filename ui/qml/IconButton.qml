@@ -15,9 +15,7 @@ KitButton {
     implicitWidth: 30
     implicitHeight: 30
     padding: 0
-    ToolTip.visible: root.hovered && root.tip !== ""
-    ToolTip.text: root.tip
-    ToolTip.delay: 500
+    KitToolTip { text: root.tip; visible: root.hovered && root.tip !== "" }
     contentItem: IconGlyph {
         name: root.glyph
         size: root.glyphSize

@@ -29,7 +29,9 @@ Popup {
     focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape
-    width: parent ? Math.min(loader.width, parent.width - 2 * windowMargin) : loader.width
+    // Wider by the bar while it shows, so the page never lies under it.
+    width: parent ? Math.min(loader.width + (sheetBar.visible && sheetBar.policy === ScrollBar.AlwaysOn ? sheetBar.width : 0),
+                             parent.width - 2 * windowMargin) : loader.width
     height: parent ? Math.min(loader.height, parent.height - 2 * windowMargin) : loader.height
     clip: true
     background: Rectangle { color: C.bg; radius: 12 }
@@ -51,6 +53,7 @@ Popup {
             flickableDirection: Flickable.VerticalFlick
             interactive: contentHeight > height
             ScrollBar.vertical: ScrollBar {
+                id: sheetBar
                 objectName: "sheetScrollBar"
                 policy: frame.contentHeight > frame.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             }
@@ -78,6 +81,8 @@ Popup {
     onAboutToShow: {
         sheet.focusBefore = sheet.parent ? sheet.parent.Window.activeFocusItem : null
         layer.raise()
+        // Over every open sheet for input too (the wheel follows this order).
+        sheet.z = SheetStack.zAbove(sheet.parent, sheet.contentItem ? sheet.contentItem.parent : null)
     }
     onOpened: {
         if (!KitFocus.focusFirstField(loader.item))

@@ -53,7 +53,6 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
             spacing: 0
-            clip: true
         }
     }
 }

@@ -33,16 +33,14 @@ SubPage {
         onClosed: st.ask = false
     }
 
-    ScrollView {
+    PageScroll {
         id: scroller
         Layout.fillWidth: true
         Layout.fillHeight: true
-        contentWidth: availableWidth
         clip: true
-        ScrollBar.vertical.policy: contentHeight > height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
 
         ColumnLayout {
-            width: scroller.availableWidth
+            width: scroller.columnWidth
             spacing: 12
 
             CardBox {

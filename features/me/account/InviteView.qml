@@ -20,27 +20,33 @@ SubPage {
 
     Component.onCompleted: st.loadQml()
 
-    component Stat: ColumnLayout {
+    // One of the three counts; the row gives each an equal share of its width.
+    component Stat: Item {
         id: stat
         property string value
         property string label
-        spacing: 3
-        Layout.fillWidth: true
-        Layout.preferredWidth: 1
-        Text {
-            text: stat.value
-            font: AppFont.system(18, Font.Bold)
-            color: C.ink
-            Layout.alignment: Qt.AlignHCenter
-            Accessible.role: Accessible.StaticText
-            Accessible.name: stat.label + " " + text
-        }
-        Text {
-            text: stat.label
-            font: AppFont.small(10.5)
-            color: C.sub
-            Layout.alignment: Qt.AlignHCenter
-            Accessible.ignored: true
+        implicitHeight: statColumn.implicitHeight
+        Column {
+            id: statColumn
+            width: stat.width
+            spacing: 3
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: stat.value
+                font: AppFont.system(18, Font.Bold)
+                color: C.ink
+                Accessible.role: Accessible.StaticText
+                Accessible.name: stat.label + " " + text
+            }
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: stat.label
+                font: AppFont.small(10.5)
+                color: C.sub
+                Accessible.ignored: true
+            }
         }
     }
 
@@ -50,17 +56,15 @@ SubPage {
         Layout.fillHeight: true
     }
 
-    ScrollView {
+    PageScroll {
         id: scroller
         visible: !st.loading
         Layout.fillWidth: true
         Layout.fillHeight: true
-        contentWidth: availableWidth
         clip: true
-        ScrollBar.vertical.policy: contentHeight > height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
 
         ColumnLayout {
-            width: scroller.availableWidth
+            width: scroller.columnWidth
             spacing: 12
 
             HintLine {
@@ -126,9 +130,27 @@ SubPage {
                 RowLayout {
                     spacing: 0
                     Layout.fillWidth: true
-                    Stat { objectName: "inviteInvited"; value: st.invitedText; label: "已邀请" }
-                    Stat { objectName: "inviteRewarded"; value: st.rewardedText; label: "已奖励" }
-                    Stat { objectName: "invitePoints"; value: st.pointsText; label: "获得积分" }
+                    Stat {
+                        objectName: "inviteInvited"
+                        value: st.invitedText
+                        label: "已邀请"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                    }
+                    Stat {
+                        objectName: "inviteRewarded"
+                        value: st.rewardedText
+                        label: "已奖励"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                    }
+                    Stat {
+                        objectName: "invitePoints"
+                        value: st.pointsText
+                        label: "获得积分"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                    }
                 }
             }
             Text {
@@ -145,45 +167,65 @@ SubPage {
                 icon: "person.badge.plus"
             }
             CardBox {
+                id: recordsCard
                 visible: st.rows.length > 0
                 padding: 14
-                Column {
-                    spacing: 9
+                // A positioner needs a width of its own: the item takes the
+                // card's, the column its rows' heights.
+                Item {
                     Layout.fillWidth: true
-                    Repeater {
-                        model: st.rows
-                        delegate: RowLayout {
-                            id: record
-                            required property var modelData
-                            objectName: "inviteRecord"
-                            width: parent.width
-                            spacing: 8
-                            ColumnLayout {
-                                spacing: 2
+                    implicitHeight: records.implicitHeight
+                    Column {
+                        id: records
+                        width: recordsCard.width - 2 * recordsCard.padding
+                        spacing: 9
+                        Repeater {
+                            model: st.rows
+                            // Placed by anchors, not a layout: each row has its
+                            // height at once, so the column never stacks them.
+                            delegate: Item {
+                                id: record
+                                required property var modelData
+                                objectName: "inviteRecord"
+                                width: records.width
+                                height: Math.max(recordText.implicitHeight, recordResult.implicitHeight)
+                                Column {
+                                    id: recordText
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: parent.width - recordResult.width - 8
+                                    spacing: 2
+                                    Text {
+                                        width: parent.width
+                                        text: record.modelData.name
+                                        font: AppFont.small(12)
+                                        color: C.ink
+                                        textFormat: Text.PlainText
+                                        wrapMode: Text.Wrap
+                                        Accessible.role: Accessible.StaticText
+                                        Accessible.name: text
+                                    }
+                                    Text {
+                                        width: parent.width
+                                        text: record.modelData.line
+                                        font: AppFont.small(10.5)
+                                        color: C.sub
+                                        textFormat: Text.PlainText
+                                        wrapMode: Text.Wrap
+                                        Accessible.role: Accessible.StaticText
+                                        Accessible.name: text
+                                    }
+                                }
                                 Text {
-                                    text: record.modelData.name
-                                    font: AppFont.small(12)
-                                    color: C.ink
+                                    id: recordResult
+                                    anchors.right: parent.right
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: record.modelData.result
+                                    font: AppFont.small(11)
+                                    color: record.modelData.rewarded ? C.brand : C.sub
                                     textFormat: Text.PlainText
                                     Accessible.role: Accessible.StaticText
                                     Accessible.name: text
                                 }
-                                Text {
-                                    text: record.modelData.line
-                                    font: AppFont.small(10.5)
-                                    color: C.sub
-                                    textFormat: Text.PlainText
-                                    Accessible.role: Accessible.StaticText
-                                    Accessible.name: text
-                                }
-                            }
-                            Item { Layout.fillWidth: true }
-                            Text {
-                                text: record.modelData.result
-                                font: AppFont.small(11)
-                                color: record.modelData.rewarded ? C.brand : C.sub
-                                Accessible.role: Accessible.StaticText
-                                Accessible.name: text
                             }
                         }
                     }

@@ -26,17 +26,15 @@ SubPage {
         Layout.fillHeight: true
     }
 
-    ScrollView {
+    PageScroll {
         id: scroller
         visible: !st.loading
         Layout.fillWidth: true
         Layout.fillHeight: true
-        contentWidth: availableWidth
         clip: true
-        ScrollBar.vertical.policy: contentHeight > height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
 
         ColumnLayout {
-            width: scroller.availableWidth
+            width: scroller.columnWidth
             spacing: 12
 
             HintLine {

@@ -1,0 +1,463 @@
+#include "LayoutCheck.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace LayoutCheck {
+
+namespace {
+
+// Texts a page may cut with an ellipsis: names and previews in lists and
+// cards, where the line keeps its height whatever the service sends.
+// Each entry is (a page's objectName, or "" for any page; the text's objectName).
+struct MayCut
+{
+    const char *page;
+    const char *text;
+};
+const MayCut kMayCut[] = {
+    {"", "noticeTitle"},
+    {"", "threadPreview"},
+    {"", "threadName"},
+    {"", "peerName"},
+};
+
+// Slack for hairlines and rounding.
+constexpr qreal kSlack = 2.0;
+
+bool is(const QQuickItem *item, const char *cls) { return item->inherits(cls); }
+
+bool isText(const QQuickItem *item) { return is(item, "QQuickText") || is(item, "QQuickTextEdit"); }
+
+QString textOf(const QQuickItem *item) { return item->property("text").toString(); }
+
+bool isQmlType(const QQuickItem *item, const char *name)
+{
+    for (const QMetaObject *m = item->metaObject(); m; m = m->superClass()) {
+        const QByteArray cls(m->className());
+        if (cls == name || cls.startsWith(QByteArray(name) + "_QMLTYPE_") || cls.startsWith(QByteArray(name) + "_QML_"))
+            return true;
+    }
+    return false;
+}
+
+QRectF sceneRect(const QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+
+QString describe(const QQuickItem *item)
+{
+    QString name = item->objectName();
+    if (name.isEmpty()) {
+        name = QString::fromLatin1(item->metaObject()->className());
+        name = name.section(QLatin1String("_QML"), 0, 0);
+        // The nearest named ancestor tells where an unnamed item is.
+        for (const QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+            if (!p->objectName().isEmpty()) {
+                name += QStringLiteral(" in ") + p->objectName();
+                break;
+            }
+        }
+    }
+    if (isText(item) && !textOf(item).isEmpty())
+        name += QStringLiteral(" \"") + textOf(item).left(24) + QLatin1Char('"');
+    const QRectF r = sceneRect(item);
+    return name + QStringLiteral(" @%1,%2 %3×%4").arg(qRound(r.x())).arg(qRound(r.y())).arg(qRound(r.width())).arg(qRound(r.height()));
+}
+
+bool mayCut(const QQuickItem *text)
+{
+    for (const MayCut &entry : kMayCut) {
+        if (text->objectName() != QLatin1String(entry.text))
+            continue;
+        if (!*entry.page)
+            return true;
+        for (const QQuickItem *p = text->parentItem(); p; p = p->parentItem())
+            if (p->objectName() == QLatin1String(entry.page))
+                return true;
+    }
+    return false;
+}
+
+// Something a person sees: words, a filled or outlined shape, a picture, a control.
+bool isDrawn(const QQuickItem *item)
+{
+    if (isText(item))
+        return !textOf(item).trimmed().isEmpty();
+    if (is(item, "QQuickRectangle")) {
+        const QColor fill = item->property("color").value<QColor>();
+        const QObject *pen = item->property("border").value<QObject *>();
+        const bool edged = pen && pen->property("width").toReal() > 0 && pen->property("color").value<QColor>().alpha() > 0;
+        return fill.alpha() > 0 || edged;
+    }
+    if (is(item, "QQuickImage"))
+        return !item->property("source").toUrl().isEmpty();
+    return is(item, "QQuickAbstractButton");
+}
+
+bool isFocusRing(const QQuickItem *item) { return item->objectName() == QLatin1String("focusRing"); }
+
+// The area a Flickable lets a person scroll over, in its content item's coordinates.
+QRectF scrollableArea(const QQuickItem *flick)
+{
+    const qreal ox = flick->property("originX").toReal();
+    const qreal oy = flick->property("originY").toReal();
+    const qreal w = qMax(flick->property("contentWidth").toReal(), flick->width());
+    const qreal h = qMax(flick->property("contentHeight").toReal(), flick->height());
+    return QRectF(ox, oy, w, h);
+}
+
+QQuickItem *contentOf(const QQuickItem *flick) { return flick->property("contentItem").value<QQuickItem *>(); }
+
+struct Walker
+{
+    QStringList &out;
+    QList<QQuickItem *> layers;
+
+    explicit Walker(QStringList &o) : out(o) {}
+
+    struct Layer
+    {
+        QList<QQuickItem *> texts;
+        QList<QQuickItem *> drawn;
+        QList<QQuickItem *> flickables;
+        QList<QQuickItem *> meters;
+    };
+
+    static qreal opacityOf(const QQuickItem *item)
+    {
+        qreal o = 1;
+        for (const QQuickItem *p = item; p; p = p->parentItem())
+            o *= p->opacity();
+        return o;
+    }
+
+    // The part of `item`'s rectangle a person can see: cut by every clipping
+    // ancestor (a scroll area's viewport, a clipped card or sheet).
+    static QRectF visiblePart(const QQuickItem *item, QRectF r)
+    {
+        for (const QQuickItem *p = item->parentItem(); p && !r.isEmpty(); p = p->parentItem()) {
+            if (p->clip())
+                r = r.intersected(sceneRect(p));
+        }
+        return r;
+    }
+
+    void collect(QQuickItem *item, Layer &layer, bool top)
+    {
+        // Popups, sheets and the overlay's children are layers of their own.
+        if (!top && (is(item, "QQuickPopupItem") || is(item, "QQuickOverlay"))) {
+            if (is(item, "QQuickOverlay")) {
+                for (QQuickItem *child : item->childItems())
+                    if (child->isVisible())
+                        layers.append(child);
+            } else if (item->isVisible()) {
+                layers.append(item);
+            }
+            return;
+        }
+        if (isFocusRing(item) && item->parentItem() && item->parentItem()->isVisible()) {
+            // A ring is judged by where it would be drawn, shown or not.
+            layer.drawn.append(item);
+            return;
+        }
+        if (!item->isVisible() || item->opacity() <= 0.01)
+            return;
+        if (isText(item) && !textOf(item).trimmed().isEmpty())
+            layer.texts.append(item);
+        if (isDrawn(item))
+            layer.drawn.append(item);
+        if (is(item, "QQuickFlickable"))
+            layer.flickables.append(item);
+        if (item->metaObject()->indexOfProperty("meterValue") >= 0)
+            layer.meters.append(item);
+        for (QQuickItem *child : item->childItems())
+            collect(child, layer, false);
+    }
+
+    // Whether an opaque shape drawn later covers `r` (a page laid over
+    // another that stays mounted beneath, such as an open conversation).
+    static bool coveredAbove(const QQuickItem *item, const QRectF &r)
+    {
+        for (const QQuickItem *c = item; c->parentItem(); c = c->parentItem()) {
+            const QList<QQuickItem *> siblings = c->parentItem()->childItems();
+            const qsizetype at = siblings.indexOf(const_cast<QQuickItem *>(c));
+            for (qsizetype i = 0; i < siblings.size(); ++i) {
+                const QQuickItem *s = siblings.at(i);
+                const bool above = s->z() > c->z() || (s->z() == c->z() && i > at);
+                if (!above || !s->isVisible() || s->opacity() < 1 || !is(s, "QQuickRectangle")
+                    || s->property("color").value<QColor>().alpha() < 255)
+                    continue;
+                if (sceneRect(s).contains(r))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    void checkTexts(const Layer &layer)
+    {
+        for (QQuickItem *t : layer.texts) {
+            if (t->width() <= 0.5 || t->height() <= 0.5)
+                out.append(QStringLiteral("text without room: ") + describe(t));
+            else if (t->property("truncated").toBool() && !mayCut(t))
+                out.append(QStringLiteral("text cut: ") + describe(t));
+        }
+        QList<QRectF> shown;
+        for (QQuickItem *t : layer.texts) {
+            const QRectF r = visiblePart(t, paintedRect(t));
+            shown.append(coveredAbove(t, r) ? QRectF() : r);
+        }
+        for (qsizetype i = 0; i < layer.texts.size(); ++i) {
+            for (qsizetype j = i + 1; j < layer.texts.size(); ++j) {
+                QQuickItem *a = layer.texts.at(i);
+                QQuickItem *b = layer.texts.at(j);
+                if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                    continue;
+                const QRectF both = shown.at(i).intersected(shown.at(j));
+                if (both.width() > kSlack && both.height() > kSlack)
+                    out.append(QStringLiteral("texts overlap: ") + describe(a) + QStringLiteral(" and ") + describe(b));
+            }
+        }
+    }
+
+    // The nearest holder an item must stay inside: a card, a clipping item,
+    // a scroll area (its whole scrollable content).
+    static QQuickItem *holderOf(const QQuickItem *item)
+    {
+        for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+            if (is(p, "QQuickFlickable") || p->clip() || isQmlType(p, "CardBox"))
+                return p;
+        }
+        return nullptr;
+    }
+
+    void checkHolders(const Layer &layer)
+    {
+        for (QQuickItem *item : layer.drawn) {
+            QQuickItem *holder = holderOf(item);
+            // A ring past the edge of a card that does not clip is still drawn whole.
+            if (!holder || (isFocusRing(item) && !holder->clip()))
+                continue;
+            const QRectF own = isText(item) ? paintedRect(item) : sceneRect(item);
+            if (own.isEmpty())
+                continue;
+            QRectF room;
+            QRectF mine;
+            QQuickItem *content = is(holder, "QQuickFlickable") ? contentOf(holder) : nullptr;
+            if (content && content->isAncestorOf(item)) {
+                room = scrollableArea(holder);
+                mine = content->mapRectFromScene(own);
+            } else {
+                room = sceneRect(holder);
+                mine = own;
+            }
+            const QRectF grown = room.adjusted(-kSlack / 2, -kSlack / 2, kSlack / 2, kSlack / 2);
+            if (!grown.contains(mine))
+                out.append(QStringLiteral("outside its holder %1: %2").arg(describe(holder), describe(item)));
+        }
+    }
+
+    static QList<QQuickItem *> barsOf(QQuickItem *flick)
+    {
+        QList<QQuickItem *> bars;
+        QList<QQuickItem *> near = flick->childItems();
+        if (flick->parentItem() && is(flick->parentItem(), "QQuickScrollView"))
+            near += flick->parentItem()->childItems();
+        for (QQuickItem *c : near)
+            if (is(c, "QQuickScrollBar") && c->property("orientation").toInt() == Qt::Vertical)
+                bars.append(c);
+        return bars;
+    }
+
+    static bool barShown(const QQuickItem *bar)
+    {
+        if (!bar->isVisible() || opacityOf(bar) <= 0.01 || bar->width() <= 0 || bar->property("size").toReal() >= 1)
+            return false;
+        // AlwaysOn, or a transient bar while it shows.
+        return bar->property("policy").toInt() == 2 || bar->property("active").toBool();
+    }
+
+    void checkScrolling(const Layer &layer)
+    {
+        for (QQuickItem *flick : layer.flickables) {
+            if (flick->width() <= 0 || flick->height() <= 0)
+                continue;
+            // A text editor scrolls inside itself, with its caret.
+            if (flick->parentItem() && (is(flick->parentItem(), "QQuickTextArea") || is(flick->parentItem(), "QQuickScrollView"))) {
+                bool editor = false;
+                for (QQuickItem *c : contentOf(flick)->childItems())
+                    editor = editor || is(c, "QQuickTextEdit");
+                if (editor)
+                    continue;
+            }
+            const bool vertical = (flick->property("flickableDirection").toInt() & 0x2) != 0
+                || flick->property("flickableDirection").toInt() == 0;
+            const bool hides = flick->property("contentHeight").toReal() > flick->height() + 1;
+            QQuickItem *shownBar = nullptr;
+            for (QQuickItem *bar : barsOf(flick))
+                if (barShown(bar))
+                    shownBar = bar;
+            if (vertical && hides && !shownBar && flick->property("orientation").toInt() != Qt::Horizontal)
+                out.append(QStringLiteral("scroll area hides content without a bar: ") + describe(flick));
+            if (!shownBar)
+                continue;
+            const QRectF view = visiblePart(flick, sceneRect(flick));
+            const QRectF bar = sceneRect(shownBar);
+            QQuickItem *content = contentOf(flick);
+            for (QQuickItem *item : layer.drawn) {
+                if (!content->isAncestorOf(item) || isFocusRing(item))
+                    continue;
+                const QRectF r = (isText(item) ? paintedRect(item) : sceneRect(item)).intersected(view);
+                // A background as wide as the whole view lies under the bar by nature.
+                if (r.isEmpty() || (r.left() <= view.left() + 1 && r.right() >= view.right() - 1))
+                    continue;
+                const QRectF under = r.intersected(bar);
+                if (under.width() > 1 && under.height() > 1)
+                    out.append(QStringLiteral("under the scroll bar of %1: %2").arg(describe(flick), describe(item)));
+            }
+        }
+    }
+
+    void checkMeters(const Layer &layer)
+    {
+        for (QQuickItem *meter : layer.meters) {
+            const qreal value = meter->property("meterValue").toReal();
+            if (value <= 0)
+                continue;
+            auto *fill = meter->property("meterFill").value<QQuickItem *>();
+            if (meter->width() < 1 || meter->height() < 1)
+                out.append(QStringLiteral("meter without a track: ") + describe(meter));
+            else if (!fill || !fill->isVisible() || fill->width() < 1 || fill->height() < 1 || opacityOf(fill) <= 0.01)
+                out.append(QStringLiteral("meter at %1 draws no fill: ").arg(value) + describe(meter));
+        }
+    }
+
+    void run(QQuickItem *root)
+    {
+        layers.append(root);
+        for (qsizetype i = 0; i < layers.size(); ++i) {
+            QQuickItem *top = layers.at(i);
+            if (!top->isVisible() || opacityOf(top) <= 0.01)
+                continue;
+            Layer layer;
+            collect(top, layer, true);
+            checkTexts(layer);
+            checkHolders(layer);
+            checkScrolling(layer);
+            checkMeters(layer);
+        }
+    }
+};
+
+// Lets the window lay out at its new size: layouts and popups are placed
+// when a frame is made, so one is made here (a click after the check must
+// land where the person sees the control).
+void settle(QQuickWindow *window)
+{
+    for (int i = 0; i < 2; ++i) {
+        QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
+        window->update();
+        drawn.wait(1000);
+    }
+}
+
+} // namespace
+
+QRectF paintedRect(QQuickItem *text)
+{
+    if (!is(text, "QQuickText"))
+        return sceneRect(text);
+    const qreal w = text->width();
+    const qreal h = text->height();
+    const qreal cw = text->property("contentWidth").toReal();
+    const qreal ch = text->property("contentHeight").toReal();
+    const int ha = text->property("effectiveHorizontalAlignment").toInt();
+    const int va = text->property("verticalAlignment").toInt();
+    qreal x = 0;
+    if (ha & Qt::AlignRight)
+        x = w - cw;
+    else if (ha & Qt::AlignHCenter)
+        x = (w - cw) / 2;
+    qreal y = 0;
+    if (va & Qt::AlignBottom)
+        y = h - ch;
+    else if (va & Qt::AlignVCenter)
+        y = (h - ch) / 2;
+    return text->mapRectToScene(QRectF(x, y, cw, ch));
+}
+
+QStringList faults(QQuickItem *root)
+{
+    QStringList out;
+    if (!root)
+        return {QStringLiteral("nothing to check")};
+    Walker walker(out);
+    walker.run(root);
+    out.removeDuplicates();
+    return out;
+}
+
+QStringList windowFaults(QQuickWindow *window)
+{
+    QQuickItem *root = window->contentItem();
+    while (root->parentItem())
+        root = root->parentItem();
+    return faults(root);
+}
+
+QList<QSize> standardSizes() { return {QSize(1100, 760), QSize(960, 640)}; }
+
+namespace {
+// Every scroll position in the window: a size the content fits in resets
+// them, and the person's view must be given back as it was.
+void scrollPositions(QQuickItem *from, QList<QPair<QPointer<QQuickItem>, QPointF>> &out)
+{
+    if (from->inherits("QQuickFlickable"))
+        out.append({from, QPointF(from->property("contentX").toReal(), from->property("contentY").toReal())});
+    for (QQuickItem *child : from->childItems())
+        scrollPositions(child, out);
+}
+} // namespace
+
+QStringList windowFaultsAtSizes(QQuickWindow *window, const QList<QSize> &sizes)
+{
+    const QSize before = window->size();
+    QList<QPair<QPointer<QQuickItem>, QPointF>> scrolled;
+    scrollPositions(window->contentItem(), scrolled);
+    QStringList out;
+    for (const QSize &size : sizes) {
+        if (window->size() != size) {
+            window->resize(size);
+            QTest::qWaitFor([&] { return window->size() == size; }, 3000);
+        }
+        settle(window);
+        if (window->size() != size) {
+            out.append(QStringLiteral("window not resized to %1×%2").arg(size.width()).arg(size.height()));
+            continue;
+        }
+        for (const QString &f : windowFaults(window))
+            out.append(QStringLiteral("[%1×%2] ").arg(size.width()).arg(size.height()) + f);
+    }
+    if (window->size() != before) {
+        window->resize(before);
+        QTest::qWaitFor([&] { return window->size() == before; }, 3000);
+        for (const auto &[flick, at] : scrolled) {
+            if (flick) {
+                flick->setProperty("contentX", at.x());
+                flick->setProperty("contentY", at.y());
+            }
+        }
+        settle(window);
+    }
+    // A frame of its own follows, as it would have without the check (a
+    // test may be waiting for the next one).
+    window->update();
+    return out;
+}
+
+} // namespace LayoutCheck

@@ -1,0 +1,40 @@
+#pragma once
+
+// Reads a drawn screen the way a person looks at it and lists what is wrong
+// with its layout: a text with words but no room, a text cut where its page
+// does not allow it, two texts drawn over each other, an item outside the
+// card, sheet or scroll area that holds it (a focus ring included, shown or
+// not), content under a shown scroll bar, a scroll area hiding content with
+// no bar, and a meter with a value but no fill.
+//
+// Meters take part by declaring `property real meterValue` (0..1) and
+// `property Item meterFill` (the drawn fill) on their track.
+
+#include <QRectF>
+#include <QSize>
+#include <QStringList>
+
+class QQuickItem;
+class QQuickWindow;
+
+namespace LayoutCheck {
+
+// The faults under `root`; every popup, sheet and the toast are read as
+// layers of their own (texts of different layers may lie over each other).
+QStringList faults(QQuickItem *root);
+
+// The whole window: its content and every layer of its overlay.
+QStringList windowFaults(QQuickWindow *window);
+
+// The faults of `window` at each of the sizes a person uses (the default
+// window and the minimum one), each prefixed with the size; the window is
+// given back its size afterwards.
+QStringList windowFaultsAtSizes(QQuickWindow *window, const QList<QSize> &sizes);
+
+// 1100×760 and 960×640.
+QList<QSize> standardSizes();
+
+// The rectangle of `text` that holds its drawn glyphs, in scene coordinates.
+QRectF paintedRect(QQuickItem *text);
+
+} // namespace LayoutCheck
