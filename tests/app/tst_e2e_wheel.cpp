@@ -72,17 +72,14 @@ private slots:
         }
         QQuickItem *shown = nullptr;
         QTRY_VERIFY((shown = item(window, page.toUtf8().constData())) && shown->isVisible());
+        // The sheet sizes itself to the page over a few frames; aim where the
+        // page's scroll area ends up, not where it first appeared.
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
         QQuickItem *scroll = nullptr;
         QTRY_VERIFY((scroll = scroller(shown)));
         QCOMPARE(scroll->property("contentY").toReal(), 0.0);
         wheelOver(window, scroll);
-        // Known fault, not mended yet: a sheet opened from a sheet gets no
-        // wheel events (Qt 6.4 overlay; raising the top sheet's z is not enough).
-        if (rows.size() > 1) {
-            QEXPECT_FAIL("", "the wheel does not reach a sheet opened over a sheet", Continue);
-            QTRY_VERIFY_WITH_TIMEOUT(scroll->property("contentY").toReal() > 0, 2000);
-            return;
-        }
         QTRY_VERIFY2(scroll->property("contentY").toReal() > 0, "the wheel left the page where it was");
     }
 };

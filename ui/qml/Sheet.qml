@@ -24,8 +24,13 @@ Popup {
 
     parent: T.Overlay.overlay
     anchors.centerIn: parent
-    modal: true
+    // Modal only while on top: Qt's overlay lets a lower modal popup eat the
+    // wheel meant for a sheet opened over it. The sheet above is modal and
+    // its dimmer covers this one, so nothing under it takes input either way.
+    modal: !layer.inert
     dim: true
+    // The same shade when it steps back to modeless under another sheet.
+    T.Overlay.modeless: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
     focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape
