@@ -95,6 +95,10 @@ private slots:
             QVERIFY(item(app, "LoginView")->isAncestorOf(grabber));
             QTest::mouseRelease(window, Qt::LeftButton, {}, at);
         }
+        // Filled in but not agreed: the hint shows, and the brand line above
+        // it stays whole at the smallest window too (the layout check).
+        QVERIFY(showing(app, "agreementHint"));
+        shoot(app, QStringLiteral("2-signin-hint"));
         click(app, item(app, "agreementRow"));
         QVERIFY(!showing(app, "agreementHint"));
         shoot(app, QStringLiteral("2-signin-filled"));
