@@ -28,6 +28,15 @@ class TestE2eWheel : public QObject
         return nullptr;
     }
 
+    // True when `item` lies where it lay at the previous call.
+    static bool settled(QQuickItem *item, QRectF &last)
+    {
+        const QRectF now = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        const bool same = now == last;
+        last = now;
+        return same;
+    }
+
     static void wheelOver(QQuickWindow *window, QQuickItem *target)
     {
         const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
@@ -73,11 +82,11 @@ private slots:
         QQuickItem *shown = nullptr;
         QTRY_VERIFY((shown = item(window, page.toUtf8().constData())) && shown->isVisible());
         // The sheet sizes itself to the page over a few frames; aim where the
-        // page's scroll area ends up, not where it first appeared.
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
+        // page's scroll area ends up (the same place on two looks in a row),
+        // not where it first appeared.
         QQuickItem *scroll = nullptr;
-        QTRY_VERIFY((scroll = scroller(shown)));
+        QRectF seen;
+        QTRY_VERIFY((scroll = scroller(shown)) && settled(scroll, seen));
         QCOMPARE(scroll->property("contentY").toReal(), 0.0);
         wheelOver(window, scroll);
         QTRY_VERIFY2(scroll->property("contentY").toReal() > 0, "the wheel left the page where it was");
