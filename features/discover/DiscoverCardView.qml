@@ -43,22 +43,26 @@ CardBox {
                     ring: true
                     Layout.alignment: Qt.AlignVCenter
                 }
-                // A plain Column with widths bound from the card: a wrapped
+                // Placed by hand with widths bound from the card: a wrapped
                 // line inside a layout keeps the one-line height it had
                 // before the layout narrowed it, and the next line is then
-                // drawn over the introduction below.
-                Column {
+                // drawn over the introduction below. The natural widths stay
+                // the implicit width, so nothing here loops back on the card's
+                // own width.
+                Item {
                     id: info
                     readonly property real available: Math.max(0, body.width - 52 - 10
                         - (badgePill.visible ? badgePill.implicitWidth + 10 : 0))
-                    spacing: 4
+                    implicitWidth: Math.max(nameText.implicitWidth + (verifiedGlyph.visible ? verifiedGlyph.implicitWidth + 6 : 0),
+                                            meta.implicitWidth)
+                    implicitHeight: nameRow.height + 4 + meta.height
                     Layout.fillWidth: true
-                    Layout.preferredWidth: available
-                    Layout.preferredHeight: implicitHeight
                     Layout.alignment: Qt.AlignVCenter
                     Row {
+                        id: nameRow
                         spacing: 6
                         Text {
+                            id: nameText
                             objectName: "cardName"
                             text: card.name
                             textFormat: Text.PlainText
@@ -82,7 +86,9 @@ CardBox {
                         }
                     }
                     MetaRow {
+                        id: meta
                         objectName: "cardMeta"
+                        y: nameRow.height + 4
                         width: info.available
                         items: card.meta
                         // Beside the avatar and the badge a narrow card has no
