@@ -240,10 +240,6 @@ private slots:
         reveal(save);
         QTRY_VERIFY(save->mapRectToScene(QRectF(0, 0, save->width(), save->height())).bottom() <= frame.bottom());
         shoot(w, m_shots, QStringLiteral("8-profile-edit-save-in-view"));
-        // The layout check behind the screenshot resizes the window and may
-        // leave the form scrolled elsewhere: bring "保存" back before the click.
-        reveal(save);
-        QTRY_VERIFY(save->mapRectToScene(QRectF(0, 0, save->width(), save->height())).bottom() <= frame.bottom());
         click(w, save);
         QTRY_COMPARE(app.store()->me().value_or(Profile()).nickname, QStringLiteral("小满满"));
     }
