@@ -9,6 +9,7 @@
 //   - the requests the stand-in received: avatars while loading, all of them a
 //     minute while idle.
 // Each figure is printed as min / median / max over the runs.
+#include "../common/ChildProcess.h"
 #include "../common/BenchKit.h"
 
 #include <API.h>
@@ -115,40 +116,12 @@ struct Run
            avatarsIdle = -1, rows = -1;
 };
 
-std::optional<QString> lineMatching(QProcess &p, const QRegularExpression &re, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        while (p.canReadLine()) {
-            const auto m = re.match(QString::fromUtf8(p.readLine()).trimmed());
-            if (m.hasMatch())
-                return m.captured(1);
-        }
-        if (p.state() == QProcess::NotRunning)
-            return std::nullopt;
-        p.waitForReadyRead(50);
-    }
-    return std::nullopt;
-}
-
-void stop(QProcess &p)
-{
-    if (p.state() == QProcess::NotRunning)
-        return;
-    p.terminate();
-    if (!p.waitForFinished(5000)) {
-        p.kill();
-        p.waitForFinished(5000);
-    }
-}
-
 std::optional<Run> measure(const QString &self, int chats, int idleSeconds)
 {
     QProcess service;
     service.start(QStringLiteral(VORN_SERVICE_BINARY),
                   {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--demo-chats"), QString::number(chats)});
-    const auto url = lineMatching(service, QRegularExpression(QStringLiteral("listening on (http://127.0.0.1:\\d+)")), 60000);
+    const auto url = bench::waitForLine(service, QRegularExpression(QStringLiteral("listening on (http://127.0.0.1:\\d+)")), 60000);
     if (!url)
         return std::nullopt;
 
@@ -204,8 +177,8 @@ std::optional<Run> measure(const QString &self, int chats, int idleSeconds)
             break;
         app.waitForReadyRead(50);
     }
-    stop(app);
-    stop(service);
+    bench::stop(app);
+    bench::stop(service);
     if (loadAt < 0 || idleAt < 0 || endAt < 0 || run.firstMs < 0)
         return std::nullopt;
     run.avatarsAtLoad = avatars(loadAt, idleAt);

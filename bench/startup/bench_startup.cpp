@@ -5,6 +5,7 @@
 // Every measure is taken twice: with Qt Quick's software renderer (what the
 // app picks on a machine without a GPU render node) and with the default
 // hardware path (OpenGL, on Mesa's llvmpipe where there is no GPU).
+#include "../common/ChildProcess.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,38 +28,10 @@ struct Service
     QString url;
 };
 
-std::optional<QString> waitForLine(QProcess &p, const QRegularExpression &pattern, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        while (p.canReadLine()) {
-            const auto m = pattern.match(QString::fromUtf8(p.readLine()).trimmed());
-            if (m.hasMatch())
-                return m.captured(1);
-        }
-        if (p.state() == QProcess::NotRunning)
-            return std::nullopt;
-        p.waitForReadyRead(50);
-    }
-    return std::nullopt;
-}
-
-void stop(QProcess &p)
-{
-    if (p.state() == QProcess::NotRunning)
-        return;
-    p.terminate();
-    if (!p.waitForFinished(5000)) {
-        p.kill();
-        p.waitForFinished(5000);
-    }
-}
-
 bool startService(Service &s)
 {
     s.process.start(QStringLiteral(VORN_SERVICE_BINARY), {QStringLiteral("--port"), QStringLiteral("0")});
-    const auto port = waitForLine(s.process, QRegularExpression(QStringLiteral("listening on (http://127.0.0.1:\\d+)")), 10000);
+    const auto port = bench::waitForLine(s.process, QRegularExpression(QStringLiteral("listening on (http://127.0.0.1:\\d+)")), 10000);
     if (!port)
         return false;
     s.url = *port;
@@ -94,10 +67,10 @@ qint64 timeTo(const Service &s, const QString &screen, bool debugSignIn, QProces
     QElapsedTimer t;
     t.start();
     app.start(screen == QLatin1String("bare") ? QStringLiteral(VORN_BARE_BINARY) : QStringLiteral(VORN_APP_BINARY), {});
-    const auto seen = waitForLine(app, QRegularExpression(QStringLiteral("^vorn-screen (%1) \\d+$").arg(screen)), 60000);
+    const auto seen = bench::waitForLine(app, QRegularExpression(QStringLiteral("^vorn-screen (%1) \\d+$").arg(screen)), 60000);
     const qint64 ms = seen ? t.elapsed() : -1;
     if (!keep)
-        stop(app);
+        bench::stop(app);
     return ms;
 }
 
@@ -170,12 +143,12 @@ int main(int argc, char *argv[])
     QProcess first;
     if (timeTo(service, QStringLiteral("main"), true, &first) < 0) {
         std::fprintf(stderr, "bench_startup: the debug sign-in did not reach the main shell\n");
-        stop(first);
-        stop(service.process);
+        bench::stop(first);
+        bench::stop(service.process);
         return 1;
     }
     QThread::sleep(2);
-    stop(first);
+    bench::stop(first);
     for (const QString &backend : kBackends) {
         g_backend = backend;
         // Interleaved with the bare window, so both meet the same machine load.
@@ -193,7 +166,7 @@ int main(int argc, char *argv[])
             std::printf("%-46s %.1f MiB after %d s idle\n", qPrintable(label("resident memory, bare window")),
                         residentKiB(idleBare.processId()) / 1024.0, idleSeconds);
         }
-        stop(idleBare);
+        bench::stop(idleBare);
         QProcess idle;
         if (timeTo(service, QStringLiteral("main"), false, &idle) >= 0) {
             QThread::sleep(idleSeconds);
@@ -201,8 +174,8 @@ int main(int argc, char *argv[])
             std::printf("%-46s %.1f MiB after %d s idle on the main shell\n", qPrintable(label("resident memory")),
                         kib / 1024.0, idleSeconds);
         }
-        stop(idle);
+        bench::stop(idle);
     }
-    stop(service.process);
+    bench::stop(service.process);
     return 0;
 }
