@@ -190,6 +190,8 @@ SubPage {
             objectName: "compatEditButton"
             visible: !st.showProfile
             title: "去完善资料"
+            // The scroll area clips at its edge: room for the focus ring.
+            Layout.leftMargin: 4
             onClicked: editSheet.open()
         }
     }

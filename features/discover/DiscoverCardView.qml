@@ -43,14 +43,26 @@ CardBox {
                     ring: true
                     Layout.alignment: Qt.AlignVCenter
                 }
-                ColumnLayout {
-                    spacing: 4
+                // Placed by hand with widths bound from the card: a wrapped
+                // line inside a layout keeps the one-line height it had
+                // before the layout narrowed it, and the next line is then
+                // drawn over the introduction below. The natural widths stay
+                // the implicit width, so nothing here loops back on the card's
+                // own width.
+                Item {
+                    id: info
+                    readonly property real available: Math.max(0, body.width - 52 - 10
+                        - (badgePill.visible ? badgePill.implicitWidth + 10 : 0))
+                    implicitWidth: Math.max(nameText.implicitWidth + (verifiedGlyph.visible ? verifiedGlyph.implicitWidth + 6 : 0),
+                                            meta.implicitWidth)
+                    implicitHeight: nameRow.height + 4 + meta.height
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignVCenter
-                    RowLayout {
+                    Row {
+                        id: nameRow
                         spacing: 6
-                        Layout.fillWidth: true
                         Text {
+                            id: nameText
                             objectName: "cardName"
                             text: card.name
                             textFormat: Text.PlainText
@@ -59,21 +71,25 @@ CardBox {
                             color: C.ink
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
-                            Layout.maximumWidth: body.width - 52 - 10 - 6 - 12 - (badgePill.visible ? badgePill.width + 10 : 0)
-                            Layout.alignment: Qt.AlignVCenter
+                            width: Math.min(implicitWidth, info.available - (verifiedGlyph.visible ? verifiedGlyph.width + 6 : 0))
+                            anchors.verticalCenter: parent.verticalCenter
                         }
                         IconGlyph {
+                            id: verifiedGlyph
                             objectName: "cardVerified"
                             visible: card.verified
                             name: "checkmark.seal.fill"
                             size: 10
                             color: C.brand
                             spoken: "已认证"
-                            Layout.alignment: Qt.AlignVCenter
+                            anchors.verticalCenter: parent.verticalCenter
                         }
                     }
                     MetaRow {
+                        id: meta
                         objectName: "cardMeta"
+                        y: nameRow.height + 4
+                        width: info.available
                         items: card.meta
                         // Beside the avatar and the badge a narrow card has no
                         // room for the whole line: it wraps rather than cut
@@ -83,7 +99,6 @@ CardBox {
                         elide: Text.ElideNone
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
-                        Layout.fillWidth: true
                     }
                 }
                 Pill {

@@ -117,28 +117,38 @@ Rectangle {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
-            Flickable {
+            Item {
                 width: parent.width
                 height: chips.height
-                contentWidth: chips.width
-                clip: true
-                flickableDirection: Flickable.HorizontalFlick
-                boundsBehavior: Flickable.StopAtBounds
-                Row {
-                    id: chips
-                    spacing: 7
-                    Repeater {
-                        model: AppState.scenes
-                        delegate: ChipView {
-                            required property var modelData
-                            objectName: "sceneChip_" + modelData.key
-                            text: modelData.name
-                            on: st.scene === modelData.key
-                            leftPadding: 11
-                            rightPadding: 11
-                            topPadding: 5
-                            bottomPadding: 5
-                            onClicked: st.scene = modelData.key
+                // 4 of room on every side inside the clip for the chips' focus
+                // rings; the negative margins keep the chips where they were.
+                Flickable {
+                    objectName: "sceneRow"
+                    anchors.fill: parent
+                    anchors.margins: -4
+                    contentWidth: chips.width + 8
+                    contentHeight: chips.height + 8
+                    clip: true
+                    flickableDirection: Flickable.HorizontalFlick
+                    boundsBehavior: Flickable.StopAtBounds
+                    Row {
+                        id: chips
+                        x: 4
+                        y: 4
+                        spacing: 7
+                        Repeater {
+                            model: AppState.scenes
+                            delegate: ChipView {
+                                required property var modelData
+                                objectName: "sceneChip_" + modelData.key
+                                text: modelData.name
+                                on: st.scene === modelData.key
+                                leftPadding: 11
+                                rightPadding: 11
+                                topPadding: 5
+                                bottomPadding: 5
+                                onClicked: st.scene = modelData.key
+                            }
                         }
                     }
                 }

@@ -4,9 +4,9 @@
 atspi_main.py <pid> <peer> <message>
 
 In the application with process id <pid>: opens the 消息 tab, opens the
-conversation with <peer> from the list, types <message> into the message
+conversation with <peer> from the list (its row reads "<peer>，<preview>"), types <message> into the message
 field and presses "发送", waits for it to be read out as the user's own, goes
-back; on 遇见 presses "喜欢" on the card; on 我的 opens "偏好设置" and presses
+back; on 遇见 presses "喜欢" on the card (and "再逛逛" if that makes a match); on 我的 opens "偏好设置" and presses
 "保存". Only accessible actions press anything; keys are typed only into the
 field the reader focused. Exits non-zero with the reason on failure.
 """
@@ -42,6 +42,16 @@ def named(app, name, roles=None, prefix=False, enabled=False):
     return pyatspi.findDescendant(app, match, breadth_first=True)
 
 
+def button_names(app):
+    """The names of every shown button, to notice the page change under the reader."""
+    def match(node):
+        try:
+            return node.getRole() in BUTTONS and shown(node)
+        except Exception:
+            return False
+    return sorted(node.name or "" for node in pyatspi.findAllDescendants(app, match))
+
+
 def type_text(field, text):
     if not field.queryComponent().grabFocus():
         reader.fail("'%s' refused the focus" % field.name)
@@ -61,7 +71,7 @@ def main():
 
     # A conversation from the list, and a message in it.
     reader.press(reader.wait_for("the 消息 tab", lambda: named(app, "消息", BUTTONS)))
-    reader.press(reader.wait_for("the row of " + peer, lambda: named(app, peer, BUTTONS, prefix=True)))
+    reader.press(reader.wait_for("the row of " + peer, lambda: named(app, peer + "，", BUTTONS, prefix=True)))
     field = reader.wait_for("the message field", lambda: reader.find(app, pyatspi.ROLE_TEXT, "说点什么…", editable=True))
     type_text(field, message)
     reader.press(reader.wait_for("发送 enabled", lambda: named(app, "发送", BUTTONS, enabled=True)))
@@ -70,7 +80,15 @@ def main():
 
     # A card on the meet tab.
     reader.press(reader.wait_for("the 遇见 tab", lambda: named(app, "遇见", BUTTONS)))
-    reader.press(reader.wait_for("喜欢 on the card", lambda: named(app, "喜欢", BUTTONS, enabled=True)))
+    like = reader.wait_for("喜欢 on the card", lambda: named(app, "喜欢", BUTTONS, enabled=True))
+    before = button_names(app)
+    reader.press(like)
+    # The next card, or the match announcement when the person liked back.
+    reader.wait_for("the deck to answer the like", lambda: button_names(app) != before)
+    later = named(app, "再逛逛", BUTTONS)
+    if later is not None:
+        reader.press(later)
+        reader.wait_for("the match announcement closed", lambda: named(app, "再逛逛", BUTTONS) is None)
 
     # The preferences from the me tab, saved.
     reader.press(reader.wait_for("the 我的 tab", lambda: named(app, "我的", BUTTONS)))

@@ -80,14 +80,16 @@ def text_of(node):
 
 
 def press(node, names=("Press", "press", "click", "Toggle", "toggle")):
+    # Read before pressing: a press that closes a page takes the node with it.
+    role, name = node.getRoleName(), node.name
     action = node.queryAction()
     for i in range(action.nActions):
         if action.getName(i) in names:
             if not action.doAction(i):
-                fail("the action of '%s' was refused" % node.name)
-            print("pressed", node.getRoleName(), repr(node.name), flush=True)
+                fail("the action of '%s' was refused" % name)
+            print("pressed", role, repr(name), flush=True)
             return
-    fail("'%s' offers no press action" % node.name)
+    fail("'%s' offers no press action" % name)
 
 
 def main():

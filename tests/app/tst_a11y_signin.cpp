@@ -5,6 +5,8 @@
 #include <VornApp.h>
 #include <VornService.h>
 
+#include <ServiceStore.h>
+
 #include <QAccessible>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -17,6 +19,29 @@
 
 namespace {
 const QString kNewPhone = QStringLiteral("13012345678");
+// Typed as key symbols, so plain ASCII: the test display has no input method.
+const QString kReaderMessage = QStringLiteral("hello from a reader 42");
+
+// Runs one reader script against this process while the event loop keeps
+// serving the bus; fails with what the reader printed.
+bool runReader(const QString &script, const QStringList &args)
+{
+    QProcess reader;
+    reader.setProcessChannelMode(QProcess::MergedChannels);
+    reader.start(QStringLiteral("/usr/bin/python3"),
+                 QStringList{QStringLiteral(VORN_SOURCE_DIR "/tests/app/") + script,
+                             QString::number(QCoreApplication::applicationPid())}
+                     + args);
+    if (!reader.waitForStarted())
+        return false;
+    if (!QTest::qWaitFor([&] { return reader.state() == QProcess::NotRunning; }, 120000)) {
+        reader.kill();
+        reader.waitForFinished();
+    }
+    const QByteArray said = reader.readAll();
+    qInfo().noquote() << said;
+    return reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 0;
+}
 }
 
 // The sign-in page as a screen reader sees it: another process finds its
@@ -64,16 +89,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 20000);
 
         // The reader runs while this process keeps serving the bus.
-        QProcess reader;
-        reader.setProcessChannelMode(QProcess::MergedChannels);
-        reader.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral(VORN_SOURCE_DIR "/tests/app/atspi_signin.py"),
-                      QString::number(QCoreApplication::applicationPid()), kNewPhone});
-        QVERIFY(reader.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(reader.state() == QProcess::NotRunning, 90000);
-        const QByteArray said = reader.readAll();
-        qInfo().noquote() << said;
-        QVERIFY2(reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 0, said.constData());
+        QVERIFY2(runReader(QStringLiteral("atspi_signin.py"), {kNewPhone}), "the reader could not sign in");
 
         // A new number: the account is new, so onboarding follows.
         QTRY_VERIFY_WITH_TIMEOUT(AppDriver::showing(app.window(), "OnboardingView"), 10000);
@@ -81,6 +97,49 @@ private slots:
         QCOMPARE(app.store()->me()->phone.right(4), kNewPhone.right(4));
         AppDriver::shoot(app.window(), AppDriver::screensDir(QStringLiteral("tst_a11y_signin")),
                          QStringLiteral("onboarding-after-a11y-signin"));
+    }
+
+    // Past sign-in, by accessible actions only: a conversation opened from
+    // the list and a message sent, a card liked, the preferences saved.
+    void usesTheMainTabsThroughTheAccessibilityBus()
+    {
+        AppDriver::SignedInApp app(m_service);
+        QVERIFY(app.started);
+        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 20000);
+
+        const int me = m_service.demoUserId();
+        ServiceStore &store = m_service.store();
+        const ServiceConversation *chat = nullptr;
+        for (const ServiceConversation &c : std::as_const(store.conversations)) {
+            if (c.hasMember(me) && store.visibleTo(c, me)) {
+                chat = &c;
+                break;
+            }
+        }
+        QVERIFY(chat);
+        const int chatId = chat->id;
+        const QString peer = store.user(chat->peerOf(me))->nickname;
+        const qsizetype likedBefore = store.user(me)->liked.size();
+        m_service.clearRequestLog();
+
+        QVERIFY2(runReader(QStringLiteral("atspi_main.py"), {peer, kReaderMessage}),
+                 "the reader could not use the main tabs");
+
+        // The message reached the conversation as the user's own.
+        const ServiceConversation &sent = store.conversations[chatId];
+        QVERIFY(!sent.messages.isEmpty());
+        QCOMPARE(sent.messages.last().senderId, me);
+        QCOMPARE(sent.messages.last().body, kReaderMessage);
+        // One like recorded, for a person the deck showed.
+        QTRY_COMPARE(store.user(me)->liked.size(), likedBefore + 1);
+        // The preferences were saved.
+        bool prefsSaved = false;
+        for (const LoggedRequest &r : m_service.requestLog())
+            prefsSaved |= r.method == "PUT" && r.path == QStringLiteral("/api/me/prefs");
+        QVERIFY(prefsSaved);
+        AppDriver::shoot(app.window(), AppDriver::screensDir(QStringLiteral("tst_a11y_signin")),
+                         QStringLiteral("me-after-a11y-prefs"));
     }
 };
 

@@ -127,10 +127,13 @@ private slots:
         QCOMPARE(m_quits, 1);
 
         // The script swaps the release in and starts it.
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path("marker")), 10000);
-        QFile marker(path("marker"));
-        QVERIFY(marker.open(QIODevice::ReadOnly));
-        QCOMPARE(marker.readAll(), QByteArray("new\n"));
+        // The shell creates the marker before it writes the line, so the
+        // line is waited for, not the file.
+        const auto markerText = [this] {
+            QFile marker(path("marker"));
+            return marker.open(QIODevice::ReadOnly) ? marker.readAll() : QByteArray();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(markerText(), QByteArray("new\n"), 10000);
         QCOMPARE(ReleaseFacts::read(path("apps/Vorn")).versionCode, qint64(108));
         QTRY_COMPARE_WITH_TIMEOUT(QDir(path("apps")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                                   QStringList{QStringLiteral("Vorn")}, 5000);

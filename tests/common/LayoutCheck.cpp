@@ -430,8 +430,10 @@ QStringList windowFaultsAtSizes(QQuickWindow *window, const QList<QSize> &sizes)
     QList<QPair<QPointer<QQuickItem>, QPointF>> scrolled;
     scrollPositions(window->contentItem(), scrolled);
     QStringList out;
+    bool resized = false;
     for (const QSize &size : sizes) {
         if (window->size() != size) {
+            resized = true;
             window->resize(size);
             QTest::qWaitFor([&] { return window->size() == size; }, 3000);
         }
@@ -443,9 +445,14 @@ QStringList windowFaultsAtSizes(QQuickWindow *window, const QList<QSize> &sizes)
         for (const QString &f : windowFaults(window))
             out.append(QStringLiteral("[%1×%2] ").arg(size.width()).arg(size.height()) + f);
     }
-    if (window->size() != before) {
-        window->resize(before);
-        QTest::qWaitFor([&] { return window->size() == before; }, 3000);
+    // Even when the last size checked is the one the window had, a larger
+    // one on the way may have pulled every scroll area back into bounds.
+    if (resized) {
+        if (window->size() != before) {
+            window->resize(before);
+            QTest::qWaitFor([&] { return window->size() == before; }, 3000);
+        }
+        settle(window);
         for (const auto &[flick, at] : scrolled) {
             if (flick) {
                 flick->setProperty("contentX", at.x());

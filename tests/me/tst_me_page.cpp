@@ -10,6 +10,7 @@
 #include <MeViewState.h>
 #include <MemberInfo.h>
 #include <MemberReportService.h>
+#include <ServiceStore.h>
 
 namespace {
 Profile user(qint64 age, const QString &city, const QString &nickname = QStringLiteral("小满"))
@@ -109,22 +110,46 @@ private slots:
         QCOMPARE(MeViewState::memberLine(MemberInfo(true, "monthly", "", "", 3)), QStringLiteral("已开通 · 月度会员"));
     }
 
-    // The demo account as the page draws it, with a non-member's bar.
+    // The demo account as the page draws it, with a non-member's bar. Its
+    // birth data decide the three places that tell of the compatibility
+    // profile; sign-in learnt that before the page shows.
+    void pageShowsTheUser_data()
+    {
+        QTest::addColumn<bool>("birthData");
+        QTest::addColumn<QString>("meta");
+        QTest::addColumn<QString>("compatStat");
+        QTest::addColumn<QString>("compatDesc");
+        QTest::newRow("with a compatibility profile")
+            << true << "27 岁 · 杭州" << "已完成" << "查看能量特质与契合分析";
+        QTest::newRow("without one") << false << "27 岁 · 资料待完善 · 杭州" << "待完善" << "待完善生日";
+    }
+
     void pageShowsTheUser()
     {
+        QFETCH(bool, birthData);
+        QFETCH(QString, meta);
+        QFETCH(QString, compatStat);
+        QFETCH(QString, compatDesc);
         startService();
         m_service->setPoints(m_service->demoUserId(), 12345);
+        if (!birthData) {
+            ServiceUser *demo = m_service->store().user(m_service->demoUserId());
+            QVERIFY(demo);
+            demo->birthDate.clear();
+            demo->birthTime.clear();
+            demo->birthCity.clear();
+        }
         m_rig = std::make_unique<StoreRig>(m_service->baseUrl());
         run(m_rig->store->login(VornService::demoPhone(), VornService::demoCode(), QString()));
         openPage();
         QCOMPARE(m_qml->text("meName"), QStringLiteral("小满"));
-        QCOMPARE(m_qml->text("meMeta"), QStringLiteral("27 岁 · 资料待完善 · 杭州"));
+        QCOMPARE(m_qml->text("meMeta"), meta);
         QCOMPARE(m_qml->text("meBio"), QStringLiteral("喜欢西湖边散步，周末爱做饭。"));
         QCOMPARE(m_qml->item("statPoints")->property("value").toString(), QStringLiteral("12345"));
         QCOMPARE(m_qml->item("statStreak")->property("value").toString(), QStringLiteral("1"));
-        QCOMPARE(m_qml->item("statCompat")->property("value").toString(), QStringLiteral("待完善"));
+        QCOMPARE(m_qml->item("statCompat")->property("value").toString(), compatStat);
         QCOMPARE(m_qml->text("meCheckinState"), QStringLiteral("去签到"));
-        QCOMPARE(rowDesc("rowCompat"), QStringLiteral("待完善生日"));
+        QCOMPARE(rowDesc("rowCompat"), compatDesc);
         QCOMPARE(rowDesc("rowPrefs"), QStringLiteral("22-38 岁"));
         QCOMPARE(rowDesc("rowPrivacy"), QStringLiteral("显示活跃"));
         QCOMPARE(rowDesc("rowRealname"), QStringLiteral("身份证实名，审核后生效"));

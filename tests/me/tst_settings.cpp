@@ -254,7 +254,8 @@ private slots:
         QTRY_VERIFY(qml.item("settingsLogoutAlertButton_退出"));
         qml.click("settingsLogoutAlertButton_退出");
         QTRY_COMPARE(f.store->boot(), AppState::Boot::LoggedOut);
-        QCOMPARE(f.requests("POST", u"/api/auth/logout"_s).size(), 1);
+        // The sign-in page shows at once; the service hears of it after.
+        QTRY_COMPARE(f.requests("POST", u"/api/auth/logout"_s).size(), 1);
     }
 
     // After signing out and in as another account, the switches are that

@@ -311,7 +311,10 @@ private slots:
         run(s.loadDiscover());
         QCOMPARE(s.likesLeft(), 0);
         DiscoverState st;
-        QCOMPARE(st.subtitle(), QStringLiteral("按资料认识人，不催你下决定"));   // matches not loaded yet
+        // Sign-in already learnt that the demo account has a compatibility
+        // profile, so the quota line shows before the page's own matches load.
+        QVERIFY(s.hasCompatProfile());
+        QCOMPARE(st.subtitle(), QStringLiteral("今天的喜欢额度用完了，明天 0 点重置"));
         run(s.loadMatches());
         QCOMPARE(st.subtitle(), QStringLiteral("今天的喜欢额度用完了，明天 0 点重置"));
         const QList<DiscoverCard> deck = s.discover();

@@ -77,11 +77,13 @@ private slots:
         AppState::setCurrent(&s);
         Page page;
         QVERIFY(page.load("DiscoverView"));
-        QTRY_VERIFY(s.hasCompatProfile());
+        // Sign-in learnt the compatibility profile before the shell showed;
+        // the deck comes with the page's own first load.
+        QVERIFY(s.hasCompatProfile());
+        QTRY_VERIFY(s.discover().size() >= 3);
         // Cards are created line by line as they scroll into view: the first
         // ones in deck order now, the last one once the list reaches the end,
         // never the whole deck at once.
-        QVERIFY(s.discover().size() >= 3);
         QTRY_VERIFY(!page.all("discoverCard").isEmpty());
         QCOMPARE(page.all("discoverCard").first()->property("uid").toLongLong(), s.discover().first().user.id);
         QVERIFY(page.all("discoverCard").size() < s.discover().size());

@@ -147,8 +147,8 @@ private slots:
     }
 
     // The privacy page opens the block list over itself; the alert answers
-    // Escape with "取消" and Return with "解除"; closing the list leaves the
-    // privacy page where it was.
+    // Escape and Return with "取消" (unblocking is destructive) and a click
+    // with "解除"; closing the list leaves the privacy page where it was.
     void blockListOverThePrivacyPage()
     {
         startSignedInCurrent();
@@ -179,6 +179,14 @@ SubPage {
                 m_host->click("unblockButton");
                 QTRY_VERIFY(m_host->showing("unblockAlertButton_解除"));
                 m_host->key(Qt::Key_Return);
+                QTRY_VERIFY(!m_host->showing("unblockAlertButton_解除"));
+                QVERIFY(m_host->showing("BlocksView"));
+                settle();
+                QVERIFY(apiTargets().isEmpty());
+
+                m_host->click("unblockButton");
+                QTRY_VERIFY(m_host->showing("unblockAlertButton_解除"));
+                m_host->click("unblockAlertButton_解除");
                 QTRY_COMPARE(toast(), QStringLiteral("已解除拉黑"));
                 QTRY_VERIFY(m_host->showing("blocksEmpty"));
                 QCOMPARE(apiTargets().size(), 2);

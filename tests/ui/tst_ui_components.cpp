@@ -777,6 +777,9 @@ private slots:
             QQuickItem *del = sceneItem("aButton_删除");
             QQuickItem *no = sceneItem("aButton_取消");
             QVERIFY(del && no);
+            // Kit buttons, so a reader hears them greyed when they are.
+            QVERIFY(del->property("kitControl").toBool());
+            QVERIFY(no->property("kitControl").toBool());
             // The default sits at the right edge and is filled.
             QVERIFY(del->mapToScene(QPointF()).x() > no->mapToScene(QPointF()).x());
             auto fill = [](QQuickItem *b) { return b->property("background").value<QQuickItem *>(); };
@@ -793,6 +796,54 @@ private slots:
             }
             QTRY_VERIFY(!alert->property("visible").toBool());
         }
+    }
+
+    // The destructive button of an alert is pressed by Space, a click or a
+    // screen reader's press, and a greyed one reads disabled with nothing to
+    // press.
+    void alertBoxDestructivePress_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Space") << QStringLiteral("space");
+        QTest::newRow("click") << QStringLiteral("click");
+        QTest::newRow("reader") << QStringLiteral("reader");
+    }
+    void alertBoxDestructivePress()
+    {
+        QFETCH(QString, how);
+        QVERIFY(show("property alias alert: alert\nproperty string reply\n"
+                     "AlertBox { id: alert; objectName: \"a\"; title: \"拉黑 小雨\"; message: \"拉黑后对方不能再联系你。\"\n"
+                     "  buttons: [\"拉黑\", \"取消\"]; defaultButton: \"拉黑\"; cancelButton: \"取消\"; destructiveButton: \"拉黑\"\n"
+                     "  onAnswered: b => reply = b }",
+                     "import QtQuick.Controls.Basic"));
+        QObject *alert = m_root->property("alert").value<QObject *>();
+        QMetaObject::invokeMethod(alert, "open");
+        QTRY_VERIFY(alert->property("opened").toBool());
+        QQuickItem *block = sceneItem("aButton_拉黑");
+        QVERIFY(block);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(block);
+        QVERIFY(face && face->actionInterface());
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("拉黑"));
+
+        block->setEnabled(false);
+        QVERIFY(face->state().disabled);
+        QVERIFY(face->actionInterface()->actionNames().isEmpty());
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::processEvents();
+        QVERIFY(m_root->property("reply").toString().isEmpty());
+        block->setEnabled(true);
+        QVERIFY(!face->state().disabled);
+
+        if (how == QStringLiteral("space")) {
+            block->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(window(), Qt::Key_Space);
+        } else if (how == QStringLiteral("click")) {
+            click(block);
+        } else {
+            face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+        QTRY_COMPARE(m_root->property("reply").toString(), QStringLiteral("拉黑"));
+        QTRY_VERIFY(!alert->property("visible").toBool());
     }
 
     void localStateKeepsValueAcrossNewInitial()

@@ -132,24 +132,18 @@ Popup {
                 Repeater {
                     id: buttonRow
                     model: alert.buttons
-                    delegate: Button {
+                    delegate: KitButton {
                         id: button
                         required property string modelData
                         readonly property bool emphasised: button.modelData === alert.filledButton
                         readonly property bool destructive: button.modelData === alert.destructiveButton
                         objectName: alert.objectName + "Button_" + button.modelData
-                        text: button.modelData
-                        focusPolicy: Qt.StrongFocus
-                        Accessible.name: button.modelData
-                        // Qt Quick 6.4 buttons ignore a screen reader's press unless handled.
-                        Accessible.onPressAction: alert.press(button.modelData)
+                        title: button.modelData
                         leftPadding: 16
                         rightPadding: 16
                         topPadding: 7
                         bottomPadding: 7
                         onClicked: alert.press(button.modelData)
-                        Keys.onReturnPressed: alert.press(button.modelData)
-                        Keys.onEnterPressed: alert.press(button.modelData)
                         contentItem: Text {
                             text: button.modelData
                             font: AppFont.medium(13)

@@ -33,7 +33,9 @@ Rectangle {
 
     TextField {
         id: single
-        objectName: root.editorName !== "" ? root.editorName : "editFieldSingle"
+        // Only the editor in use carries the page's name, so a lookup by that
+        // name never lands on the hidden one.
+        objectName: !root.tall && root.editorName !== "" ? root.editorName : "editFieldSingle"
         Accessible.name: root.label !== "" ? root.label : root.placeholder
         visible: !root.tall
         anchors.left: parent.left
@@ -65,7 +67,7 @@ Rectangle {
         clip: true
         TextArea.flickable: TextArea {
             id: area
-            objectName: root.editorName !== "" ? root.editorName : "editFieldTall"
+            objectName: root.tall && root.editorName !== "" ? root.editorName : "editFieldTall"
             padding: 0
             leftPadding: 0
             rightPadding: 0
