@@ -71,14 +71,17 @@ Rectangle {
             x: spot.x
             y: spot.y
             maxWidth: Math.round(toastLayer.width * 0.7)
+            Component.onCompleted: if (AppState.hasToast) message = AppState.toastText
         }
-        // The capsule keeps its last text while it fades out.
-        Binding {
-            target: toast
-            property: "message"
-            value: AppState.toastText
-            when: AppState.hasToast
-            restoreMode: Binding.RestoreNone
+        // The capsule keeps its last text while it fades out. The text and its
+        // presence change in one signal, so a `Binding` gated on the presence
+        // could still write the emptied text before it turned itself off.
+        Connections {
+            target: AppState
+            function onToastChanged() {
+                if (AppState.hasToast)
+                    toast.message = AppState.toastText
+            }
         }
     }
 }

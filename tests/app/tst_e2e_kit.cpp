@@ -170,6 +170,29 @@ private slots:
         QTRY_VERIFY(!showing(w, "updateAlertButton_立即更新"));
     }
 
+    // A toast keeps its text while it fades out: its text and its presence
+    // change together, and the capsule must not be drawn empty meanwhile.
+    void toastFadesWithItsText()
+    {
+        SignedInApp app(m_service);
+        QVERIFY(app.started);
+        QQuickWindow *w = app.window();
+        QTRY_VERIFY(!app.store()->hasToast());
+        QString shownWhileFading;
+        bool ended = false;
+        // Connected after the window's own bindings, so it sees what they left.
+        connect(app.store(), &AppState::toastChanged, this, [&] {
+            if (!app.store()->hasToast() && !ended) {
+                ended = true;
+                shownWhileFading = item(w, "toast")->property("message").toString();
+            }
+        });
+        app.store()->showToast(QStringLiteral("已保存"));
+        QTRY_VERIFY(showing(w, "toast"));
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 10000);
+        QCOMPARE(shownWhileFading, QStringLiteral("已保存"));
+    }
+
     // At the window's minimum size a tall sheet fits the window and scrolls;
     // a toast shown meanwhile is drawn above it, undimmed.
     void sheetAtMinimumSizeWithToast()
