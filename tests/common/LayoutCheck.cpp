@@ -442,7 +442,16 @@ QStringList windowFaultsAtSizes(QQuickWindow *window, const QList<QSize> &sizes)
             out.append(QStringLiteral("window not resized to %1×%2").arg(size.width()).arg(size.height()));
             continue;
         }
-        for (const QString &f : windowFaults(window))
+        // Pages built on demand (lazy lists, loaders) may still be laying
+        // out a frame or two later: a person sees the settled screen, so only
+        // what stays wrong for a while counts.
+        QStringList faults = windowFaults(window);
+        for (int again = 0; !faults.isEmpty() && again < 5; ++again) {
+            QTest::qWait(100);
+            settle(window);
+            faults = windowFaults(window);
+        }
+        for (const QString &f : std::as_const(faults))
             out.append(QStringLiteral("[%1×%2] ").arg(size.width()).arg(size.height()) + f);
     }
     // Even when the last size checked is the one the window had, a larger
