@@ -15,7 +15,7 @@ const QString kMatches = QStringLiteral("GET /api/me/bazi/matches");
 const QString kMe = QStringLiteral("GET /api/me");
 }
 
-class TestMeetFilter : public StoreTestCase
+class TestDiscoverFilter : public StoreTestCase
 {
     Q_OBJECT
 
@@ -219,5 +219,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMeetFilter)
-#include "tst_meet_filter.moc"
+QTEST_MAIN(TestDiscoverFilter)
+#include "tst_discover_filter.moc"

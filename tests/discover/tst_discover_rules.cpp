@@ -41,7 +41,7 @@ MatchItem match(qint64 id, const QString &nickname, const QString &label, qint64
 }
 }
 
-class TestMeetRules : public QObject
+class TestDiscoverRules : public QObject
 {
     Q_OBJECT
 
@@ -324,5 +324,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMeetRules)
-#include "tst_meet_rules.moc"
+QTEST_MAIN(TestDiscoverRules)
+#include "tst_discover_rules.moc"

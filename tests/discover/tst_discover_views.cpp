@@ -48,7 +48,7 @@ struct Page : QmlPageHost
 };
 }
 
-class TestMeetViews : public StoreTestCase
+class TestDiscoverViews : public StoreTestCase
 {
     Q_OBJECT
 
@@ -294,5 +294,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMeetViews)
-#include "tst_meet_views.moc"
+QTEST_MAIN(TestDiscoverViews)
+#include "tst_discover_views.moc"

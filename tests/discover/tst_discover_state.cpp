@@ -29,7 +29,7 @@ bool hasPerson(const QList<DiscoverCard> &cards, qint64 id)
 }
 }
 
-class TestMeetState : public StoreTestCase
+class TestDiscoverState : public StoreTestCase
 {
     Q_OBJECT
 
@@ -326,5 +326,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMeetState)
-#include "tst_meet_state.moc"
+QTEST_MAIN(TestDiscoverState)
+#include "tst_discover_state.moc"

@@ -39,7 +39,7 @@ void press(QQuickWindow *window, QQuickItem *target)
 }
 }
 
-class TestE2eMeet : public QObject
+class TestE2eDiscover : public QObject
 {
     Q_OBJECT
 
@@ -107,7 +107,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_service.listen(0));
-        m_shots = screensDir(QStringLiteral("tst_e2e_meet"));
+        m_shots = screensDir(QStringLiteral("tst_e2e_discover"));
     }
 
     void meetTab()
@@ -231,5 +231,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestE2eMeet)
-#include "tst_e2e_meet.moc"
+QTEST_MAIN(TestE2eDiscover)
+#include "tst_e2e_discover.moc"
