@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the packages, configures and builds everything into ./build (or $VORN_BUILD_DIR).
 # The build is optimised with debug information (RelWithDebInfo) unless VORN_BUILD_TYPE names
-# another CMake build type; VORN_BUILD_TYPE=Debug gives an unoptimised one.
+# another CMake build type; VORN_BUILD_TYPE=Debug gives an unoptimised one, and an empty
+# VORN_BUILD_TYPE= one with no optimisation and no debug information (the quickest to build).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${VORN_BUILD_DIR:-$root/build}"
 bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${VORN_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${VORN_BUILD_TYPE-RelWithDebInfo}" >/dev/null
 cmake --build "$build" -j"$(nproc)"
