@@ -17,6 +17,7 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 // A signed newer release served by the stand-in from its update folder is
@@ -38,6 +39,39 @@ private:
     QDir m_shots;
 
     QString path(const char *name) const { return m_tmp.filePath(QString::fromUtf8(name)); }
+
+    // The installed 1.0.6 as the updater sees it; `pid` is the process the
+    // install script waits for.
+    UpdateEnvironment environment(qint64 pid, std::function<void()> quit)
+    {
+        UpdateEnvironment env;
+        env.localVersion = QStringLiteral("1.0.6");
+        env.localBuild = 106;
+        env.publicKeys = m_key.keys();
+        env.installDir = path("apps/Vorn");
+        env.cacheDir = path("cache");
+        env.pid = pid;
+        env.clock = &m_clock;
+        env.quit = std::move(quit);
+        return env;
+    }
+
+    // The window as a user starts it, with a keychain entry of its own.
+    struct StartedApp
+    {
+        std::unique_ptr<API> api;
+        std::unique_ptr<VornApp> app;
+
+        bool start(UpdateService *updater)
+        {
+            api = std::make_unique<API>(QStringLiteral("vorn-e2e-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+            QCoro::waitFor(api->restoreCookies());
+            app = std::make_unique<VornApp>(api.get(), updater);
+            app->setDebugBootEnabled(false);
+            return app->start(QStringLiteral(VORN_QML_DIR)) && QTest::qWaitForWindowExposed(app->window());
+        }
+        QQuickWindow *window() const { return app->window(); }
+    };
 
 public slots:
     void open(const QUrl &url) { m_opened.append(url); }
@@ -79,27 +113,13 @@ private slots:
 
     void offeredSkippedOfferedAgainAndInstalled()
     {
-        UpdateEnvironment env;
-        env.localVersion = QStringLiteral("1.0.6");
-        env.localBuild = 106;
-        env.publicKeys = m_key.keys();
-        env.installDir = path("apps/Vorn");
-        env.cacheDir = path("cache");
-        env.pid = m_running.processId();
-        env.clock = &m_clock;
-        env.quit = [this] {
+        UpdateService updater(environment(m_running.processId(), [this] {
             ++m_quits;
             m_running.kill();
             m_running.waitForFinished();
-        };
-        UpdateService updater(env);
-        const QString keychain = QStringLiteral("vorn-e2e-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        API api(keychain);
-        QCoro::waitFor(api.restoreCookies());
-        VornApp app(&api, &updater);
-        app.setDebugBootEnabled(false);
-        QVERIFY(app.start(QStringLiteral(VORN_QML_DIR)));
-        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+        }));
+        StartedApp app;
+        QVERIFY(app.start(&updater));
         QQuickWindow *window = app.window();
 
         // The start-up check offers the signed release.
@@ -147,23 +167,9 @@ private slots:
         QSettings().clear();
         const QString name = QStringLiteral("Vorn-1.0.8-linux-x86_64.tar.xz");
         QVERIFY(ReleaseKit::writeFile(path("serve") + QLatin1Char('/') + name, "not the signed bytes"));
-        UpdateEnvironment env;
-        env.localVersion = QStringLiteral("1.0.6");
-        env.localBuild = 106;
-        env.publicKeys = m_key.keys();
-        env.installDir = path("apps/Vorn");
-        env.cacheDir = path("cache");
-        env.pid = QCoreApplication::applicationPid();
-        env.clock = &m_clock;
-        env.quit = [this] { ++m_quits; };
-        UpdateService updater(env);
-        const QString keychain = QStringLiteral("vorn-e2e-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        API api(keychain);
-        QCoro::waitFor(api.restoreCookies());
-        VornApp app(&api, &updater);
-        app.setDebugBootEnabled(false);
-        QVERIFY(app.start(QStringLiteral(VORN_QML_DIR)));
-        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+        UpdateService updater(environment(QCoreApplication::applicationPid(), [this] { ++m_quits; }));
+        StartedApp app;
+        QVERIFY(app.start(&updater));
         QQuickWindow *window = app.window();
         QQuickItem *now = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((now = AppDriver::item(window, "updateAlertButton_立即更新")) && now->isVisible(), 10000);
