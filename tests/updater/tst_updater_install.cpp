@@ -104,6 +104,15 @@ private:
 
     QString url() const { return m_service.baseUrl() + QLatin1Char('/') + kArchive; }
 
+    // The stand-in offers 1.0.8, signed for these bytes, to be fetched from `at`.
+    void offer108(const QByteArray &archive, const QString &at = {})
+    {
+        m_service.setFile(QStringLiteral("/vorn-version.json"),
+                          ReleaseKit::manifest(ReleaseKit::signedRelease(m_key, 108, QStringLiteral("1.0.8"),
+                                                                         at.isEmpty() ? url() : at, archive)),
+                          "application/json");
+    }
+
 private slots:
     void initTestCase()
     {
@@ -240,9 +249,7 @@ private slots:
             }
         });
         const QString slowUrl = QStringLiteral("http://127.0.0.1:%1/%2").arg(trickle.serverPort()).arg(kArchive);
-        m_service.setFile(QStringLiteral("/vorn-version.json"),
-                          ReleaseKit::manifest(ReleaseKit::signedRelease(m_key, 108, QStringLiteral("1.0.8"), slowUrl, a108)),
-                          "application/json");
+        offer108(a108, slowUrl);
         QCoro::waitFor(run.service->checkAndPrompt(true));
         QVERIFY(run.service->hasPrompt());
         QSignalSpy failed(run.service.get(), &UpdateService::downloadFailed);
@@ -259,9 +266,7 @@ private slots:
         QVERIFY(run.downloads().isEmpty());
 
         m_service.setFile(QLatin1Char('/') + kArchive, a108);
-        m_service.setFile(QStringLiteral("/vorn-version.json"),
-                          ReleaseKit::manifest(ReleaseKit::signedRelease(m_key, 108, QStringLiteral("1.0.8"), url(), a108)),
-                          "application/json");
+        offer108(a108);
         QCoro::waitFor(run.service->checkAndPrompt(true));
         QVERIFY(run.service->hasPrompt());
         QSignalSpy started(run.service.get(), &UpdateService::installStarted);
@@ -291,9 +296,7 @@ private slots:
         QVERIFY(QFile::link(elsewhere, run.cache));
         const QByteArray a108 = archiveOf(108, QStringLiteral("new"));
         m_service.setFile(QLatin1Char('/') + kArchive, a108);
-        m_service.setFile(QStringLiteral("/vorn-version.json"),
-                          ReleaseKit::manifest(ReleaseKit::signedRelease(m_key, 108, QStringLiteral("1.0.8"), url(), a108)),
-                          "application/json");
+        offer108(a108);
         QCoro::waitFor(run.service->checkAndPrompt(true));
         QVERIFY(run.service->hasPrompt());
         QSignalSpy notice(run.service.get(), &UpdateService::noticeChanged);
@@ -315,9 +318,7 @@ private slots:
         if (::access(QFile::encodeName(run.apps).constData(), W_OK) == 0)
             QSKIP("this user may write to any folder (root)");
         const QByteArray a108 = archiveOf(108, QStringLiteral("new"));
-        m_service.setFile(QStringLiteral("/vorn-version.json"),
-                          ReleaseKit::manifest(ReleaseKit::signedRelease(m_key, 108, QStringLiteral("1.0.8"), url(), a108)),
-                          "application/json");
+        offer108(a108);
         QCoro::waitFor(run.service->checkAndPrompt(true));
         QVERIFY(run.service->hasPrompt());
         QVERIFY(!run.service->prompt()->inPlace);
@@ -407,9 +408,7 @@ private slots:
         Run run(m_key, m_service, m_clock);
         const QByteArray a108 = archiveOf(108, QStringLiteral("new"), {}, run.marker);
         m_service.setFile(QLatin1Char('/') + kArchive, a108);
-        m_service.setFile(QStringLiteral("/vorn-version.json"),
-                          ReleaseKit::manifest(ReleaseKit::signedRelease(m_key, 108, QStringLiteral("1.0.8"), url(), a108)),
-                          "application/json");
+        offer108(a108);
         // A file of the user's with the archive's name is none of the update's business.
         const QString mine = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) + QLatin1Char('/') + kArchive;
         QVERIFY(ReleaseKit::writeFile(mine, "mine"));
