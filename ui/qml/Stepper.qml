@@ -24,6 +24,30 @@ Control {
             root.modified(v)
     }
 
+    // "−" or "+"; the stepper itself is the Tab stop.
+    component StepButton: KitButton {
+        id: stepButton
+        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+        focusPolicy: Qt.NoFocus
+        implicitWidth: 28
+        implicitHeight: 24
+        padding: 0
+        contentItem: Text {
+            text: stepButton.title
+            font: AppFont.medium(14)
+            color: C.ink
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            radius: 6
+            color: stepButton.down ? C.brandSoft : C.card
+            border.color: C.line
+            border.width: 0.8
+            opacity: stepButton.enabled ? 1 : 0.4
+        }
+    }
+
     focusPolicy: Qt.StrongFocus
     padding: 0
     implicitWidth: row.implicitWidth
@@ -51,38 +75,19 @@ Control {
             textFormat: Text.PlainText
             Accessible.ignored: true
         }
-        Repeater {
-            model: [{ name: "stepperDown", glyph: "−", spoken: "减少", by: -1 },
-                    { name: "stepperUp", glyph: "+", spoken: "增加", by: 1 }]
-            KitButton {
-                id: stepButton
-                required property var modelData
-                objectName: stepButton.modelData.name
-                anchors.verticalCenter: parent.verticalCenter
-                title: stepButton.modelData.glyph
-                accessibleName: stepButton.modelData.spoken
-                // The stepper itself is the Tab stop; its keys step.
-                focusPolicy: Qt.NoFocus
-                enabled: stepButton.modelData.by < 0 ? root.number > root.from : root.number < root.to
-                implicitWidth: 28
-                implicitHeight: 24
-                padding: 0
-                onClicked: root.step(stepButton.modelData.by)
-                contentItem: Text {
-                    text: stepButton.title
-                    font: AppFont.medium(14)
-                    color: C.ink
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
-                background: Rectangle {
-                    radius: 6
-                    color: stepButton.down ? C.brandSoft : C.card
-                    border.color: C.line
-                    border.width: 0.8
-                    opacity: stepButton.enabled ? 1 : 0.4
-                }
-            }
+        StepButton {
+            objectName: "stepperDown"
+            title: "−"
+            accessibleName: "减少"
+            onClicked: root.step(-1)
+            enabled: root.number > root.from
+        }
+        StepButton {
+            objectName: "stepperUp"
+            title: "+"
+            accessibleName: "增加"
+            onClicked: root.step(1)
+            enabled: root.number < root.to
         }
     }
 }
