@@ -233,6 +233,13 @@ QStringList KitAccessible::actionNames() const
         return names;
     // What checks or chooses is toggled first, as readers expect of it.
     const QAccessible::Role r = role();
+    // A stepper steps; pressing it would mean nothing.
+    if (r == QAccessible::SpinBox) {
+        names << increaseAction() << decreaseAction();
+        if (item()->activeFocusOnTab())
+            names << setFocusAction();
+        return names;
+    }
     if (r == QAccessible::CheckBox || r == QAccessible::RadioButton || flag("checkable"))
         names << toggleAction();
     names << pressAction();
@@ -258,6 +265,10 @@ void KitAccessible::doAction(const QString &actionName)
         QMetaObject::invokeMethod(a, "pressAction");
     else if (actionName == toggleAction())
         QMetaObject::invokeMethod(a, "toggleAction");
+    else if (actionName == increaseAction())
+        QMetaObject::invokeMethod(a, "increaseAction");
+    else if (actionName == decreaseAction())
+        QMetaObject::invokeMethod(a, "decreaseAction");
 }
 
 QStringList KitAccessible::keyBindingsForAction(const QString &) const

@@ -11,7 +11,8 @@ class QQuickItem;
 // greyed button read as usable; this interface adds the disabled state and
 // otherwise answers as Qt Quick does: the `Accessible` attached properties for
 // role, name, description and check state, the same children, and the press
-// and toggle actions forwarded to the item's `Accessible.on…Action` handlers.
+// and toggle actions (a stepper's increase and decrease) forwarded to the
+// item's `Accessible.on…Action` handlers.
 class KitAccessible : public QAccessibleObject, public QAccessibleActionInterface
 {
 public:

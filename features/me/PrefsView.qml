@@ -142,6 +142,7 @@ Rectangle {
                         Layout.fillWidth: true
                         Text {
                             text: "优先同城"
+                            Layout.fillWidth: true
                             font: AppFont.body(12.5)
                             color: C.ink
                             textFormat: Text.PlainText
@@ -150,6 +151,7 @@ Rectangle {
                         }
                         Text {
                             text: "开启后优先推荐同城用户"
+                            Layout.fillWidth: true
                             font: AppFont.small(10.5)
                             color: C.sub
                             textFormat: Text.PlainText

@@ -19,12 +19,6 @@ ReviewPage {
         objectName: "avatarVerifyState"
     }
 
-    ImagePicker {
-        id: picker
-        limit: 1
-        onPicked: urls => { if (urls.length > 0) st.uploadPickedQml(urls[0]) }
-    }
-
     Component.onCompleted: st.loadQml()
 
     CardBox {
@@ -37,6 +31,14 @@ ReviewPage {
                 objectName: "avatarVerifyPicture"
                 url: st.picture
                 size: 76
+
+                // Held here, outside the card column, so that it takes no
+                // slot (and no spacing) among the cards.
+                ImagePicker {
+                    id: picker
+                    limit: 1
+                    onPicked: urls => { if (urls.length > 0) st.uploadPickedQml(urls[0]) }
+                }
             }
             ColumnLayout {
                 spacing: 6

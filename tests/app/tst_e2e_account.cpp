@@ -98,6 +98,10 @@ private slots:
         QVERIFY(image.save(photo));
         press(window, "rowAvatarVerify");
         QTRY_VERIFY(showing(window, "avatarSubmitCard"));
+        // The status card opens the column, with no empty slot above it.
+        QQuickItem *reviewScroll = item(window, "AvatarVerifyView")->findChild<QQuickItem *>(QStringLiteral("reviewScroll"));
+        QVERIFY(reviewScroll);
+        QCOMPARE(item(window, "avatarStatusCard")->mapToItem(reviewScroll, QPointF()).y(), 0.0);
         AppDriver::shoot(window, m_shots, QStringLiteral("3-avatar"));
         QObject *avatar = item(window, "AvatarVerifyView")->findChild<QObject *>(QStringLiteral("avatarVerifyState"));
         QVERIFY(avatar);

@@ -165,6 +165,14 @@ private slots:
         QTRY_COMPARE(item(window, "prefsAgeMin")->property("text").toString(), QStringLiteral("22"));
         AppDriver::type(window, "prefsAgeMin", QStringLiteral("40"));
         AppDriver::type(window, "prefsAgeMax", QStringLiteral("25"));
+        // The same-city switch ends its row at the card's edge, as every switch row does.
+        {
+            QQuickItem *toggle = item(window, "prefsCityPriority");
+            QQuickItem *save = item(window, "prefsSave");
+            const qreal toggleEnd = toggle->mapToScene(QPointF(toggle->width(), 0)).x();
+            const qreal cardEnd = save->mapToScene(QPointF(save->width(), 0)).x() - 16;
+            QVERIFY2(qAbs(toggleEnd - cardEnd) <= 1, qPrintable(QStringLiteral("switch ends at %1, card content at %2").arg(toggleEnd).arg(cardEnd)));
+        }
         AppDriver::shoot(window, m_shots, QStringLiteral("10-prefs-typed"));
         AppDriver::click(window, item(window, "prefsSave"));
         QTRY_VERIFY(!showing(window, "PrefsView"));

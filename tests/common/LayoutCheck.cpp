@@ -337,6 +337,22 @@ struct Walker
         }
     }
 
+    // A line thinner than a device pixel is drawn or dropped by where it
+    // happens to fall: a divider that a person may never see.
+    void checkLines(const Layer &layer)
+    {
+        for (QQuickItem *item : layer.drawn) {
+            if (!is(item, "QQuickRectangle") || isFocusRing(item) || !item->window()
+                || (item->parentItem() && item->parentItem()->metaObject()->indexOfProperty("meterValue") >= 0))
+                continue;
+            const qreal dpr = item->window()->effectiveDevicePixelRatio();
+            const QRectF r = sceneRect(item);
+            const qreal thin = qMin(r.width(), r.height()) * dpr;
+            if (thin > 0 && thin < 1 && qMax(r.width(), r.height()) * dpr >= 8)
+                out.append(QStringLiteral("line thinner than a pixel: ") + describe(item));
+        }
+    }
+
     void run(QQuickItem *root)
     {
         layers.append(root);
@@ -350,6 +366,7 @@ struct Walker
             checkHolders(layer);
             checkScrolling(layer);
             checkMeters(layer);
+            checkLines(layer);
         }
     }
 };

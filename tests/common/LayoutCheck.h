@@ -5,7 +5,7 @@
 // does not allow it, two texts drawn over each other, an item outside the
 // card, sheet or scroll area that holds it (a focus ring included, shown or
 // not), content under a shown scroll bar, a scroll area hiding content with
-// no bar, and a meter with a value but no fill.
+// no bar, a meter with a value but no fill, and a line too thin to be drawn.
 //
 // Meters take part by declaring `property real meterValue` (0..1) and
 // `property Item meterFill` (the drawn fill) on their track.

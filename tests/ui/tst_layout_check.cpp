@@ -81,6 +81,11 @@ private slots:
             "Rectangle { objectName: \"track\"; width: 100; height: 8; color: \"#eee\"; "
             "readonly property real meterValue: 0.4; readonly property Item meterFill: fill; "
             "Rectangle { id: fill; width: 0; height: 8; color: \"red\" } }") << QStringList{"draws no fill", "track"};
+        QTest::newRow("divider thinner than a pixel") << QByteArray(
+            "Rectangle { objectName: \"hairline\"; x: 10; y: 10; width: 200; height: 0.5; color: \"#ddd\" }")
+                                                      << QStringList{"thinner than a pixel", "hairline"};
+        QTest::newRow("divider of a pixel") << QByteArray(
+            "Rectangle { x: 10; y: 10; width: 200; height: 1; color: \"#ddd\" }") << QStringList();
         QTest::newRow("meter with fill") << QByteArray(
             "Rectangle { width: 100; height: 8; color: \"#eee\"; "
             "readonly property real meterValue: 0.4; readonly property Item meterFill: fill; "

@@ -635,6 +635,8 @@ private slots:
         QTest::newRow("GhostButton") << QByteArray("GhostButton { objectName: \"c\"; title: \"更多\" }") << u"更多"_s << int(QAccessible::Button) << press;
         QTest::newRow("ChipView") << QByteArray("ChipView { objectName: \"c\"; text: \"女\" }") << u"女"_s << int(QAccessible::CheckBox) << toggle;
         QTest::newRow("KitSwitch") << QByteArray("KitSwitch { objectName: \"c\"; text: \"同城\" }") << u"同城"_s << int(QAccessible::CheckBox) << toggle;
+        QTest::newRow("Stepper") << QByteArray("Stepper { objectName: \"c\"; text: \"最小 22\"; number: 22; from: 18 }") << u"最小 22"_s
+                                 << int(QAccessible::SpinBox) << QAccessibleActionInterface::increaseAction();
         QTest::newRow("SubPage close") << QByteArray("SubPage { title: \"设置\"; width: 300; height: 200 }") << u"关闭"_s << int(QAccessible::Button) << press;
     }
     void kitControlsToReaders()
@@ -743,6 +745,11 @@ private slots:
         QTest::keyClick(window(), Qt::Key_Up);
         QCOMPARE(m_root->property("age").toInt(), 30);
         QCOMPARE(stepper->property("value").toInt(), 30);
+        // A reader steps it as a spin box.
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(stepper);
+        QVERIFY(face && face->actionInterface());
+        face->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+        QCOMPARE(m_root->property("age").toInt(), 29);
     }
 
     // The kit alert: Escape answers the cancel button (nothing without one);

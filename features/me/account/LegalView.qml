@@ -74,7 +74,7 @@ SubPage {
                                     x: 44
                                     width: parent.width - 44
                                     anchors.bottom: parent.bottom
-                                    height: 0.5
+                                    height: 1
                                     color: C.line
                                 }
                                 FocusRing { shown: row.visualFocus; gap: -2 }
