@@ -215,6 +215,9 @@ Rectangle {
                 policy: messageList.contentHeight > messageList.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
             }
 
+            // True while the last row slides into view; a test waits for it to end.
+            readonly property bool following: follow.running
+
             // The last row slides against the bottom edge (0.15 s, ease-out).
             function followNewest() {
                 Qt.callLater(function () {

@@ -11,6 +11,7 @@
 #include <SkinTokens.h>
 
 #include <QQmlComponent>
+#include <QSignalSpy>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -241,7 +242,9 @@ private slots:
         open(f->tid);
         QQuickItem *list = nullptr;
         QTRY_VERIFY((list = item(u"messageList"_s)));
-        QTRY_VERIFY(list->property("atYEnd").toBool());
+        // The slide that follows the first load ends at the last row before
+        // the user scrolls away from it.
+        QTRY_VERIFY(list->property("atYEnd").toBool() && !list->property("following").toBool());
         QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtBeginning"));
         QTRY_VERIFY(list->property("atYBeginning").toBool());
 
@@ -250,9 +253,11 @@ private slots:
         c.messages.last().id += 1000;
         c.messages.last().body = u"替换的一条"_s;
         const int count = st()->messageCount();
+        QSignalSpy followed(st(), &ChatState::newestArrived);
         QCoro::waitFor(st()->refresh());
         QCOMPARE(st()->messageCount(), count);
-        QTest::qWait(300);
+        QCOMPARE(followed.count(), 0);
+        QVERIFY(!list->property("following").toBool());
         QVERIFY(list->property("atYBeginning").toBool());
 
         QVERIFY(f->service.sendMessageAs(f->peer, f->tid, u"新的一条"_s) > 0);

@@ -6,6 +6,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QtQuickTest/quicktest.h>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QtTest>
@@ -60,6 +61,9 @@ public:
         QVERIFY(target->isVisible());
         if (auto *inner = target->findChild<QQuickItem *>(QStringLiteral("brandButtonControl")))
             target = inner;
+        // A page still laying itself out (slow under load) would take the
+        // click at a place its target is about to leave.
+        QVERIFY(QQuickTest::qWaitForPolish(&m_window));
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(&m_window, Qt::LeftButton, {}, centre.toPoint());
     }
