@@ -5,6 +5,7 @@
 // centre, types into fields as an edit, and keeps screenshots. Every
 // end-to-end test of an area builds on this, so they all press the same way.
 
+#include <algorithm>
 #include <API.h>
 #include <AppState.h>
 #include <VornApp.h>
@@ -107,8 +108,23 @@ inline QDir screensDir(const QString &testName)
     return dir;
 }
 
+// A first load still running somewhere on screen: the kit's spinner is shown.
+inline bool firstLoadShown(QQuickItem *from)
+{
+    if (!from->isVisible())
+        return false;
+    if (QByteArray(from->metaObject()->className()).startsWith("LoadingHint_QMLTYPE"))
+        return true;
+    const auto children = from->childItems();
+    return std::any_of(children.begin(), children.end(), [](QQuickItem *c) { return firstLoadShown(c); });
+}
+
 inline void shoot(QQuickWindow *window, const QDir &dir, const QString &name)
 {
+    // A screen is kept once its first load has shown what it loaded: a page
+    // caught behind its spinner shows nothing of what it is meant to draw.
+    // One that never finishes is kept as it is, for a person to see.
+    QTest::qWaitFor([&] { return !firstLoadShown(sceneRoot(window)); }, 10000);
     // Let the screen settle into a drawn frame first.
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
