@@ -215,6 +215,13 @@ Rectangle {
                 policy: messageList.contentHeight > messageList.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
             }
 
+            // While the newest message is in view it stays there when the area
+            // grows shorter (the gift bar appears, the window shrinks); a
+            // shorter area keeps its top, which would hide the newest line.
+            property bool keepsEnd: true
+            onContentYChanged: if (!follow.running) keepsEnd = atYEnd
+            onHeightChanged: if (keepsEnd && count > 0) Qt.callLater(positionViewAtEnd)
+
             // The last row slides against the bottom edge (0.15 s, ease-out).
             function followNewest() {
                 Qt.callLater(function () {
@@ -234,7 +241,10 @@ Rectangle {
                 property: "contentY"
                 duration: 150
                 easing.type: Easing.OutCubic
-                onFinished: messageList.positionViewAtEnd()
+                onFinished: {
+                    messageList.positionViewAtEnd()
+                    messageList.keepsEnd = true
+                }
             }
 
             delegate: MessageBubble {
