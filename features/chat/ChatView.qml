@@ -218,6 +218,13 @@ Rectangle {
             // True while the last row slides into view; a test waits for it to end.
             readonly property bool following: follow.running
 
+            // While the newest message is in view it stays there when the area
+            // grows shorter (the gift bar appears, the window shrinks); a
+            // shorter area keeps its top, which would hide the newest line.
+            property bool keepsEnd: true
+            onContentYChanged: if (!follow.running) keepsEnd = atYEnd
+            onHeightChanged: if (keepsEnd && count > 0) Qt.callLater(positionViewAtEnd)
+
             // The last row slides against the bottom edge (0.15 s, ease-out).
             function followNewest() {
                 Qt.callLater(function () {
@@ -237,7 +244,10 @@ Rectangle {
                 property: "contentY"
                 duration: 150
                 easing.type: Easing.OutCubic
-                onFinished: messageList.positionViewAtEnd()
+                onFinished: {
+                    messageList.positionViewAtEnd()
+                    messageList.keepsEnd = true
+                }
             }
 
             delegate: MessageBubble {

@@ -40,7 +40,6 @@ Item {
         y: row.height - height
         url: row.peerAvatar
         size: 26
-        TapHandler { onTapped: row.activated() }
     }
 
     Column {

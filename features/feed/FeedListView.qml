@@ -138,10 +138,10 @@ ListView {
             }
             Keys.onMenuPressed: menu.popup(card, 0, 0)
         }
-        Menu {
+        KitMenu {
             id: menu
             objectName: "postMenu"
-            MenuItem {
+            KitMenuItem {
                 objectName: "reportPostItem"
                 text: "举报该动态"
                 onTriggered: st.openReport(row.post)

@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Vorn.UI
 
-// The consent row of a verification form: the kit's switch and its label,
-// which wraps and toggles it too. Bind `checked`, write back in onToggled.
+// The consent row of a verification form: the kit's switch with its label,
+// which wraps. Bind `checked`, write back in onToggled.
 RowLayout {
     id: root
     property string text
@@ -11,24 +11,28 @@ RowLayout {
     signal toggled(bool checked)
     spacing: 8
 
+    // The label is the switch's own content, so a click on it, Space, Return
+    // and a screen reader's press all toggle the one control Tab reaches.
     KitSwitch {
         id: toggle
         objectName: root.objectName + "Switch"
         text: root.text
         onToggled: root.toggled(checked)
-        Layout.alignment: Qt.AlignVCenter
-    }
-    Binding { target: toggle; property: "checked"; value: root.checked }
-    Text {
-        text: root.text
-        font: AppFont.body(12)
-        color: C.ink
-        wrapMode: Text.Wrap
         Layout.fillWidth: true
-        // The switch already carries this text for screen readers.
-        Accessible.ignored: true
-        TapHandler {
-            onTapped: { toggle.toggle(); root.toggled(toggle.checked) }
+        Layout.alignment: Qt.AlignVCenter
+        implicitWidth: label.implicitWidth
+        implicitHeight: Math.max(implicitIndicatorHeight, label.implicitHeight)
+        contentItem: Text {
+            id: label
+            leftPadding: toggle.implicitIndicatorWidth + 8
+            text: toggle.text
+            font: AppFont.body(12)
+            color: C.ink
+            wrapMode: Text.Wrap
+            verticalAlignment: Text.AlignVCenter
+            // The switch already carries this text for screen readers.
+            Accessible.ignored: true
         }
     }
+    Binding { target: toggle; property: "checked"; value: root.checked }
 }

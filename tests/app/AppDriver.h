@@ -133,7 +133,14 @@ inline void shoot(QQuickWindow *window, const QDir &dir, const QString &name)
     QVERIFY(image.save(dir.filePath(name + QStringLiteral(".png"))));
     // Every kept screen is also read for layout faults, at the default and
     // the minimum window size.
-    const QStringList faults = LayoutCheck::windowFaultsAtSizes(window, LayoutCheck::standardSizes());
+    // The other sizes are kept beside it as <name>-<w>x<h>.png.
+    const QSize own = window->size();
+    const QStringList faults = LayoutCheck::windowFaultsAtSizes(
+        window, LayoutCheck::standardSizes(), [&](const QSize &size) {
+            if (size != own)
+                window->grabWindow().save(
+                    dir.filePath(QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height())));
+        });
     // The whole list, as a failure message is cut short.
     for (const QString &fault : faults)
         qInfo().noquote() << "layout fault:" << name << fault;

@@ -107,7 +107,15 @@ private slots:
         QVERIFY(avatar);
         QMetaObject::invokeMethod(avatar, "uploadPickedQml", Q_ARG(QUrl, QUrl::fromLocalFile(photo)));
         QTRY_VERIFY(showing(window, "avatarPickedHint"));
-        press(window, "avatarAgreeSwitch");
+        {
+            // A click on the consent's words ticks it, as on the switch itself.
+            QQuickItem *consent = item(window, "avatarAgreeSwitch");
+            QVERIFY(consent);
+            AppDriver::reveal(consent);
+            const QPointF words = consent->mapToScene(QPointF(40 + 8 + 30, consent->height() / 2));
+            QTest::mouseClick(window, Qt::LeftButton, {}, words.toPoint());
+            QTRY_VERIFY(consent->property("checked").toBool());
+        }
         press(window, "avatarSubmit");
         QTRY_COMPARE(item(window, "avatarStatusPill")->property("text").toString(), QStringLiteral("审核中"));
         AppDriver::shoot(window, m_shots, QStringLiteral("4-avatar-pending"));

@@ -2,6 +2,7 @@
 // and segments, a like, a comment, a post with a picture, the picture viewer
 // and the report sheet, each sheet opened and closed twice.
 #include "AppDriver.h"
+#include <Palette.h>
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -219,8 +220,15 @@ private slots:
             QTest::mouseClick(window(), Qt::RightButton, {}, at.toPoint());
             QQuickItem *entry = nullptr;
             QTRY_VERIFY((entry = item(window(), "reportPostItem")) && entry->isVisible());
-            if (round == 0)
+            if (round == 0) {
+                // Drawn from the palette, not as the style's white box with a black border.
+                QQuickItem *box = item(window(), "kitMenuBackground");
+                QVERIFY(box);
+                QCOMPARE(box->property("color").value<QColor>().rgb(), Palette::card().rgb());
+                QCOMPARE(box->property("border").value<QObject *>()->property("color").value<QColor>().rgb(),
+                         Palette::line().rgb());
                 shoot(u"10-post-menu"_s);
+            }
             click(window(), entry);
             QTRY_VERIFY(sheetOpen("reportReasonSheet"));
             QQuickItem *sheet = item(window(), "reportReasonSheet");

@@ -265,6 +265,35 @@ private slots:
         QTRY_VERIFY(list->property("atYEnd").toBool());
     }
 
+    // With the newest message in view, a shorter message area (the gift bar
+    // showing, a smaller window) keeps it in view; scrolled up, it stays put.
+    void newestStaysInViewWhenTheAreaShrinks()
+    {
+        f = std::make_unique<ChatFixture>();
+        for (int i = 0; i < 30; ++i)
+            QVERIFY(f->service.sendMessageAs(f->peer, f->tid, u"第 %1 条"_s.arg(i)) > 0);
+        open(f->tid);
+        QQuickItem *list = nullptr;
+        QTRY_VERIFY((list = item(u"messageList"_s)));
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        page->setHeight(560);
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        page->setHeight(460);
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        // Also right after a new message has been brought into view.
+        QVERIFY(f->service.sendMessageAs(f->peer, f->tid, u"新的一条"_s) > 0);
+        QCoro::waitFor(st()->refresh());
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        page->setHeight(420);
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+
+        QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtBeginning"));
+        QTRY_VERIFY(list->property("atYBeginning").toBool());
+        page->setHeight(400);
+        QCoreApplication::processEvents();
+        QVERIFY(list->property("atYBeginning").toBool());
+    }
+
     // The settings sheet: six rows in order, "删除会话" in the brand colour,
     // no line between the first two; a row closes it and opens its own.
     void settingsSheet()

@@ -441,7 +441,8 @@ void scrollPositions(QQuickItem *from, QList<QPair<QPointer<QQuickItem>, QPointF
 }
 } // namespace
 
-QStringList windowFaultsAtSizes(QQuickWindow *window, const QList<QSize> &sizes)
+QStringList windowFaultsAtSizes(QQuickWindow *window, const QList<QSize> &sizes,
+                                const std::function<void(const QSize &)> &settled)
 {
     const QSize before = window->size();
     QList<QPair<QPointer<QQuickItem>, QPointF>> scrolled;
@@ -470,6 +471,8 @@ QStringList windowFaultsAtSizes(QQuickWindow *window, const QList<QSize> &sizes)
         }
         for (const QString &f : std::as_const(faults))
             out.append(QStringLiteral("[%1×%2] ").arg(size.width()).arg(size.height()) + f);
+        if (settled)
+            settled(size);
     }
     // Even when the last size checked is the one the window had, a larger
     // one on the way may have pulled every scroll area back into bounds.

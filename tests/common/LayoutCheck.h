@@ -13,6 +13,7 @@
 #include <QRectF>
 #include <QSize>
 #include <QStringList>
+#include <functional>
 
 class QQuickItem;
 class QQuickWindow;
@@ -28,8 +29,10 @@ QStringList windowFaults(QQuickWindow *window);
 
 // The faults of `window` at each of the sizes a person uses (the default
 // window and the minimum one), each prefixed with the size; the window is
-// given back its size afterwards.
-QStringList windowFaultsAtSizes(QQuickWindow *window, const QList<QSize> &sizes);
+// given back its size afterwards. `settled`, when given, is called at each
+// size once the screen has settled there (to keep a picture of it).
+QStringList windowFaultsAtSizes(QQuickWindow *window, const QList<QSize> &sizes,
+                                const std::function<void(const QSize &)> &settled = {});
 
 // 1100×760 and 960×640.
 QList<QSize> standardSizes();
