@@ -256,19 +256,8 @@ Rectangle {
                 peek: AppState.matchPeek
             }
         }
+        shown: AppState.hasMatchPeek
         // Closed by any means: the announcement is over.
         onDismissed: AppState.clearMatchPeek()
-
-        function follow() {
-            if (AppState.hasMatchPeek)
-                open()
-            else
-                close()
-        }
-        Component.onCompleted: follow()
-        Connections {
-            target: AppState
-            function onMatchPeekChanged() { matchSheet.follow() }
-        }
     }
 }

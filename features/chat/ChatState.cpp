@@ -8,19 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-template<typename T, typename Signal>
-void assign(ChatState *state, T &field, T value, Signal changed)
-{
-    if (field == value)
-        return;
-    field = std::move(value);
-    Q_EMIT(state->*changed)();
-}
-}
-
 ChatState::ChatState(QObject *parent)
-    : QObject(parent), m_app(AppState::current()), m_clock(m_app ? m_app->clock() : Clock::system())
+    : PageState(parent, false), m_app(AppState::current()), m_clock(m_app ? m_app->clock() : Clock::system())
 {
     // The gift sheet's title follows the balance the store reloads after a send.
     if (m_app)
@@ -83,7 +72,7 @@ void ChatState::stop()
 
 QCoro::Task<> ChatState::pollLoop(quint64 run)
 {
-    QPointer<ChatState> self(this);
+    const Alive self = alive();
     co_await refresh();
     if (!self)
         co_return;
@@ -136,7 +125,7 @@ void ChatState::onPushed(const QJsonObject &object)
 
 QCoro::Task<> ChatState::refresh()
 {
-    QPointer<ChatState> self(this);
+    const Alive self = alive();
     if (!m_app)
         co_return;
     const quint64 seq = ++m_loadSeq;
@@ -176,7 +165,7 @@ void ChatState::send()
 
 QCoro::Task<> ChatState::sendText()
 {
-    QPointer<ChatState> self(this);
+    const Alive self = alive();
     const QString text = m_input.trimmed();
     if (text.isEmpty() || !m_app)
         co_return;
@@ -199,7 +188,7 @@ void ChatState::pickImage(const QList<QUrl> &urls)
 
 QCoro::Task<> ChatState::sendPicture(QUrl url)
 {
-    QPointer<ChatState> self(this);
+    const Alive self = alive();
     const std::optional<QByteArray> jpeg = co_await ImageUtil::loadJPEGAsync(url);
     if (!self || !jpeg || !m_app)
         co_return;
@@ -231,11 +220,8 @@ QVariant ChatState::qmlPeer() const
     return m_peer ? QVariant::fromValue(*m_peer) : QVariant();
 }
 
-void ChatState::setInput(const QString &text) { assign(this, m_input, text, &ChatState::inputChanged); }
+void ChatState::setInput(const QString &text) { change(m_input, text, &ChatState::inputChanged); }
 bool ChatState::canSend() const { return !m_input.trimmed().isEmpty(); }
-void ChatState::setShowDetail(bool on) { assign(this, m_showDetail, on, &ChatState::showDetailChanged); }
-void ChatState::setShowGift(bool on) { assign(this, m_showGift, on, &ChatState::showGiftChanged); }
-void ChatState::setGifts(const QVariantList &gifts) { assign(this, m_gifts, gifts, &ChatState::giftsChanged); }
 void ChatState::setSendingGift(const QString &key)
 {
     if (m_sendingGift == key)
@@ -244,10 +230,6 @@ void ChatState::setSendingGift(const QString &key)
     Q_EMIT sendingGiftChanged();
     Q_EMIT giftsChanged();   // the chips and the rows' labels follow
 }
-void ChatState::setViewer(const QString &url) { assign(this, m_viewer, url, &ChatState::viewerChanged); }
-void ChatState::setShowMore(bool on) { assign(this, m_showMore, on, &ChatState::showMoreChanged); }
-void ChatState::setShowReport(bool on) { assign(this, m_showReport, on, &ChatState::showReportChanged); }
-void ChatState::setShowCompatReport(bool on) { assign(this, m_showCompatReport, on, &ChatState::showCompatReportChanged); }
 void ChatState::setReportKind(const QString &kind)
 {
     if (m_reportKind == kind)
@@ -256,12 +238,9 @@ void ChatState::setReportKind(const QString &kind)
     Q_EMIT reportKindChanged();
     Q_EMIT namesChanged();
 }
-void ChatState::setShowBlockConfirm(bool on) { assign(this, m_showBlockConfirm, on, &ChatState::showBlockConfirmChanged); }
-void ChatState::setShowDeleteConfirm(bool on) { assign(this, m_showDeleteConfirm, on, &ChatState::showDeleteConfirmChanged); }
-void ChatState::setShowSkin(bool on) { assign(this, m_showSkin, on, &ChatState::showSkinChanged); }
-void ChatState::setUploading(bool on) { assign(this, m_uploading, on, &ChatState::uploadingChanged); }
-void ChatState::setCompatScore(qint64 score) { assign(this, m_compatScore, score, &ChatState::compatScoreChanged); }
-void ChatState::setWsOpen(bool open) { assign(this, m_wsOpen, open, &ChatState::wsOpenChanged); }
+void ChatState::setUploading(bool on) { change(m_uploading, on, &ChatState::uploadingChanged); }
+void ChatState::setCompatScore(qint64 score) { change(m_compatScore, score, &ChatState::compatScoreChanged); }
+void ChatState::setWsOpen(bool open) { change(m_wsOpen, open, &ChatState::wsOpenChanged); }
 
 void ChatState::setPeer(const Profile &peer)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChatSocket.h"
+#include "PageState.h"
 #include "MessageList.h"
 #include "Msg.h"
 #include "Profile.h"
@@ -52,7 +53,7 @@ class Clock;
 //     come into view.
 //   - Gifts: openGifts(), fetchGifts(), `giftsLoading`, `giftBar` (six
 //     chips), `giftRows`, `giftTitle`, sendGiftAt(index).
-class ChatState : public QObject
+class ChatState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -68,18 +69,18 @@ class ChatState : public QObject
     Q_PROPERTY(bool canSend READ canSend NOTIFY inputChanged)
     Q_PROPERTY(bool uploading READ uploading NOTIFY uploadingChanged)
     Q_PROPERTY(qint64 compatScore READ compatScore NOTIFY compatScoreChanged)
-    Q_PROPERTY(bool showDetail READ showDetail WRITE setShowDetail NOTIFY showDetailChanged)
-    Q_PROPERTY(bool showGift READ showGift WRITE setShowGift NOTIFY showGiftChanged)
-    Q_PROPERTY(QVariantList gifts READ gifts WRITE setGifts NOTIFY giftsChanged)
+    Q_PROPERTY(bool showDetail MEMBER m_showDetail NOTIFY showDetailChanged)
+    Q_PROPERTY(bool showGift MEMBER m_showGift NOTIFY showGiftChanged)
+    Q_PROPERTY(QVariantList gifts MEMBER m_gifts NOTIFY giftsChanged)
     Q_PROPERTY(QString sendingGift READ sendingGift WRITE setSendingGift NOTIFY sendingGiftChanged)
-    Q_PROPERTY(QString viewer READ viewer WRITE setViewer NOTIFY viewerChanged)
-    Q_PROPERTY(bool showMore READ showMore WRITE setShowMore NOTIFY showMoreChanged)
-    Q_PROPERTY(bool showReport READ showReport WRITE setShowReport NOTIFY showReportChanged)
-    Q_PROPERTY(bool showCompatReport READ showCompatReport WRITE setShowCompatReport NOTIFY showCompatReportChanged)
+    Q_PROPERTY(QString viewer MEMBER m_viewer NOTIFY viewerChanged)
+    Q_PROPERTY(bool showMore MEMBER m_showMore NOTIFY showMoreChanged)
+    Q_PROPERTY(bool showReport MEMBER m_showReport NOTIFY showReportChanged)
+    Q_PROPERTY(bool showCompatReport MEMBER m_showCompatReport NOTIFY showCompatReportChanged)
     Q_PROPERTY(QString reportKind READ reportKind WRITE setReportKind NOTIFY reportKindChanged)
-    Q_PROPERTY(bool showBlockConfirm READ showBlockConfirm WRITE setShowBlockConfirm NOTIFY showBlockConfirmChanged)
-    Q_PROPERTY(bool showDeleteConfirm READ showDeleteConfirm WRITE setShowDeleteConfirm NOTIFY showDeleteConfirmChanged)
-    Q_PROPERTY(bool showSkin READ showSkin WRITE setShowSkin NOTIFY showSkinChanged)
+    Q_PROPERTY(bool showBlockConfirm MEMBER m_showBlockConfirm NOTIFY showBlockConfirmChanged)
+    Q_PROPERTY(bool showDeleteConfirm MEMBER m_showDeleteConfirm NOTIFY showDeleteConfirmChanged)
+    Q_PROPERTY(bool showSkin MEMBER m_showSkin NOTIFY showSkinChanged)
     Q_PROPERTY(bool wsOpen READ wsOpen NOTIFY wsOpenChanged)
     Q_PROPERTY(bool running READ running NOTIFY runningChanged)
     // The page's texts and what its actions may do (ChatState_page.cpp).
@@ -189,29 +190,19 @@ public:
     bool uploading() const { return m_uploading; }
     qint64 compatScore() const { return m_compatScore; }
     bool showDetail() const { return m_showDetail; }
-    void setShowDetail(bool on);
     bool showGift() const { return m_showGift; }
-    void setShowGift(bool on);
     QVariantList gifts() const { return m_gifts; }
-    void setGifts(const QVariantList &gifts);
     QString sendingGift() const { return m_sendingGift; }
     void setSendingGift(const QString &key);
     QString viewer() const { return m_viewer; }
-    void setViewer(const QString &url);
     bool showMore() const { return m_showMore; }
-    void setShowMore(bool on);
     bool showReport() const { return m_showReport; }
-    void setShowReport(bool on);
     bool showCompatReport() const { return m_showCompatReport; }
-    void setShowCompatReport(bool on);
     QString reportKind() const { return m_reportKind; }
     void setReportKind(const QString &kind);
     bool showBlockConfirm() const { return m_showBlockConfirm; }
-    void setShowBlockConfirm(bool on);
     bool showDeleteConfirm() const { return m_showDeleteConfirm; }
-    void setShowDeleteConfirm(bool on);
     bool showSkin() const { return m_showSkin; }
-    void setShowSkin(bool on);
     bool wsOpen() const { return m_wsOpen; }
     bool running() const { return m_running; }
 

@@ -75,7 +75,7 @@ QCoro::Task<> ChatState::loadGifts()
 {
     if (!m_gifts.isEmpty() || !m_app)
         co_return;
-    QPointer<ChatState> self(this);
+    const Alive self = alive();
     const quint64 seq = ++m_giftSeq;
     ++m_giftLoads;
     Q_EMIT giftsChanged();
@@ -97,7 +97,7 @@ QCoro::Task<> ChatState::loadGifts()
 
 void ChatState::openGifts()
 {
-    setShowGift(true);
+    change(m_showGift, true, &ChatState::showGiftChanged);
     loadGifts();
 }
 
@@ -116,7 +116,7 @@ QCoro::Task<> ChatState::sendGift(QString key, QString name)
 {
     if (key.isEmpty() || !m_app)
         co_return;
-    QPointer<ChatState> self(this);
+    const Alive self = alive();
     QPointer<AppState> app = m_app;
     setSendingGift(key);
     co_await app->sendGift(m_tid, key, name);

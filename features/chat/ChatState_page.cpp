@@ -80,33 +80,33 @@ void ChatState::openMessage(int row)
         return;
     const Msg m = m_messages.at(row);
     if (m.kind == QLatin1String("image"))
-        setViewer(mediaFull(m.body));
+        change(m_viewer, QString(mediaFull(m.body)), &ChatState::viewerChanged);
 }
 
 void ChatState::openDetail()
 {
     if (peerReady())
-        setShowDetail(true);
+        change(m_showDetail, true, &ChatState::showDetailChanged);
 }
 
 void ChatState::openCompatReport()
 {
     if (peerReady())
-        setShowCompatReport(true);
+        change(m_showCompatReport, true, &ChatState::showCompatReportChanged);
 }
 
 void ChatState::chooseMore(int row)
 {
     if (row < 0 || row >= MoreRowCount || !moreRows().at(row).toMap().value(u"enabled"_s).toBool())
         return;
-    setShowMore(false);
+    change(m_showMore, false, &ChatState::showMoreChanged);
     switch (MoreRow(row)) {
-    case CompatReport: setShowCompatReport(true); break;
-    case ReportChat: setReportKind(u"chat"_s); setShowReport(true); break;
-    case ReportUser: setReportKind(u"user"_s); setShowReport(true); break;
-    case Block: setShowBlockConfirm(true); break;
-    case Skin: setShowSkin(true); break;
-    case Delete: setShowDeleteConfirm(true); break;
+    case CompatReport: change(m_showCompatReport, true, &ChatState::showCompatReportChanged); break;
+    case ReportChat: setReportKind(u"chat"_s); change(m_showReport, true, &ChatState::showReportChanged); break;
+    case ReportUser: setReportKind(u"user"_s); change(m_showReport, true, &ChatState::showReportChanged); break;
+    case Block: change(m_showBlockConfirm, true, &ChatState::showBlockConfirmChanged); break;
+    case Skin: change(m_showSkin, true, &ChatState::showSkinChanged); break;
+    case Delete: change(m_showDeleteConfirm, true, &ChatState::showDeleteConfirmChanged); break;
     case MoreRowCount: break;
     }
 }
@@ -124,10 +124,10 @@ void ChatState::confirmDelete()
 QCoro::Task<bool> ChatState::blockPeer()
 {
     const qint64 uid = peerId();
-    setShowBlockConfirm(false);
+    change(m_showBlockConfirm, false, &ChatState::showBlockConfirmChanged);
     if (uid < 1 || !m_app)
         co_return false;
-    QPointer<ChatState> self(this);
+    const Alive self = alive();
     QPointer<AppState> app = m_app;
     ++m_acting;
     Q_EMIT namesChanged();
@@ -143,10 +143,10 @@ QCoro::Task<bool> ChatState::blockPeer()
 
 QCoro::Task<bool> ChatState::deleteConversation()
 {
-    setShowDeleteConfirm(false);
+    change(m_showDeleteConfirm, false, &ChatState::showDeleteConfirmChanged);
     if (!m_app)
         co_return false;
-    QPointer<ChatState> self(this);
+    const Alive self = alive();
     QPointer<AppState> app = m_app;
     ++m_acting;
     Q_EMIT namesChanged();

@@ -536,19 +536,19 @@ Rectangle {
     }
 
     // --- Sheets and alerts, each following its flag ---
-    ChatFlagSheet {
+    Sheet {
         objectName: "chatGiftSheetHost"
         shown: st.showGift
         onDismissed: st.showGift = false
         page: Component { ChatGiftSheet { chat: page.chat } }
     }
-    ChatFlagSheet {
+    Sheet {
         objectName: "chatDetailSheet"
         shown: st.showDetail
         onDismissed: st.showDetail = false
         page: Component { UserDetailView { uid: st.peerId; fallbackName: st.peerName } }
     }
-    ChatFlagSheet {
+    Sheet {
         objectName: "chatCompatSheet"
         shown: st.showCompatReport
         onDismissed: st.showCompatReport = false
@@ -559,19 +559,19 @@ Rectangle {
         url: st.viewer
         onDismissed: st.viewer = ""
     }
-    ChatFlagSheet {
+    Sheet {
         objectName: "chatMoreSheetHost"
         shown: st.showMore
         onDismissed: st.showMore = false
         page: Component { ChatMoreSheet { chat: page.chat } }
     }
-    ChatFlagSheet {
+    Sheet {
         objectName: "chatReportSheet"
         shown: st.showReport
         onDismissed: st.showReport = false
         page: Component { ReportReasonSheet { kind: st.reportKind; targetId: st.reportTargetId; targetName: st.peerName } }
     }
-    ChatFlagSheet {
+    Sheet {
         objectName: "chatSkinSheet"
         shown: st.showSkin
         onDismissed: st.showSkin = false
@@ -580,6 +580,7 @@ Rectangle {
     AlertBox {
         id: blockAlert
         objectName: "chatBlockAlert"
+        shown: st.showBlockConfirm
         title: st.blockTitle
         message: "拉黑后对方无法再联系你，会话会从列表移除。可在「我的 - 黑名单」解除。"
         buttons: ["拉黑", "取消"]
@@ -595,6 +596,7 @@ Rectangle {
     AlertBox {
         id: deleteAlert
         objectName: "chatDeleteAlert"
+        shown: st.showDeleteConfirm
         title: "删除该会话？"
         message: "聊天记录会从你的列表移除，对方不会收到通知。"
         buttons: ["删除", "取消"]
@@ -606,20 +608,5 @@ Rectangle {
                 st.confirmDelete()
         }
         onClosed: st.showDeleteConfirm = false
-    }
-    Connections {
-        target: st
-        function onShowBlockConfirmChanged() {
-            if (st.showBlockConfirm)
-                blockAlert.open()
-            else
-                blockAlert.close()
-        }
-        function onShowDeleteConfirmChanged() {
-            if (st.showDeleteConfirm)
-                deleteAlert.open()
-            else
-                deleteAlert.close()
-        }
     }
 }

@@ -6,7 +6,7 @@
 using namespace Qt::StringLiterals;
 
 ChatsState::ChatsState(QObject *parent)
-    : QObject(parent), m_app(AppState::current()), m_clock(m_app ? m_app->clock() : Clock::system())
+    : PageState(parent, false), m_app(AppState::current()), m_clock(m_app ? m_app->clock() : Clock::system())
 {
     if (m_app) {
         connect(m_app, &AppState::threadsChanged, this, &ChatsState::rebuild);
@@ -42,13 +42,6 @@ void ChatsState::setQuery(const QString &query)
     rebuild();
 }
 
-void ChatsState::setShowNotices(bool on)
-{
-    if (m_showNotices == on)
-        return;
-    m_showNotices = on;
-    Q_EMIT showNoticesChanged();
-}
 
 void ChatsState::askDelete(int row)
 {
@@ -74,7 +67,7 @@ QCoro::Task<> ChatsState::runDelete()
     const ChatThread target = *m_confirmTarget;
     setConfirmTarget(std::nullopt);
     setDeleting(true);
-    QPointer<ChatsState> self(this);
+    const Alive self = alive();
     if (m_app)
         co_await m_app->deleteChat(target.id);
     if (self)

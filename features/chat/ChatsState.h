@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PageState.h>
+
 #include "ChatThread.h"
 #include "ThreadList.h"
 
@@ -25,7 +27,7 @@ class Clock;
 // (`emptyText`, `emptyIcon`, `emptyHint`; "" while rows are shown),
 // askDelete(row)/confirmDelete()/cancelDelete() with `confirming`,
 // `deleting`, and `showNotices`.
-class ChatsState : public QObject
+class ChatsState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -34,7 +36,7 @@ class ChatsState : public QObject
     Q_PROPERTY(QVariant confirmTarget READ qmlConfirmTarget NOTIFY confirmTargetChanged)
     Q_PROPERTY(bool confirming READ confirming NOTIFY confirmTargetChanged)
     Q_PROPERTY(bool deleting READ deleting NOTIFY deletingChanged)
-    Q_PROPERTY(bool showNotices READ showNotices WRITE setShowNotices NOTIFY showNoticesChanged)
+    Q_PROPERTY(bool showNotices MEMBER m_showNotices NOTIFY showNoticesChanged)
     Q_PROPERTY(ThreadList *threads READ threadList CONSTANT)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged)
     Q_PROPERTY(bool noticeDot READ noticeDot NOTIFY noticeDotChanged)
@@ -60,7 +62,6 @@ public:
     bool confirming() const { return m_confirmTarget.has_value(); }
     bool deleting() const { return m_deleting; }
     bool showNotices() const { return m_showNotices; }
-    void setShowNotices(bool on);
 
     // A row's delete button: the confirmation opens for a copy of that row.
     Q_INVOKABLE void askDelete(int row);

@@ -376,12 +376,14 @@ Rectangle {
     Sheet {
         id: noticesSheet
         objectName: "noticesSheet"
+        shown: st.showNotices
         page: Component { NoticesView {} }
         onDismissed: st.showNotices = false
     }
     AlertBox {
         id: deleteAlert
         objectName: "deleteChatAlert"
+        shown: st.confirming
         title: "删除该会话？"
         message: "聊天记录会从你的列表移除，对方不会收到通知。"
         buttons: ["删除", "取消"]
@@ -394,21 +396,6 @@ Rectangle {
                 st.confirmDelete()
             else
                 st.cancelDelete()
-        }
-    }
-    Connections {
-        target: st
-        function onShowNoticesChanged() {
-            if (st.showNotices)
-                noticesSheet.open()
-            else
-                noticesSheet.close()
-        }
-        function onConfirmTargetChanged() {
-            if (st.confirming)
-                deleteAlert.open()
-            else
-                deleteAlert.close()
         }
     }
 }

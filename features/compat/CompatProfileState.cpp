@@ -17,24 +17,8 @@ API &client() { return AppState::currentApi(); }
 } // namespace
 
 CompatProfileState::CompatProfileState(QObject *parent)
-    : QObject(parent)
+    : PageState(parent)
 {
-}
-
-void CompatProfileState::setLoading(bool on)
-{
-    if (on == m_loading)
-        return;
-    m_loading = on;
-    emit loadingChanged();
-}
-
-void CompatProfileState::setErr(const QString &text)
-{
-    if (text == m_err)
-        return;
-    m_err = text;
-    emit errChanged();
 }
 
 QString CompatProfileState::dominantLine() const
@@ -91,7 +75,7 @@ QVariantList CompatProfileState::matchRows() const
 
 QCoro::Task<> CompatProfileState::load()
 {
-    QPointer<CompatProfileState> self(this);
+    const Alive self = alive();
     setLoading(true);
     setErr(QString());
     const JsonResult profile = co_await client().getObject(u"/api/me/bazi"_s);

@@ -3,6 +3,8 @@
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QList>
+#include <PageState.h>
+
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -12,12 +14,10 @@
 // the user's birth data and the people it suggests, plus every text the page
 // draws. Created by the page, so it lives exactly as long as the page; an
 // answer that arrives after the page has gone is dropped.
-class CompatProfileState : public QObject
+class CompatProfileState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(QString err READ err NOTIFY errChanged)
     Q_PROPERTY(bool hasProfile READ hasProfile NOTIFY profileChanged)
     // The profile cards, or else the card that asks for birth data.
     Q_PROPERTY(bool showProfile READ showProfile NOTIFY profileChanged)
@@ -32,8 +32,6 @@ class CompatProfileState : public QObject
 public:
     explicit CompatProfileState(QObject *parent = nullptr);
 
-    bool loading() const { return m_loading; }
-    QString err() const { return m_err; }
     bool hasProfile() const { return m_hasProfile; }
     QJsonObject detail() const { return m_detail; }
     QJsonObject energy() const { return m_energy; }
@@ -56,17 +54,10 @@ public:
     Q_INVOKABLE void loadProfile() { load(); }
 
 Q_SIGNALS:
-    void loadingChanged();
-    void errChanged();
     void profileChanged();
     void matchesChanged();
 
 private:
-    void setLoading(bool on);
-    void setErr(const QString &text);
-
-    bool m_loading = true;
-    QString m_err;
     bool m_hasProfile = false;
     QJsonObject m_detail;
     QJsonObject m_energy;

@@ -192,11 +192,8 @@ Rectangle {
     Sheet {
         id: memberSheet
         objectName: "reportMemberSheet"
+        shown: st.showMemberCenter
         page: Component { MemberCenterPage {} }
         onDismissed: st.showMemberCenter = false
-    }
-    Connections {
-        target: st
-        function onShowMemberCenterChanged() { st.showMemberCenter ? memberSheet.open() : memberSheet.close() }
     }
 }

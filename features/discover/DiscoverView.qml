@@ -248,32 +248,29 @@ Rectangle {
     Sheet {
         id: filterSheet
         objectName: "filterSheet"
+        shown: st.filterOpen
         page: Component { DiscoverFilterView {} }
         onDismissed: st.filterOpen = false
     }
     Sheet {
         id: likesSheet
         objectName: "likesSheet"
+        shown: st.likesOpen
         page: Component { LikesPage {} }
         onDismissed: st.likesOpen = false
     }
     Sheet {
         id: compatSheet
         objectName: "compatSheet"
+        shown: st.compatOpen
         page: Component { CompatProfileView {} }
         onDismissed: st.compatOpen = false
     }
     Sheet {
         id: profileSheet
         objectName: "profileSheet"
+        shown: st.hasTarget
         page: Component { UserDetailView { uid: st.targetId; fallbackName: st.targetName } }
         onDismissed: st.clearTarget()
-    }
-    Connections {
-        target: st
-        function onFilterOpenChanged() { st.filterOpen ? filterSheet.open() : filterSheet.close() }
-        function onLikesOpenChanged() { st.likesOpen ? likesSheet.open() : likesSheet.close() }
-        function onCompatOpenChanged() { st.compatOpen ? compatSheet.open() : compatSheet.close() }
-        function onProfileTargetChanged() { st.hasTarget ? profileSheet.open() : profileSheet.close() }
     }
 }

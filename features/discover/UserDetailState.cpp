@@ -9,7 +9,7 @@
 using namespace Qt::StringLiterals;
 
 UserDetailState::UserDetailState(QObject *parent)
-    : QObject(parent)
+    : PageState(parent)
 {
 }
 
@@ -37,46 +37,6 @@ QVariantList UserDetailState::dims() const
     for (const auto &[dim, text] : m_dims)
         out.append(QVariantMap{{u"dim"_s, dim}, {u"text"_s, text}});
     return out;
-}
-
-void UserDetailState::setShowReport(bool on)
-{
-    if (on != m_showReport) {
-        m_showReport = on;
-        emit sheetsChanged();
-    }
-}
-
-void UserDetailState::setShowCompatReport(bool on)
-{
-    if (on != m_showCompatReport) {
-        m_showCompatReport = on;
-        emit sheetsChanged();
-    }
-}
-
-void UserDetailState::setShowBlockConfirm(bool on)
-{
-    if (on != m_showBlockConfirm) {
-        m_showBlockConfirm = on;
-        emit sheetsChanged();
-    }
-}
-
-void UserDetailState::setLoading(bool on)
-{
-    if (on != m_loading) {
-        m_loading = on;
-        emit loadingChanged();
-    }
-}
-
-void UserDetailState::setErr(const QString &err)
-{
-    if (err != m_err) {
-        m_err = err;
-        emit errChanged();
-    }
 }
 
 void UserDetailState::setLike(bool liking, bool liked)
@@ -140,7 +100,7 @@ QVariantList UserDetailState::shownPosts() const
 
 QString UserDetailState::emptyText() const
 {
-    return m_err.isEmpty() ? u"没能打开这份资料"_s : u"没能打开这份资料："_s + m_err;
+    return err().isEmpty() ? u"没能打开这份资料"_s : u"没能打开这份资料："_s + err();
 }
 
 QString UserDetailState::likeTitle() const
@@ -190,7 +150,7 @@ QCoro::Task<> UserDetailState::loadNow()
         setLoading(false);
         co_return;
     }
-    QPointer<UserDetailState> self(this);
+    const Alive self = alive();
     const JsonResult answer = co_await app->api()->getObject(u"/api/users/"_s + QString::number(uid));
     if (!self)
         co_return;
@@ -234,7 +194,7 @@ QCoro::Task<> UserDetailState::likeNow()
         co_return;
     const qint64 id = m_user->id;
     setLike(true, false);
-    QPointer<UserDetailState> self(this);
+    const Alive self = alive();
     const bool ok = co_await app->likeBack(id);
     if (!self)
         co_return;
@@ -256,11 +216,11 @@ void UserDetailState::confirmBlock()
 
 QCoro::Task<> UserDetailState::blockNow()
 {
-    setShowBlockConfirm(false);
+    change(m_showBlockConfirm, false, &UserDetailState::sheetsChanged);
     QPointer<AppState> app(AppState::current());
     if (!app || m_uid < 1)
         co_return;
-    QPointer<UserDetailState> self(this);
+    const Alive self = alive();
     const bool ok = co_await app->blockUser(m_uid, QString());
     // Only this page closes, and only while it is still there.
     if (self && ok)

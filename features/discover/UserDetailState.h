@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PageState.h>
+
 #include <Post.h>
 #include <Profile.h>
 
@@ -16,7 +18,7 @@
 // compatibility and the person's recent posts, plus the page's like and block
 // actions. The page creates one per presentation, sets `uid` and
 // `fallbackName`, then calls load().
-class UserDetailState : public QObject
+class UserDetailState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -31,13 +33,11 @@ class UserDetailState : public QObject
     Q_PROPERTY(QString summary READ summary NOTIFY loadedChanged)
     // [{dim, text}] in the service's order.
     Q_PROPERTY(QVariantList dims READ dims NOTIFY loadedChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(QString err READ err NOTIFY errChanged)
     Q_PROPERTY(bool liking READ liking NOTIFY likeChanged)
     Q_PROPERTY(bool liked READ liked NOTIFY likeChanged)
-    Q_PROPERTY(bool showReport READ showReport WRITE setShowReport NOTIFY sheetsChanged)
-    Q_PROPERTY(bool showCompatReport READ showCompatReport WRITE setShowCompatReport NOTIFY sheetsChanged)
-    Q_PROPERTY(bool showBlockConfirm READ showBlockConfirm WRITE setShowBlockConfirm NOTIFY sheetsChanged)
+    Q_PROPERTY(bool showReport MEMBER m_showReport NOTIFY sheetsChanged)
+    Q_PROPERTY(bool showCompatReport MEMBER m_showCompatReport NOTIFY sheetsChanged)
+    Q_PROPERTY(bool showBlockConfirm MEMBER m_showBlockConfirm NOTIFY sheetsChanged)
 
     // What the page shows, derived from the fields above.
     Q_PROPERTY(QString displayName READ displayName NOTIFY loadedChanged)
@@ -73,16 +73,11 @@ public:
     QString summary() const { return m_summary; }
     QVariantList dims() const;
     QList<Post> posts() const { return m_posts; }
-    bool loading() const { return m_loading; }
-    QString err() const { return m_err; }
     bool liking() const { return m_liking; }
     bool liked() const { return m_liked; }
     bool showReport() const { return m_showReport; }
-    void setShowReport(bool on);
     bool showCompatReport() const { return m_showCompatReport; }
-    void setShowCompatReport(bool on);
     bool showBlockConfirm() const { return m_showBlockConfirm; }
-    void setShowBlockConfirm(bool on);
 
     QString displayName() const;
     QStringList metaItems() const;
@@ -111,8 +106,6 @@ public:
 signals:
     void inputChanged();
     void loadedChanged();
-    void loadingChanged();
-    void errChanged();
     void likeChanged();
     void sheetsChanged();
     void chatRequested(qint64 uid, const QString &name);
@@ -120,8 +113,6 @@ signals:
     void closeRequested();
 
 private:
-    void setLoading(bool on);
-    void setErr(const QString &err);
     void setLike(bool liking, bool liked);
 
     qint64 m_uid = 0;
@@ -132,8 +123,6 @@ private:
     QString m_summary;
     QList<QPair<QString, QString>> m_dims;
     QList<Post> m_posts;
-    bool m_loading = true;
-    QString m_err;
     bool m_liking = false;
     bool m_liked = false;
     bool m_showReport = false;

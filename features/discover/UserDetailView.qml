@@ -9,7 +9,8 @@ import Vorn.Discover
 // Another user's profile page "个人资料" (520 × 620), shown in a Sheet:
 //
 //   Sheet {
-//       id: profileSheet
+//       shown: st.hasProfile
+//       onDismissed: st.hasProfile = false
 //       page: Component {
 //           UserDetailView {
 //               uid: st.profileUid            // the person; below 1 shows "没能打开这份资料"
@@ -18,7 +19,6 @@ import Vorn.Discover
 //           }
 //       }
 //   }
-//   ... profileSheet.open()
 //
 // The page loads once when it is built. "关闭", "去聊天" and a confirmed block
 // emit dismissRequested(), which the Sheet answers by closing.
@@ -351,14 +351,14 @@ Rectangle {
                     GhostButton {
                         objectName: "userCompatButton"
                         title: "契合度报告"
-                        onClicked: { st.showCompatReport = true; compatSheet.open() }
+                        onClicked: st.showCompatReport = true
                     }
                     LinkButton {
                         horizontalPadding: 4
                         verticalPadding: 3
                         objectName: "userReportButton"
                         title: "举报"
-                        onClicked: { st.showReport = true; reportSheet.open() }
+                        onClicked: st.showReport = true
                     }
                     LinkButton {
                         horizontalPadding: 4
@@ -366,7 +366,7 @@ Rectangle {
                         objectName: "userBlockButton"
                         title: "拉黑"
                         tint: C.brand
-                        onClicked: { st.showBlockConfirm = true; blockAlert.open() }
+                        onClicked: st.showBlockConfirm = true
                     }
                 }
 
@@ -378,6 +378,7 @@ Rectangle {
     Sheet {
         id: reportSheet
         objectName: "userReportSheet"
+        shown: st.showReport
         page: Component {
             ReportReasonSheet {
                 kind: "user"
@@ -391,6 +392,7 @@ Rectangle {
     Sheet {
         id: compatSheet
         objectName: "userCompatSheet"
+        shown: st.showCompatReport
         page: Component {
             CompatReportPage { uid: st.uid; name: st.targetName }
         }
@@ -400,6 +402,7 @@ Rectangle {
     AlertBox {
         id: blockAlert
         objectName: "userBlockAlert"
+        shown: st.showBlockConfirm
         title: st.blockTitle
         message: st.blockMessage
         buttons: ["拉黑", "取消"]

@@ -10,7 +10,7 @@ import Vorn.Me
 
 // The page of every route, one line per route, each named exactly as its route
 // (MeSheetKind). The me tab's sheet and the settings page's sheet both build
-// their pages from this one table (RouteSheet). A page is built fresh from its
+// their pages from this one table. A page is built fresh from its
 // Component on every opening, gets no arguments and takes the store from the
 // `AppState` singleton; it closes its sheet by emitting dismissRequested().
 //

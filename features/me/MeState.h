@@ -16,11 +16,14 @@ class MeState : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString sheet READ sheetName WRITE setSheetName NOTIFY sheetChanged)
+    // A route is selected: its sheet is shown.
+    Q_PROPERTY(bool hasSheet READ hasSheet NOTIFY sheetChanged)
     Q_PROPERTY(bool checkinLoading READ checkinLoading WRITE setCheckinLoading NOTIFY checkinLoadingChanged)
 public:
     explicit MeState(QObject *parent = nullptr);
 
     std::optional<MeSheetKind::Value> sheet() const { return m_sheet; }
+    bool hasSheet() const { return m_sheet.has_value(); }
     void setSheet(std::optional<MeSheetKind::Value> route);
     QString sheetName() const;
     void setSheetName(const QString &route);

@@ -468,9 +468,14 @@ Rectangle {
         }
     }
 
-    RouteSheet {
+    // The page of the selected route; closing it by any means clears the
+    // route, and every opening builds the page afresh.
+    MeRoutes { id: routes }
+    Sheet {
         objectName: "meSheet"
-        routeState: st
+        shown: st.hasSheet
+        page: st.hasSheet ? routes[st.sheet] : null
+        onDismissed: st.close()
     }
 
     AlertBox {

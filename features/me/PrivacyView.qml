@@ -176,8 +176,15 @@ SubPage {
         }
     }
 
-    RouteSheet {
+    // The page of the selected route, over this one. The route table holds
+    // this page too, so it is loaded at run time: named here, it would make
+    // the type depend on itself.
+    Sheet {
+        id: routeSheet
         objectName: "privacySheet"
-        routeState: route
+        readonly property QtObject routes: Qt.createComponent("MeRoutes.qml").createObject(routeSheet)
+        shown: route.hasSheet
+        page: route.hasSheet ? routeSheet.routes[route.sheet] : null
+        onDismissed: route.close()
     }
 }

@@ -39,7 +39,7 @@ void BirthdayState::load()
 
 QCoro::Task<> BirthdayState::loadNow()
 {
-    QPointer<BirthdayState> self(this);
+    const Alive self = alive();
     const JsonResult r = co_await api().getObject(u"/api/birthdays"_s);
     if (!self)
         co_return;

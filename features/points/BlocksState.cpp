@@ -57,7 +57,7 @@ void BlocksState::load()
 
 QCoro::Task<> BlocksState::loadNow()
 {
-    QPointer<BlocksState> self(this);
+    const Alive self = alive();
     const JsonResult r = co_await api().getObject(u"/api/blocks"_s);
     if (!self)
         co_return;
@@ -98,7 +98,7 @@ QCoro::Task<> BlocksState::unblockNow(qint64 id)
     if (id < 1 || m_busyId != 0)
         co_return;
     setBusyId(id);
-    QPointer<BlocksState> self(this);
+    const Alive self = alive();
     QPointer<AppState> store = app();
     const QString path = u"/api/blocks/"_s + QString::number(id);
     const JsonResult r = co_await api().del(path);

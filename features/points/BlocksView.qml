@@ -15,7 +15,6 @@ SubPage {
     BlocksState {
         id: st
         objectName: "blocksState"
-        onConfirmingChanged: if (confirming) confirmAlert.open()
     }
     Component.onCompleted: st.load()
 
@@ -92,6 +91,7 @@ SubPage {
     AlertBox {
         id: confirmAlert
         objectName: "unblockAlert"
+        shown: st.confirming
         title: "解除拉黑？"
         message: "解除后对方可以重新给你发消息。"
         buttons: ["解除", "取消"]

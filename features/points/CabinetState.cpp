@@ -100,7 +100,7 @@ void CabinetState::load()
 QCoro::Task<> CabinetState::loadNow()
 {
     setErr(QString());
-    QPointer<CabinetState> self(this);
+    const Alive self = alive();
     const JsonResult r = co_await api().getObject(u"/api/gifts/cabinet"_s);
     if (!self)
         co_return;
@@ -123,7 +123,7 @@ QCoro::Task<> CabinetState::redeemNow(qint64 id, QString key)
     if (id <= 0 || key.isEmpty() || m_busyId != 0)
         co_return;
     setBusyId(id);
-    QPointer<CabinetState> self(this);
+    const Alive self = alive();
     QPointer<AppState> store = app();
     const QString path = u"/api/gifts/"_s + QString::number(id) + u"/redeem"_s;
     const QJsonObject body{{u"skin"_s, key}};

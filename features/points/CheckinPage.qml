@@ -12,7 +12,6 @@ SubPage {
     CheckinPageState {
         id: st
         objectName: "checkinPageState"
-        onShowLotteryChanged: if (showLottery) lotterySheet.open()
     }
     Component.onCompleted: st.load()
 
@@ -156,6 +155,7 @@ SubPage {
     Sheet {
         id: lotterySheet
         objectName: "lotterySheet"
+        shown: st.showLottery
         page: Component { LotteryView {} }
         onDismissed: st.showLottery = false
     }

@@ -6,27 +6,11 @@
 #include <QVariantMap>
 
 CheckinPageState::CheckinPageState(QObject *parent)
-    : QObject(parent)
+    : PageState(parent, false)
 {
     if (AppState *app = AppState::current()) {
         connect(app, &AppState::meChanged, this, &CheckinPageState::storeChanged);
         connect(app, &AppState::checkinDaysChanged, this, &CheckinPageState::storeChanged);
-    }
-}
-
-void CheckinPageState::setBusy(bool v)
-{
-    if (v != m_busy) {
-        m_busy = v;
-        emit busyChanged();
-    }
-}
-
-void CheckinPageState::setShowLottery(bool v)
-{
-    if (v != m_showLottery) {
-        m_showLottery = v;
-        emit showLotteryChanged();
     }
 }
 
@@ -113,10 +97,10 @@ void CheckinPageState::checkin()
 QCoro::Task<> CheckinPageState::checkinNow()
 {
     QPointer<AppState> app(AppState::current());
-    if (m_busy || !app)
+    if (busy() || !app)
         co_return;
     setBusy(true);
-    QPointer<CheckinPageState> self(this);
+    const Alive self = alive();
     co_await app->refreshAfterCheckin();
     // The store has already reported the outcome, whatever it was.
     if (self)

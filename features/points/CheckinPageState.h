@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PageState.h>
+
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -9,12 +11,11 @@
 // The check-in page ("签到与抽奖"): its two own flags and the texts it draws
 // from the store's user and check-in week. The check-in itself and both
 // lists belong to the store; the page only starts them and shows the result.
-class CheckinPageState : public QObject
+class CheckinPageState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    Q_PROPERTY(bool showLottery READ showLottery WRITE setShowLottery NOTIFY showLotteryChanged)
+    Q_PROPERTY(bool showLottery MEMBER m_showLottery NOTIFY showLotteryChanged)
     Q_PROPERTY(QString pointsText READ pointsText NOTIFY storeChanged)
     Q_PROPERTY(QString streakLine READ streakLine NOTIFY storeChanged)
     Q_PROPERTY(bool checkedInToday READ checkedInToday NOTIFY storeChanged)
@@ -25,9 +26,7 @@ class CheckinPageState : public QObject
 public:
     explicit CheckinPageState(QObject *parent = nullptr);
 
-    bool busy() const { return m_busy; }
     bool showLottery() const { return m_showLottery; }
-    void setShowLottery(bool v);
 
     QString pointsText() const;
     QString streakLine() const;
@@ -46,16 +45,12 @@ public:
     // The store's whole check-in sequence; busy until it has returned.
     Q_INVOKABLE void checkin();
     QCoro::Task<> checkinNow();
-    Q_INVOKABLE void openLottery() { setShowLottery(true); }
+    Q_INVOKABLE void openLottery() { change(m_showLottery, true, &CheckinPageState::showLotteryChanged); }
 
 signals:
-    void busyChanged();
     void showLotteryChanged();
     void storeChanged();
 
 private:
-    void setBusy(bool v);
-
-    bool m_busy = false;
     bool m_showLottery = false;
 };

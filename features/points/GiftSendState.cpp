@@ -38,22 +38,23 @@ QString GiftSendState::header() const
     return m_peerName.isEmpty() ? u"送给对方"_s : u"送给 "_s + m_peerName;
 }
 
-void GiftSendState::setBusy(const QString &key)
+void GiftSendState::setBusyKey(const QString &key)
 {
-    if (key != m_busy) {
-        m_busy = key;
+    if (key != m_busyKey) {
+        m_busyKey = key;
         emit giftsChanged();
     }
+    setBusy(!key.isEmpty());
 }
 
 QVariantList GiftSendState::giftRows() const
 {
     QVariantList rows;
-    const bool sending = !m_busy.isEmpty();
+    const bool sending = !m_busyKey.isEmpty();
     for (const QJsonObject &raw : m_gifts) {
         const GiftItem g = GiftItem::from(raw);
         const bool affordable = g.affordableWith(m_points);
-        const QString label = sending && g.key == m_busy ? u"送出中…"_s : affordable ? u"送出"_s : u"积分不足"_s;
+        const QString label = sending && g.key == m_busyKey ? u"送出中…"_s : affordable ? u"送出"_s : u"积分不足"_s;
         rows.append(QVariantMap{{u"name"_s, g.name.isEmpty() ? u"心意礼物"_s : g.name},
                                 {u"priceText"_s, PointsText::price(g.price)},
                                 {u"birthday"_s, g.birthday},
@@ -73,7 +74,7 @@ QCoro::Task<> GiftSendState::loadNow()
 {
     // The list stays on screen while a reload runs; only the error line clears.
     setErr(QString());
-    QPointer<GiftSendState> self(this);
+    const Alive self = alive();
     const JsonResult r = co_await api().getObject(u"/api/gifts/shop"_s);
     if (!self)
         co_return;
@@ -101,13 +102,13 @@ QCoro::Task<> GiftSendState::sendNow(QString key, QString name)
 {
     AppState *store = app();
     // One send at a time; a gift without a key cannot be sent.
-    if (key.isEmpty() || !m_busy.isEmpty() || !store)
+    if (key.isEmpty() || !m_busyKey.isEmpty() || !store)
         co_return;
-    setBusy(key);
-    QPointer<GiftSendState> self(this);
+    setBusyKey(key);
+    const Alive self = alive();
     co_await store->sendGift(m_tid, key, name);
     if (!self)
         co_return;
-    setBusy(QString());
+    setBusyKey(QString());
     co_await loadNow();
 }

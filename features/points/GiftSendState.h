@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PageState.h"
+#include <PageState.h>
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -22,7 +22,7 @@ class GiftSendState : public PageState
     Q_PROPERTY(qint64 points READ points NOTIFY giftsChanged)
     Q_PROPERTY(QString pointsLine READ pointsLine NOTIFY giftsChanged)
     // The key of the gift on its way; "" when no send runs.
-    Q_PROPERTY(QString busy READ busy NOTIFY giftsChanged)
+    Q_PROPERTY(QString busyKey READ busyKey NOTIFY giftsChanged)
     // [{name, priceText, birthday, affordable, label, enabled}] in the service's order
     Q_PROPERTY(QVariantList gifts READ giftRows NOTIFY giftsChanged)
 public:
@@ -35,7 +35,7 @@ public:
     QString header() const;
     qint64 points() const { return m_points; }
     QString pointsLine() const { return QStringLiteral("我的积分 ") + QString::number(m_points); }
-    QString busy() const { return m_busy; }
+    QString busyKey() const { return m_busyKey; }
     QVariantList giftRows() const;
 
     Q_INVOKABLE void load();
@@ -50,11 +50,11 @@ signals:
     void giftsChanged();
 
 private:
-    void setBusy(const QString &key);
+    void setBusyKey(const QString &key);
 
     qint64 m_tid = 0;
     QString m_peerName;
     qint64 m_points = 0;
-    QString m_busy;
+    QString m_busyKey;
     QList<QJsonObject> m_gifts;
 };

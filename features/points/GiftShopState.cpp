@@ -41,7 +41,7 @@ QCoro::Task<> GiftShopState::loadNow()
 {
     setLoading(true);
     setErr(QString());
-    QPointer<GiftShopState> self(this);
+    const Alive self = alive();
     const JsonResult r = co_await api().getObject(u"/api/gifts/shop"_s);
     if (!self)
         co_return;

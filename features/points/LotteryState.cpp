@@ -15,15 +15,7 @@ LotteryState::LotteryState(QObject *parent)
     : PageState(parent)
 {
     connect(this, &LotteryState::stateChanged, this, &LotteryState::drawChanged);
-}
-
-void LotteryState::setBusy(bool v)
-{
-    if (v != m_busy) {
-        m_busy = v;
-        emit busyChanged();
-        emit drawChanged();
-    }
+    connect(this, &LotteryState::busyChanged, this, &LotteryState::drawChanged);
 }
 
 QString LotteryState::pointsText() const
@@ -54,14 +46,14 @@ QString LotteryState::hint() const
 
 QString LotteryState::drawTitle() const
 {
-    if (m_busy)
+    if (busy())
         return u"抽奖中…"_s;
     return u"抽一次（"_s + QString::number(dInt(m_st, u"cost"_s)) + u" 积分）"_s;
 }
 
 bool LotteryState::drawEnabled() const
 {
-    return !m_busy && dInt(m_st, u"left"_s) > 0;
+    return !busy() && dInt(m_st, u"left"_s) > 0;
 }
 
 namespace {
@@ -116,7 +108,7 @@ void LotteryState::load()
 
 QCoro::Task<> LotteryState::loadNow()
 {
-    QPointer<LotteryState> self(this);
+    const Alive self = alive();
     const JsonResult state = co_await api().getObject(u"/api/lottery"_s);
     if (!self)
         co_return;
@@ -149,11 +141,11 @@ void LotteryState::draw()
 
 QCoro::Task<> LotteryState::drawNow()
 {
-    if (m_busy)
+    if (busy())
         co_return;
     setBusy(true);
     setErr(QString());
-    QPointer<LotteryState> self(this);
+    const Alive self = alive();
     const JsonResult r = co_await api().post(u"/api/lottery/draw"_s);
     if (!self)
         co_return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PageState.h"
+#include <PageState.h>
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -17,7 +17,6 @@ class LotteryState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     // Header
     Q_PROPERTY(QString pointsText READ pointsText NOTIFY stateChanged)
     Q_PROPERTY(QString leftLine READ leftLine NOTIFY stateChanged)
@@ -38,7 +37,6 @@ class LotteryState : public PageState
 public:
     explicit LotteryState(QObject *parent = nullptr);
 
-    bool busy() const { return m_busy; }
     QJsonObject st() const { return m_st; }
     QJsonObject last() const { return m_last; }
 
@@ -65,16 +63,12 @@ public:
     QCoro::Task<> drawNow();
 
 signals:
-    void busyChanged();
     void stateChanged();
     void drawChanged();
     void lastChanged();
     void listsChanged();
 
 private:
-    void setBusy(bool v);
-
-    bool m_busy = false;
     QJsonObject m_st;
     QList<QJsonObject> m_records;
     QList<QJsonObject> m_prizes;

@@ -46,7 +46,7 @@ void RankState::load()
 
 QCoro::Task<> RankState::loadNow()
 {
-    QPointer<RankState> self(this);
+    const Alive self = alive();
     const JsonResult r = co_await api().getObject(u"/api/daily/rank"_s);
     if (!self)
         co_return;

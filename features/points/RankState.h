@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PageState.h"
+#include <PageState.h>
 
 #include <QCoroTask>
 #include <QJsonObject>

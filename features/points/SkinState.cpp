@@ -75,7 +75,7 @@ void SkinState::load()
 
 QCoro::Task<> SkinState::loadNow()
 {
-    QPointer<SkinState> self(this);
+    const Alive self = alive();
     const JsonResult r = co_await api().getObject(u"/api/skins"_s);
     if (!self)
         co_return;
@@ -103,7 +103,7 @@ QCoro::Task<> SkinState::applyNow(QString slot, QString key)
     if (key.isEmpty())
         co_return;
     setBusyKey(slot + key);
-    QPointer<SkinState> self(this);
+    const Alive self = alive();
     QPointer<AppState> store = app();
     // Exactly one member: the slot, naming the skin.
     const QJsonObject body{{slot, key}};

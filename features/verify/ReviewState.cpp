@@ -8,7 +8,7 @@
 #include <QPointer>
 
 ReviewState::ReviewState(QObject *parent)
-    : QObject(parent)
+    : PageState(parent)
 {
 }
 
@@ -49,14 +49,6 @@ void ReviewState::applyMeta(const QJsonObject &meta)
     emit reviewChanged();
 }
 
-void ReviewState::setErr(const QString &err)
-{
-    if (err != m_err) {
-        m_err = err;
-        emit errChanged();
-    }
-}
-
 API *ReviewState::client()
 {
     AppState *app = AppState::current();
@@ -68,7 +60,7 @@ QCoro::Task<> ReviewState::load()
     API *api = client();
     if (!api)
         co_return;
-    QPointer<ReviewState> self(this);
+    const Alive self = alive();
     auto request = api->getObject(metaPath());
     const JsonResult result = co_await std::move(request);
     // The page may have closed while the request ran.
@@ -79,10 +71,7 @@ QCoro::Task<> ReviewState::load()
     } else {
         applyMeta(result.value);
     }
-    if (m_loading) {
-        m_loading = false;
-        emit loadingChanged();
-    }
+    setLoading(false);
     if (!result.error)
         setErr(QString());
 }

@@ -3,6 +3,8 @@
 #include <QCoroQmlTask>
 #include <QCoroTask>
 #include <QJsonObject>
+#include <PageState.h>
+
 #include <QObject>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -13,29 +15,25 @@ class API;
 // status, the status text of the pill, the last rejection's reason and the
 // rules), the first-load flag and the error line. Each page adds its own
 // members and actions; the service decides everything, the page shows it.
-class ReviewState : public QObject
+class ReviewState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("a page state derives from it")
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QString status READ status NOTIFY reviewChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY reviewChanged)
     Q_PROPERTY(QString rejectNote READ rejectNote NOTIFY reviewChanged)
     Q_PROPERTY(QStringList rules READ rules NOTIFY reviewChanged)
-    Q_PROPERTY(QString err READ err NOTIFY errChanged)
     // Neither under review nor passed: a new submission may be made.
     Q_PROPERTY(bool open READ open NOTIFY reviewChanged)
 
 public:
     explicit ReviewState(QObject *parent = nullptr);
 
-    bool loading() const { return m_loading; }
     QString status() const { return m_status; }
     QString statusText() const { return m_statusText; }
     QString rejectNote() const { return m_rejectNote; }
     QStringList rules() const { return m_rules; }
-    QString err() const { return m_err; }
     bool open() const;
 
     // The rules card's lines: an all-string array as it is; otherwise the
@@ -51,24 +49,19 @@ public:
     void applyMeta(const QJsonObject &meta);
 
 signals:
-    void loadingChanged();
     void reviewChanged();
-    void errChanged();
 
 protected:
     virtual QString metaPath() const = 0;
     // The page's own members, written after the common ones.
     virtual void applyOwn(const QJsonObject &meta) = 0;
 
-    void setErr(const QString &err);
     // The client of the current store, or null when there is none.
     static API *client();
 
 private:
-    bool m_loading = true;
     QString m_status = QStringLiteral("none");
     QString m_statusText = QStringLiteral("未认证");
     QString m_rejectNote;
     QStringList m_rules;
-    QString m_err;
 };

@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(f->requests("GET", u"/api/gifts/shop"_s).size(), 1);
 
         // A price that is not a number shows 0.
-        st->setGifts(asGifts({QJsonObject{{"key", "x"}, {"name", "无价"}, {"price", "很多"}}}));
+        st->setProperty("gifts", asGifts({QJsonObject{{"key", "x"}, {"name", "无价"}, {"price", "很多"}}}));
         QCOMPARE(st->giftRows().first().toMap().value(u"priceLine"_s).toString(), u"0 积分"_s);
     }
 
@@ -142,7 +142,7 @@ private slots:
     {
         f = std::make_unique<ChatFixture>();
         auto st = loadedState();
-        st->setGifts(asGifts({QJsonObject{{"name", "无名"}, {"price", 1}}, QJsonObject{{"id", 7}, {"name", "七"}}}));
+        st->setProperty("gifts", asGifts({QJsonObject{{"name", "无名"}, {"price", 1}}, QJsonObject{{"id", 7}, {"name", "七"}}}));
         st->sendGiftAt(0);
         QCOMPARE(st->sendingGift(), QString());
         f->sendMarker();
@@ -242,7 +242,7 @@ private slots:
         // A report row sets its kind, whatever the last one was.
         if (opened == u"showReport"_s)
             st->setReportKind(kind == u"chat"_s ? u"user"_s : u"chat"_s);
-        st->setShowMore(true);
+        st->setProperty("showMore", true);
         st->chooseMore(row);
         QVERIFY(!st->showMore());
         const QStringList flags{u"showCompatReport"_s, u"showReport"_s, u"showBlockConfirm"_s, u"showSkin"_s,
@@ -262,7 +262,7 @@ private slots:
         st->setTid(f->tid);
         QCOMPARE(field(st->moreRows(), u"enabled"_s), QStringList({"false", "true", "false", "false", "true", "true"}));
         for (int row : {0, 2, 3}) {
-            st->setShowMore(true);
+            st->setProperty("showMore", true);
             st->chooseMore(row);
             QVERIFY(st->showMore());
         }
@@ -270,7 +270,7 @@ private slots:
         st->openCompatReport();
         QVERIFY(!st->showDetail() && !st->showCompatReport() && !st->showBlockConfirm());
         QSignalSpy closed(st.get(), &ChatState::closeRequested);
-        st->setShowBlockConfirm(true);
+        st->setProperty("showBlockConfirm", true);
         QVERIFY(!QCoro::waitFor(st->blockPeer()));
         QVERIFY(!st->showBlockConfirm());
         QCOMPARE(f->requests("POST", u"/api/users/%1/block"_s.arg(f->peer)).size(), 0);
@@ -301,9 +301,9 @@ private slots:
         f->service.holdRoute(method, path, 1);
         QSignalSpy closed(st.get(), &ChatState::closeRequested);
         if (block)
-            st->setShowBlockConfirm(true), st->confirmBlock();
+            st->setProperty("showBlockConfirm", true), st->confirmBlock();
         else
-            st->setShowDeleteConfirm(true), st->confirmDelete();
+            st->setProperty("showDeleteConfirm", true), st->confirmDelete();
         QVERIFY(!st->showBlockConfirm() && !st->showDeleteConfirm());
         QTRY_COMPARE(f->service.heldCount(method, path), 1);
         QVERIFY(st->acting());

@@ -275,7 +275,7 @@ private Q_SLOTS:
         QVERIFY(withPeer());
         const auto st = loaded(kMatch);
         QSignalSpy closed(st.get(), &UserDetailState::closeRequested);
-        st->setShowBlockConfirm(true);
+        st->setProperty("showBlockConfirm", true);
         st->confirmBlock();
         QVERIFY(!st->showBlockConfirm());
         QVERIFY(closed.wait());

@@ -122,7 +122,9 @@ private slots:
         MeQml qml;
         QVERIFY(qml.load(QStringLiteral(
             "Item { anchors.fill: parent; property alias st: st; property alias sheet: sheet\n"
-            "MeState { id: st }\nRouteSheet { id: sheet; routeState: st } }")));
+            "MeState { id: st }\nMeRoutes { id: routes }\n"
+            "Sheet { id: sheet; shown: st.hasSheet; page: st.hasSheet ? routes[st.sheet] : null\n"
+            "        onDismissed: st.close() } }")));
         auto *st = qml.root->property("st").value<MeState *>();
         auto *sheet = qml.root->property("sheet").value<QObject *>();
         QVERIFY(st && sheet);

@@ -112,7 +112,9 @@ private slots:
         QTest::failOnWarning(QRegularExpression(u".*"_s));
         MeQml qml;
         QVERIFY(qml.load(u"Item { anchors.fill: parent; property alias st: st\n"
-                         "MeState { id: st }\nRouteSheet { routeState: st } }"_s));
+                         "MeState { id: st }\nMeRoutes { id: routes }\n"
+                         "Sheet { shown: st.hasSheet; page: st.hasSheet ? routes[st.sheet] : null\n"
+                         "        onDismissed: st.close() } }"_s));
         auto *route = qml.root->property("st").value<MeState *>();
         route->open(u"prefs"_s);
         QTRY_VERIFY(qml.item("PrefsView"));

@@ -291,7 +291,7 @@ private slots:
         m_server->clear();
         st.send(0);
         QTRY_COMPARE(cannedCount("POST /api/chats/7/gift"), 1);
-        QCOMPARE(st.busy(), QStringLiteral("rose"));
+        QCOMPARE(st.busyKey(), QStringLiteral("rose"));
         QStringList labels;
         for (const QVariant &r : st.giftRows()) {
             QVERIFY(!r.toMap().value("enabled").toBool());
@@ -303,7 +303,7 @@ private slots:
         m_server->release();
         QTRY_COMPARE(cannedCount("GET /api/gifts/shop"), 1);
         QTRY_COMPARE(st.pointsLine(), QStringLiteral("我的积分 90"));
-        QCOMPARE(st.busy(), QString());
+        QCOMPARE(st.busyKey(), QString());
         QCOMPARE(m_server->targets(), (QStringList{"POST /api/chats/7/gift", "GET /api/me", "GET /api/gifts/shop"}));
         QCOMPARE(m_server->seen().first().json(), (QJsonObject{{"gift", "rose"}}));
         QCOMPARE(toast(), QStringLiteral("已送出 玫瑰"));
@@ -325,7 +325,7 @@ private slots:
         QCOMPARE(st.err(), QStringLiteral("请求失败(503)"));
         QCOMPARE(st.giftRows().size(), 1);
         QCOMPARE(st.pointsLine(), QStringLiteral("我的积分 100"));
-        QCOMPARE(st.busy(), QString());
+        QCOMPARE(st.busyKey(), QString());
     }
 
     void aGiftWithoutKeyIsNotSent()
@@ -339,7 +339,7 @@ private slots:
         st.send(5);
         settle();
         QVERIFY(m_server->targets().isEmpty());
-        QCOMPARE(st.busy(), QString());
+        QCOMPARE(st.busyKey(), QString());
     }
 
     void sendAgainstTheService()

@@ -18,6 +18,8 @@ import Vorn.UI
 //              buttons: ["取消", "删除"]; defaultButton: "删除"; cancelButton: "取消"
 //              destructiveButton: "删除"; onAnswered: b => { if (b === "删除") st.remove() } }
 //   ask.open()
+// or, following a flag of the page state (true opens, false closes):
+//   AlertBox { shown: st.confirming; onClosed: st.confirming = false; ... }
 // Buttons sit at the right edge, the first of `buttons` rightmost (give them
 // in the order the alert's description lists them, the default first); each
 // one's objectName is the alert's objectName + "Button_" + its title.
@@ -36,6 +38,7 @@ Popup {
     // The button drawn filled.
     readonly property string filledButton: alert.destructiveButton !== "" ? alert.destructiveButton : alert.defaultButton
     property Item focusBefore: null
+    property bool shown: false
 
     function press(button) {
         if (button === "")
@@ -59,6 +62,16 @@ Popup {
         border.width: 0.8
     }
 
+    onShownChanged: {
+        if (alert.shown)
+            alert.open()
+        else
+            alert.close()
+    }
+    Component.onCompleted: {
+        if (alert.shown)
+            alert.open()
+    }
     onAboutToShow: {
         alert.focusBefore = alert.parent ? alert.parent.Window.activeFocusItem : null
         body.raise()

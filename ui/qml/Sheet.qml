@@ -6,9 +6,14 @@ import Vorn.UI
 // An in-window modal sheet, centred over the dimmed window, sized by its page
 // but never larger than the window: a taller page scrolls inside the sheet,
 // with a scroll bar shown while part of it is hidden. The page is built fresh
-// on every open and dropped on close, so its state starts over. A page asks to
-// close by emitting dismissRequested(); Escape closes too; closing by any means
-// emits dismissed(), where the presenter resets its flag. On open the first
+// on every open and dropped on close, so its state starts over. The presenter
+// binds `shown` to its flag: the sheet opens when the flag turns true and
+// closes when it turns false. A page asks to close by emitting
+// dismissRequested(); Escape closes too; closing by any means emits
+// dismissed(), where the presenter resets its flag:
+//   Sheet { shown: st.showNotices; onDismissed: st.showNotices = false
+//           page: Component { NoticesView {} } }
+// On open the first
 // text field of the page takes the focus; on close the focus goes back to
 // where it was. While open, what lies under it is inert (see KitLayer), and
 // so is the sheet itself while another sheet or an alert lies over it.
@@ -18,6 +23,8 @@ Popup {
     readonly property var pageItem: loader.item
     // Room kept free around the sheet when the window is smaller than the page.
     property real windowMargin: 12
+    // The presenter's flag; a sheet without one is opened with open().
+    property bool shown: false
     signal dismissed()
 
     property Item focusBefore: null
@@ -82,6 +89,16 @@ Popup {
         function onActiveFocusItemChanged() {
             KitFocus.reveal(sheet.parent.Window.window.activeFocusItem)
         }
+    }
+    onShownChanged: {
+        if (sheet.shown)
+            sheet.open()
+        else
+            sheet.close()
+    }
+    Component.onCompleted: {
+        if (sheet.shown)
+            sheet.open()
     }
     onAboutToShow: {
         sheet.focusBefore = sheet.parent ? sheet.parent.Window.activeFocusItem : null

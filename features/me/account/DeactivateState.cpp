@@ -11,16 +11,12 @@
 const QString DeactivateState::kPhrase = QStringLiteral("注销账号");
 
 DeactivateState::DeactivateState(QObject *parent)
-    : QObject(parent)
+    : PageState(parent, false)
 {
-}
-
-void DeactivateState::setAsk(bool v)
-{
-    if (v != m_ask) {
-        m_ask = v;
-        emit changed();
-    }
+    // What the page draws from the shared flags follows them too.
+    connect(this, &PageState::loadingChanged, this, &DeactivateState::changed);
+    connect(this, &PageState::errChanged, this, &DeactivateState::changed);
+    connect(this, &PageState::busyChanged, this, &DeactivateState::changed);
 }
 
 void DeactivateState::setReason(const QString &v)
@@ -41,39 +37,36 @@ void DeactivateState::setConfirmText(const QString &v)
 
 QString DeactivateState::buttonTitle() const
 {
-    return m_busy ? QStringLiteral("处理中…") : QStringLiteral("永久注销");
+    return busy() ? QStringLiteral("处理中…") : QStringLiteral("永久注销");
 }
 
 void DeactivateState::requestDeletion()
 {
     if (KitText::trimSpaces(m_confirmText) == kPhrase) {
-        setAsk(true);
+        change(m_ask, true, &DeactivateState::askChanged);
         return;
     }
-    m_err = QStringLiteral("请输入「注销账号」确认");
-    emit changed();
+    setErr(QStringLiteral("请输入「注销账号」确认"));
 }
 
 QCoro::Task<> DeactivateState::submit()
 {
-    setAsk(false);
-    if (m_busy)
+    change(m_ask, false, &DeactivateState::askChanged);
+    if (busy())
         co_return;
     QPointer<AppState> app = AppState::current();
     if (!app)
         co_return;
-    m_busy = true;
-    m_err.clear();
-    emit changed();
-    QPointer<DeactivateState> self(this);
+    setErr(QString());
+    setBusy(true);
+    const Alive self = alive();
     QJsonObject body{{QStringLiteral("confirm"), kPhrase}, {QStringLiteral("reason"), KitText::trimSpaces(m_reason)}};
     auto request = app->api()->post(QStringLiteral("/api/me/deactivate"), body);
     const JsonResult result = co_await std::move(request);
     if (result.error) {
         if (self) {
-            m_err = result.error->message;
-            m_busy = false;
-            emit changed();
+            setErr(result.error->message);
+            setBusy(false);
         }
         co_return;
     }
@@ -83,10 +76,8 @@ QCoro::Task<> DeactivateState::submit()
     // The account is gone whether or not the page still is.
     if (app)
         co_await app->logout();
-    if (self) {
-        m_busy = false;
-        emit changed();
-    }
+    if (self)
+        setBusy(false);
 }
 
 QCoro::QmlTask DeactivateState::submitQml()

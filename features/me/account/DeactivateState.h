@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PageState.h>
+
 #include <QCoroQmlTask>
 #include <QCoroTask>
 #include <QObject>
@@ -7,13 +9,11 @@
 
 // "注销账号": the reason, the typed confirmation, the last question and the
 // deletion itself, which ends in signing out.
-class DeactivateState : public QObject
+class DeactivateState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString err READ err NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(bool ask READ ask WRITE setAsk NOTIFY changed)
+    Q_PROPERTY(bool ask MEMBER m_ask NOTIFY askChanged)
     Q_PROPERTY(QString reason READ reason WRITE setReason NOTIFY changed)
     Q_PROPERTY(QString confirmText READ confirmText WRITE setConfirmText NOTIFY changed)
     Q_PROPERTY(QString buttonTitle READ buttonTitle NOTIFY changed)
@@ -25,10 +25,7 @@ public:
     static constexpr int kReasonLimit = 200;
     static const QString kPhrase;
 
-    QString err() const { return m_err; }
-    bool busy() const { return m_busy; }
     bool ask() const { return m_ask; }
-    void setAsk(bool v);
     QString reason() const { return m_reason; }
     // Keeps the first 200 user-perceived characters.
     void setReason(const QString &v);
@@ -46,11 +43,10 @@ public:
 
 signals:
     void changed();
+    void askChanged();
     void dismissRequested();
 
 private:
-    QString m_err;
-    bool m_busy = false;
     bool m_ask = false;
     QString m_reason;
     QString m_confirmText;

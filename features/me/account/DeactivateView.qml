@@ -17,12 +17,12 @@ SubPage {
         id: st
         objectName: "deactivateState"
         onDismissRequested: page.dismissRequested()
-        onAskChanged: if (ask) finalAlert.open()
     }
 
     AlertBox {
         id: finalAlert
         objectName: "deactivateAlert"
+        shown: st.ask
         title: "最后确认"
         message: "注销后数据无法恢复，确定要继续吗？"
         buttons: ["确定注销", "取消"]

@@ -25,8 +25,12 @@ QString either(const QJsonObject &o, const QString &first, const QString &second
 } // namespace
 
 FeedbackState::FeedbackState(QObject *parent)
-    : QObject(parent)
+    : PageState(parent)
 {
+    // The titles and the form follow the shared flags too.
+    connect(this, &PageState::loadingChanged, this, &FeedbackState::changed);
+    connect(this, &PageState::errChanged, this, &FeedbackState::changed);
+    connect(this, &PageState::busyChanged, this, &FeedbackState::changed);
 }
 
 QString FeedbackState::contactLine() const
@@ -105,7 +109,7 @@ void FeedbackState::setReplyText(const QString &v)
 
 QString FeedbackState::submitTitle() const
 {
-    return m_busy ? QStringLiteral("提交中…") : QStringLiteral("提交给客服");
+    return busy() ? QStringLiteral("提交中…") : QStringLiteral("提交给客服");
 }
 
 QString FeedbackState::replyTitle() const
@@ -128,14 +132,14 @@ QCoro::Task<> FeedbackState::load()
     API *api = client();
     if (!api)
         co_return;
-    QPointer<FeedbackState> self(this);
+    const Alive self = alive();
     auto metaRequest = api->getObject(QStringLiteral("/api/feedback/meta"));
     const JsonResult meta = co_await std::move(metaRequest);
     if (!self)
         co_return;
     if (meta.error) {
-        m_err = meta.error->message;
-        m_loading = false;
+        setErr(meta.error->message);
+        setLoading(false);
         changedAll();
         co_return;
     }
@@ -151,10 +155,10 @@ QCoro::Task<> FeedbackState::load()
     if (!self)
         co_return;
     if (mine.error)
-        m_err = mine.error->message;
+        setErr(mine.error->message);
     else
         m_mine = dArr(mine.value, QStringLiteral("items"));
-    m_loading = false;
+    setLoading(false);
     changedAll();
 }
 
@@ -165,22 +169,21 @@ QCoro::QmlTask FeedbackState::loadQml()
 
 QCoro::Task<> FeedbackState::submit()
 {
-    if (m_busy)
+    if (busy())
         co_return;
     const QString content = m_content.trimmed();
     if (content.isEmpty()) {
-        m_err = QStringLiteral("请填写问题描述");
-        emit changed();
+        setErr(QStringLiteral("请填写问题描述"));
         co_return;
     }
     API *api = client();
     if (!api)
         co_return;
-    m_busy = true;
-    m_err.clear();
     m_ok.clear();
+    setErr(QString());
+    setBusy(true);
     emit changed();
-    QPointer<FeedbackState> self(this);
+    const Alive self = alive();
     QJsonObject body{{QStringLiteral("category"), m_cat.isEmpty() ? QStringLiteral("其他") : m_cat},
                      {QStringLiteral("content"), content},
                      {QStringLiteral("contact"), KitText::trimSpaces(m_contact)}};
@@ -189,9 +192,8 @@ QCoro::Task<> FeedbackState::submit()
     if (!self)
         co_return;
     if (result.error) {
-        m_err = result.error->message;
-        m_busy = false;
-        emit changed();
+        setErr(result.error->message);
+        setBusy(false);
         co_return;
     }
     m_content.clear();
@@ -200,8 +202,7 @@ QCoro::Task<> FeedbackState::submit()
     co_await load();
     if (!self)
         co_return;
-    m_busy = false;
-    emit changed();
+    setBusy(false);
 }
 
 QCoro::QmlTask FeedbackState::submitQml()
@@ -221,14 +222,14 @@ QCoro::Task<> FeedbackState::reply(qint64 ticketId)
         co_return;
     m_replyBusy = true;
     emit changed();
-    QPointer<FeedbackState> self(this);
+    const Alive self = alive();
     auto request = api->post(QStringLiteral("/api/feedback/%1/reply").arg(ticketId),
                              QJsonObject{{QStringLiteral("content"), text}});
     const JsonResult result = co_await std::move(request);
     if (!self)
         co_return;
     if (result.error) {
-        m_err = result.error->message;
+        setErr(result.error->message);
         m_replyBusy = false;
         emit changed();
         co_return;

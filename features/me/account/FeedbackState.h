@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PageState.h>
+
 #include <QCoroQmlTask>
 #include <QCoroTask>
 #include <QJsonObject>
@@ -10,12 +12,10 @@
 
 // "客服与反馈": how to reach customer service, the FAQ, a new ticket and the
 // user's own tickets with their follow-ups.
-class FeedbackState : public QObject
+class FeedbackState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(QString err READ err NOTIFY changed)
     Q_PROPERTY(QString ok READ ok NOTIFY changed)
     Q_PROPERTY(QStringList categories READ categories NOTIFY listsChanged)
     Q_PROPERTY(QString contactLine READ contactLine NOTIFY listsChanged)
@@ -26,7 +26,6 @@ class FeedbackState : public QObject
     Q_PROPERTY(QString cat READ cat WRITE setCat NOTIFY changed)
     Q_PROPERTY(QString content READ content WRITE setContent NOTIFY changed)
     Q_PROPERTY(QString contact READ contact WRITE setContact NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(qint64 replyFor READ replyFor NOTIFY changed)
     Q_PROPERTY(QString replyText READ replyText WRITE setReplyText NOTIFY changed)
     Q_PROPERTY(bool replyBusy READ replyBusy NOTIFY changed)
@@ -40,8 +39,6 @@ public:
     static constexpr int kContactLimit = 60;
     static constexpr int kReplyLimit = 500;
 
-    bool loading() const { return m_loading; }
-    QString err() const { return m_err; }
     QString ok() const { return m_ok; }
     QStringList categories() const { return m_categories; }
     QString email() const { return m_email; }
@@ -61,7 +58,6 @@ public:
     void setContent(const QString &v);
     QString contact() const { return m_contact; }
     void setContact(const QString &v);
-    bool busy() const { return m_busy; }
     qint64 replyFor() const { return m_replyFor; }
     QString replyText() const { return m_replyText; }
     void setReplyText(const QString &v);
@@ -90,8 +86,6 @@ signals:
     void listsChanged();
 
 private:
-    bool m_loading = true;
-    QString m_err;
     QString m_ok;
     QStringList m_categories;
     QString m_email;
@@ -101,7 +95,6 @@ private:
     QString m_cat;
     QString m_content;
     QString m_contact;
-    bool m_busy = false;
     qint64 m_replyFor = 0;
     QString m_replyText;
     bool m_replyBusy = false;

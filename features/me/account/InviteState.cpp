@@ -9,8 +9,12 @@
 #include <QPointer>
 
 InviteState::InviteState(QObject *parent)
-    : QObject(parent)
+    : PageState(parent)
 {
+    // What the page draws from the shared flags follows them too.
+    connect(this, &PageState::loadingChanged, this, &InviteState::changed);
+    connect(this, &PageState::errChanged, this, &InviteState::changed);
+    connect(this, &PageState::busyChanged, this, &InviteState::changed);
 }
 
 QString InviteState::codeText() const
@@ -52,13 +56,13 @@ QCoro::Task<> InviteState::load()
     AppState *app = AppState::current();
     if (!app)
         co_return;
-    QPointer<InviteState> self(this);
+    const Alive self = alive();
     auto request = app->api()->getObject(QStringLiteral("/api/invite/mine"));
     const JsonResult result = co_await std::move(request);
     if (!self)
         co_return;
     if (result.error) {
-        m_err = result.error->message;
+        setErr(result.error->message);
     } else {
         const QJsonObject &a = result.value;
         m_code = dStr(a, QStringLiteral("code"));
@@ -67,7 +71,7 @@ QCoro::Task<> InviteState::load()
         m_pointsEarned = dInt(a, QStringLiteral("points_earned"));
         m_items = dArr(a, QStringLiteral("items"));
     }
-    m_loading = false;
+    setLoading(false);
     emit changed();
 }
 

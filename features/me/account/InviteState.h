@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PageState.h>
+
 #include <QCoroQmlTask>
 #include <QCoroTask>
 #include <QJsonObject>
@@ -9,12 +11,10 @@
 
 // "邀请好友": the user's invite code, copying it or the invitation text, the
 // counts and the invitation records.
-class InviteState : public QObject
+class InviteState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(QString err READ err NOTIFY changed)
     Q_PROPERTY(QString ok READ ok NOTIFY changed)
     Q_PROPERTY(QString code READ code NOTIFY changed)
     Q_PROPERTY(QString codeText READ codeText NOTIFY changed)
@@ -27,8 +27,6 @@ class InviteState : public QObject
 public:
     explicit InviteState(QObject *parent = nullptr);
 
-    bool loading() const { return m_loading; }
-    QString err() const { return m_err; }
     QString ok() const { return m_ok; }
     QString code() const { return m_code; }
     QString codeText() const;
@@ -56,8 +54,6 @@ signals:
 private:
     void copyText(const QString &text, const QString &tip);
 
-    bool m_loading = true;
-    QString m_err;
     QString m_ok;
     QString m_code;
     qint64 m_invited = 0;

@@ -16,8 +16,12 @@ API *client()
 } // namespace
 
 LegalState::LegalState(QObject *parent)
-    : QObject(parent)
+    : PageState(parent)
 {
+    // What the page draws from the shared flags follows them too.
+    connect(this, &PageState::loadingChanged, this, &LegalState::changed);
+    connect(this, &PageState::errChanged, this, &LegalState::changed);
+    connect(this, &PageState::busyChanged, this, &LegalState::changed);
 }
 
 QVariantList LegalState::rows() const
@@ -59,19 +63,19 @@ QCoro::Task<> LegalState::load()
     API *api = client();
     if (!api)
         co_return;
-    QPointer<LegalState> self(this);
+    const Alive self = alive();
     auto request = api->getObject(QStringLiteral("/api/legal/list"));
     const JsonResult result = co_await std::move(request);
     if (!self)
         co_return;
     if (result.error) {
-        m_err = result.error->message;
+        setErr(result.error->message);
     } else {
         m_docs = dArr(result.value, QStringLiteral("docs"));
         if (!m_docs.isEmpty())
             openDoc(dStr(m_docs.first(), QStringLiteral("key")));
     }
-    m_loading = false;
+    setLoading(false);
     emit changed();
 }
 
@@ -87,24 +91,22 @@ void LegalState::openDoc(const QString &key)
     m_openKey = key;
     m_docLoading = true;
     emit changed();
-    fetch(key, ++m_sequence);
+    fetch(key);
 }
 
-QCoro::Task<> LegalState::fetch(QString key, quint64 sequence)
+QCoro::Task<> LegalState::fetch(QString key)
 {
     API *api = client();
     if (!api)
         co_return;
-    QPointer<LegalState> self(this);
-    auto request = api->getObject(docPath(key));
-    const JsonResult result = co_await std::move(request);
-    // A document tapped since then owns the page now.
-    if (!self || sequence != m_sequence)
+    const std::optional<JsonResult> answer = co_await awaitLoad(api->getObject(docPath(key)));
+    // Gone, or a document tapped since then owns the page now.
+    if (!answer)
         co_return;
-    if (result.error)
-        m_err = result.error->message;
+    if (answer->error)
+        setErr(answer->error->message);
     else
-        m_doc = result.value;
+        m_doc = answer->value;
     m_docLoading = false;
     emit changed();
 }

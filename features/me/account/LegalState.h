@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PageState.h>
+
 #include <QCoroQmlTask>
 #include <QCoroTask>
 #include <QJsonObject>
@@ -8,12 +10,10 @@
 #include <QtQml/qqmlregistration.h>
 
 // "用户协议与隐私": the documents the service publishes and the one open now.
-class LegalState : public QObject
+class LegalState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(QString err READ err NOTIFY changed)
     Q_PROPERTY(QString openKey READ openKey NOTIFY changed)
     Q_PROPERTY(bool docLoading READ docLoading NOTIFY changed)
     // One map per document row: title, version ("v" + version), key, open.
@@ -26,8 +26,6 @@ class LegalState : public QObject
 public:
     explicit LegalState(QObject *parent = nullptr);
 
-    bool loading() const { return m_loading; }
-    QString err() const { return m_err; }
     QString openKey() const { return m_openKey; }
     bool docLoading() const { return m_docLoading; }
     QList<QJsonObject> docs() const { return m_docs; }
@@ -53,13 +51,10 @@ signals:
     void changed();
 
 private:
-    QCoro::Task<> fetch(QString key, quint64 sequence);
+    QCoro::Task<> fetch(QString key);
 
-    bool m_loading = true;
-    QString m_err;
     QList<QJsonObject> m_docs;
     QString m_openKey;
     QJsonObject m_doc;
     bool m_docLoading = false;
-    quint64 m_sequence = 0;
 };

@@ -1,10 +1,11 @@
 #include "PageState.h"
 
-#include <API.h>
-#include <AppState.h>
+#include "API.h"
+#include "AppState.h"
 
-PageState::PageState(QObject *parent)
+PageState::PageState(QObject *parent, bool loadingAtStart)
     : QObject(parent)
+    , m_loading(loadingAtStart)
 {
 }
 
@@ -12,7 +13,7 @@ void PageState::setLoading(bool v)
 {
     if (v != m_loading) {
         m_loading = v;
-        emit loadingChanged();
+        Q_EMIT loadingChanged();
     }
 }
 
@@ -20,7 +21,15 @@ void PageState::setErr(const QString &v)
 {
     if (v != m_err) {
         m_err = v;
-        emit errChanged();
+        Q_EMIT errChanged();
+    }
+}
+
+void PageState::setBusy(bool v)
+{
+    if (v != m_busy) {
+        m_busy = v;
+        Q_EMIT busyChanged();
     }
 }
 

@@ -1,0 +1,97 @@
+// Sheets and alerts shown by a flag of the page state: the flag opens and
+// closes them, and the user closing one reports it so the flag is reset.
+
+#include <QmlPageHost.h>
+
+class TstUiSheets : public QObject
+{
+    Q_OBJECT
+
+    static QmlPageHost::Options options()
+    {
+        return {{QStringLiteral("QtQuick.Controls.Basic"), QStringLiteral("Vorn.UI")}, QSize(600, 760), true, true};
+    }
+
+private slots:
+    // True opens the sheet with the focus in its first field, false closes
+    // it; "关闭" and Escape close it too and report the dismissal, where the
+    // flag is reset, so the next true opens it again, with the focus back on
+    // the opener every time.
+    void sheetFollowsItsFlag_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("flag") << QStringLiteral("flag");
+        QTest::newRow("关闭") << QStringLiteral("button");
+        QTest::newRow("Escape") << QStringLiteral("escape");
+    }
+    void sheetFollowsItsFlag()
+    {
+        QFETCH(QString, how);
+        QmlPageHost host(options());
+        QVERIFY(host.load(QStringLiteral(
+            "Item { anchors.fill: parent; property alias sheet: sheet; property bool flag: false\n"
+            "  GhostButton { objectName: \"opener\"; title: \"打开\" }\n"
+            "  Sheet { id: sheet; shown: flag; onDismissed: flag = false\n"
+            "    page: Component { SubPage { objectName: \"p\"; title: \"设置\"; EditField { objectName: \"f\" } } } } }")));
+        auto *sheet = host.root->property("sheet").value<QObject *>();
+        QSignalSpy dismissed(sheet, SIGNAL(dismissed()));
+        for (int round = 1; round <= 2; ++round) {
+            host.item("opener")->forceActiveFocus(Qt::TabFocusReason);
+            host.root->setProperty("flag", true);
+            QTRY_VERIFY(host.item("p"));
+            QTRY_VERIFY(host.item("editFieldSingle") && host.item("editFieldSingle")->hasActiveFocus());
+            if (how == QStringLiteral("flag"))
+                host.root->setProperty("flag", false);
+            else if (how == QStringLiteral("button"))
+                host.click("subPageClose");
+            else
+                host.key(Qt::Key_Escape);
+            QTRY_VERIFY(!sheet->property("visible").toBool());
+            QTRY_VERIFY(!host.item("p"));
+            QCOMPARE(dismissed.count(), round);
+            QVERIFY(!host.root->property("flag").toBool());
+            QTRY_VERIFY(host.item("opener")->hasActiveFocus());
+        }
+    }
+
+    // A flag already set when the sheet is made opens it at once.
+    void sheetMadeWithItsFlagSet()
+    {
+        QmlPageHost host(options());
+        QVERIFY(host.load(QStringLiteral(
+            "Item { anchors.fill: parent\n"
+            "  Sheet { shown: true; page: Component { SubPage { objectName: \"p\"; title: \"设置\" } } } }")));
+        QTRY_VERIFY(host.item("p"));
+    }
+
+    // An alert follows its flag the same way; an answer closes it, so the
+    // presenter resets the flag and the next true opens it again.
+    void alertFollowsItsFlag()
+    {
+        QmlPageHost host(options());
+        QVERIFY(host.load(QStringLiteral(
+            "Item { id: root; anchors.fill: parent; property alias alert: alert; property bool flag: false; property string reply\n"
+            "  AlertBox { id: alert; objectName: \"a\"; title: \"删除该会话？\"; shown: root.flag\n"
+            "    buttons: [\"删除\", \"取消\"]; defaultButton: \"取消\"; cancelButton: \"取消\"; destructiveButton: \"删除\"\n"
+            "    onAnswered: b => root.reply = b; onClosed: root.flag = false } }")));
+        auto *alert = host.root->property("alert").value<QObject *>();
+        host.root->setProperty("flag", true);
+        QTRY_VERIFY(alert->property("opened").toBool());
+        host.root->setProperty("flag", false);
+        QTRY_VERIFY(!alert->property("visible").toBool());
+        QVERIFY(host.root->property("reply").toString().isEmpty());
+
+        for (int round = 0; round < 2; ++round) {
+            host.root->setProperty("flag", true);
+            QTRY_VERIFY(alert->property("opened").toBool());
+            host.key(Qt::Key_Escape);
+            QCOMPARE(host.root->property("reply").toString(), QStringLiteral("取消"));
+            QTRY_VERIFY(!alert->property("visible").toBool());
+            QVERIFY(!host.root->property("flag").toBool());
+            host.root->setProperty("reply", QString());
+        }
+    }
+};
+
+QTEST_MAIN(TstUiSheets)
+#include "tst_ui_sheets.moc"
