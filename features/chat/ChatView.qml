@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Vorn.Core
@@ -217,7 +218,7 @@ Rectangle {
 
             // The last row slides against the bottom edge (0.15 s, ease-out).
             function followNewest() {
-                Qt.callLater(function () {
+                Qt.callLater(function () { // qmllint disable type
                     const from = messageList.contentY
                     messageList.positionViewAtEnd()
                     const to = messageList.contentY
