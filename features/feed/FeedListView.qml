@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Vorn.UI
@@ -64,7 +65,7 @@ ListView {
         width: root.width
         height: topLoader.height + 22 + 14
         // Later, never while the list is still laying out.
-        onHeightChanged: Qt.callLater(root.stayAtTop)
+        onHeightChanged: Qt.callLater(root.stayAtTop) // qmllint disable type
         Loader {
             id: topLoader
             x: root.columnX
