@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Vorn.Core
 import Vorn.UI
@@ -10,6 +9,11 @@ import Vorn.Discover
 import Vorn.Chat
 import Vorn.Feed
 import Vorn.Me
+
+// Qt 6.4 cannot bind this file's components to it (a bound component fails in a
+// Loader or a sheet), and without that its qmllint cannot see the ids the
+// components use; checked again once the pragma can be set.
+// qmllint disable unqualified
 
 // The signed-in screen: sidebar, the current tab's page, an open conversation
 // over it, and the mutual-match sheet.

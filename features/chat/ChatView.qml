@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Vorn.Core
@@ -7,6 +6,11 @@ import Vorn.Chat
 import Vorn.Discover
 import Vorn.Compat
 import Vorn.Points
+
+// Qt 6.4 cannot bind this file's components to it (a bound component fails in a
+// Loader or a sheet), and without that its qmllint cannot see the ids the
+// components use; checked again once the pragma can be set.
+// qmllint disable unqualified
 
 // One open conversation, laid over the tab page by the shell: the header with
 // the way back and the person's buttons, the messages on the skin's board

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -6,6 +5,11 @@ import Vorn.Core
 import Vorn.UI
 import Vorn.Me
 import Vorn.Chat
+
+// Qt 6.4 cannot bind this file's components to it (a bound component fails in a
+// Loader or a sheet), and without that its qmllint cannot see the ids the
+// components use; checked again once the pragma can be set.
+// qmllint disable unqualified
 
 // The messages tab: the signed-in user's conversations with the notices row,
 // a local search and deleting after a confirmation. The list refreshes every

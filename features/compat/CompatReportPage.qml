@@ -1,8 +1,12 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Vorn.UI
 import Vorn.Compat
+
+// Qt 6.4 cannot bind this file's components to it (a bound component fails in a
+// Loader or a sheet), and without that its qmllint cannot see the ids the
+// components use; checked again once the pragma can be set.
+// qmllint disable unqualified
 
 // "契合度报告" (560 × 660) between the signed-in user and the person `uid`:
 //

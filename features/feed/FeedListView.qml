@@ -1,10 +1,14 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Vorn.UI
 import Vorn.Feed
 import Vorn.Discover as Discover
 import Vorn.Chat as Chat
+
+// Qt 6.4 cannot bind this file's components to it (a bound component fails in a
+// Loader or a sheet), and without that its qmllint cannot see the ids the
+// components use; checked again once the pragma can be set.
+// qmllint disable unqualified
 
 // The posts as cards, built as they scroll into view, with the page's own
 // parts (`headerPart`) above them, in one column at most 720 wide. Carries what the
