@@ -10,6 +10,11 @@ import Vorn.Chat
 import Vorn.Feed
 import Vorn.Me
 
+// Qt 6.4 cannot bind this file's components to it (a bound component fails in a
+// Loader or a sheet), and without that its qmllint cannot see the ids the
+// components use; checked again once the pragma can be set.
+// qmllint disable unqualified
+
 // The signed-in screen: sidebar, the current tab's page, an open conversation
 // over it, and the mutual-match sheet.
 Rectangle {

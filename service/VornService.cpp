@@ -305,7 +305,8 @@ struct VornService::HeldAnswer
 
 void VornService::failRoute(const QByteArray &method, const QString &path, int status, const QString &detail, int count)
 {
-    m_faults.insert(QString::fromLatin1(method) + QLatin1Char(' ') + path, RouteFault{status, detail, count});
+    m_faults.insert(QString::fromLatin1(method) + QLatin1Char(' ') + path,
+                    RouteFault{status, detail, count, std::nullopt, QByteArray()});
 }
 
 void VornService::clearRouteFailures() { m_faults.clear(); }

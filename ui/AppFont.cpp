@@ -31,7 +31,7 @@ QString AppFont::iconFamily() { return QStringLiteral("Material Icons"); }
 QString AppFont::serifFamily()
 {
     // Looked up on every call: fonts can be installed while the app runs.
-    for (const QString name : {QStringLiteral("Songti SC"), QStringLiteral("Noto Serif CJK SC")}) {
+    for (const QString &name : {QStringLiteral("Songti SC"), QStringLiteral("Noto Serif CJK SC")}) {
         if (QFontDatabase::hasFamily(name))
             return name;
     }

@@ -7,6 +7,11 @@ import Vorn.Discover
 import Vorn.Compat
 import Vorn.Points
 
+// Qt 6.4 cannot bind this file's components to it (a bound component fails in a
+// Loader or a sheet), and without that its qmllint cannot see the ids the
+// components use; checked again once the pragma can be set.
+// qmllint disable unqualified
+
 // One open conversation, laid over the tab page by the shell: the header with
 // the way back and the person's buttons, the messages on the skin's board
 // (kept current by ChatState's poll and socket), the gift bar once the gifts
@@ -227,7 +232,7 @@ Rectangle {
 
             // The last row slides against the bottom edge (0.15 s, ease-out).
             function followNewest() {
-                Qt.callLater(function () {
+                Qt.callLater(function () { // qmllint disable type
                     const from = messageList.contentY
                     messageList.positionViewAtEnd()
                     const to = messageList.contentY

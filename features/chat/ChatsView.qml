@@ -6,6 +6,11 @@ import Vorn.UI
 import Vorn.Me
 import Vorn.Chat
 
+// Qt 6.4 cannot bind this file's components to it (a bound component fails in a
+// Loader or a sheet), and without that its qmllint cannot see the ids the
+// components use; checked again once the pragma can be set.
+// qmllint disable unqualified
+
 // The messages tab: the signed-in user's conversations with the notices row,
 // a local search and deleting after a confirmation. The list refreshes every
 // 5 s while the page is mounted, also under an open conversation. A row opens

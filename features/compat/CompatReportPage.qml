@@ -3,6 +3,11 @@ import QtQuick.Layouts
 import Vorn.UI
 import Vorn.Compat
 
+// Qt 6.4 cannot bind this file's components to it (a bound component fails in a
+// Loader or a sheet), and without that its qmllint cannot see the ids the
+// components use; checked again once the pragma can be set.
+// qmllint disable unqualified
+
 // "契合度报告" (560 × 660) between the signed-in user and the person `uid`:
 //
 //   Sheet { page: Component { CompatReportPage { uid: 12; name: "小林" } } }

@@ -6,6 +6,11 @@ import Vorn.UI
 import Vorn.Compat
 import Vorn.Discover
 
+// Qt 6.4 cannot bind this file's components to it (a bound component fails in a
+// Loader or a sheet), and without that its qmllint cannot see the ids the
+// components use; checked again once the pragma can be set.
+// qmllint disable unqualified
+
 // The meet tab 遇见: the quota line, today's card, the actions, the match
 // strip, the filter tags and the recommendation cards, or the empty state.
 Rectangle {

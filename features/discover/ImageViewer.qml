@@ -1,6 +1,11 @@
 import QtQuick
 import Vorn.UI
 
+// Qt 6.4 cannot bind this file's components to it (a bound component fails in a
+// Loader or a sheet), and without that its qmllint cannot see the ids the
+// components use; checked again once the pragma can be set.
+// qmllint disable unqualified
+
 // Presents ImageViewerSheet while `url` is set:
 //
 //   ImageViewer { url: st.viewer; onDismissed: st.viewer = "" }

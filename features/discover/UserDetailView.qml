@@ -6,6 +6,11 @@ import Vorn.Compat
 import Vorn.Chat
 import Vorn.Discover
 
+// Qt 6.4 cannot bind this file's components to it (a bound component fails in a
+// Loader or a sheet), and without that its qmllint cannot see the ids the
+// components use; checked again once the pragma can be set.
+// qmllint disable unqualified
+
 // Another user's profile page "个人资料" (520 × 620), shown in a Sheet:
 //
 //   Sheet {

@@ -5,6 +5,11 @@ import Vorn.Feed
 import Vorn.Discover as Discover
 import Vorn.Chat as Chat
 
+// Qt 6.4 cannot bind this file's components to it (a bound component fails in a
+// Loader or a sheet), and without that its qmllint cannot see the ids the
+// components use; checked again once the pragma can be set.
+// qmllint disable unqualified
+
 // The posts as cards, built as they scroll into view, with the page's own
 // parts (`headerPart`) above them, in one column at most 720 wide. Carries what the
 // user does with a post: like, comments, a picture, a report.
@@ -64,7 +69,7 @@ ListView {
         width: root.width
         height: topLoader.height + 22 + 14
         // Later, never while the list is still laying out.
-        onHeightChanged: Qt.callLater(root.stayAtTop)
+        onHeightChanged: Qt.callLater(root.stayAtTop) // qmllint disable type
         Loader {
             id: topLoader
             x: root.columnX

@@ -3,6 +3,11 @@ import QtQuick.Layouts
 import Vorn.UI
 import Vorn.Feed
 
+// Qt 6.4 cannot bind this file's components to it (a bound component fails in a
+// Loader or a sheet), and without that its qmllint cannot see the ids the
+// components use; checked again once the pragma can be set.
+// qmllint disable unqualified
+
 // The moments tab: title and "发布", the 广场 / 我的 switch, the day's gift
 // ranking and the chosen segment's posts. Built anew each time the tab is
 // chosen, so it always opens on 广场.

@@ -3,6 +3,11 @@ import QtQuick.Layouts
 import Vorn.UI
 import Vorn.Points
 
+// Qt 6.4 cannot bind this file's components to it (a bound component fails in a
+// Loader or a sheet), and without that its qmllint cannot see the ids the
+// components use; checked again once the pragma can be set.
+// qmllint disable unqualified
+
 // "签到与抽奖": the balance, the week, the check-in button and the way to the lottery.
 SubPage {
     id: page

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Vorn.UI
@@ -159,7 +160,7 @@ SubPage {
                 Repeater {
                     model: st.records
                     delegate: Item {
-                        id: entry
+                        id: record
                         required property var modelData
                         objectName: "lotteryRecord"
                         width: recordCard.width - 2 * recordCard.padding
@@ -169,16 +170,16 @@ SubPage {
                             anchors.verticalCenter: parent.verticalCenter
                             InfoText {
                                 id: recordName
-                                text: entry.modelData.name
+                                text: record.modelData.name
                                 font: AppFont.small(12)
                                 color: C.ink
                             }
-                            Pill { id: recordPill; visible: entry.modelData.pity; text: "保底" }
+                            Pill { id: recordPill; visible: record.modelData.pity; text: "保底" }
                         }
                         InfoText {
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
-                            text: entry.modelData.when
+                            text: record.modelData.when
                             font: AppFont.small(11)
                         }
                     }

@@ -171,13 +171,6 @@ QVariantList OnboardingState::seekOptions() const
                     {QStringLiteral("all"), QStringLiteral("都可以")}});
 }
 
-QVariantMap OnboardingState::limits() const
-{
-    return {{QStringLiteral("nickname"), kNicknameLimit}, {QStringLiteral("city"), kCityLimit},
-            {QStringLiteral("bio"), kBioLimit},           {QStringLiteral("birthDate"), kBirthDateLimit},
-            {QStringLiteral("birthTime"), kBirthTimeLimit}, {QStringLiteral("birthCity"), kBirthCityLimit}};
-}
-
 void OnboardingState::fill()
 {
     if (m_loaded)

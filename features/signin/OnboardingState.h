@@ -39,7 +39,6 @@ class OnboardingState : public ProfileFields
     Q_PROPERTY(QString useCompatDesc READ useCompatDesc NOTIFY useCompatChanged)
     Q_PROPERTY(QVariantList genderOptions READ genderOptions CONSTANT)
     Q_PROPERTY(QVariantList seekOptions READ seekOptions CONSTANT)
-    Q_PROPERTY(QVariantMap limits READ limits CONSTANT)
 public:
     static constexpr int kNicknameLimit = 20;
     static constexpr int kCityLimit = 20;
@@ -84,7 +83,6 @@ public:
     QVariantList seekOptions() const;
 
     // Each text field's limit by field name, for the view's own cut of what is typed.
-    QVariantMap limits() const;
 
     static QStringList stepTitles();
     static QStringList stepHints();

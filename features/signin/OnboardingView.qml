@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -66,14 +67,14 @@ Rectangle {
                 id: capsules
                 model: st.progress
                 delegate: Rectangle {
-                    id: bar
+                    id: capsule
                     required property int index
                     required property bool modelData
-                    objectName: "progress" + bar.index
+                    objectName: "progress" + capsule.index
                     width: (progress.width - progress.spacing * (capsules.count - 1)) / Math.max(1, capsules.count)
                     height: 4
                     radius: 2
-                    color: bar.modelData ? C.brand : C.line
+                    color: capsule.modelData ? C.brand : C.line
                 }
             }
         }

@@ -43,12 +43,6 @@ QString ProfileEditState::birthButtonTitle() const
     return m_savingBirth ? QStringLiteral("保存中…") : QStringLiteral("保存出生信息");
 }
 
-QVariantMap ProfileEditState::limits() const
-{
-    return {{QStringLiteral("nickname"), kNicknameLimit}, {QStringLiteral("city"), kCityLimit},
-            {QStringLiteral("bio"), kBioLimit}, {QStringLiteral("birthCity"), kBirthCityLimit}};
-}
-
 void ProfileEditState::tapGender(const QString &chip)
 {
     if (m_gender != chip) {

@@ -32,7 +32,6 @@ class ProfileEditState : public ProfileFields
     Q_PROPERTY(bool birthButtonEnabled READ birthButtonEnabled NOTIFY changed)
     Q_PROPERTY(QString socialButtonTitle READ socialButtonTitle NOTIFY changed)
     Q_PROPERTY(QString birthButtonTitle READ birthButtonTitle NOTIFY changed)
-    Q_PROPERTY(QVariantMap limits READ limits CONSTANT)
 public:
     explicit ProfileEditState(QObject *parent = nullptr);
 
@@ -50,8 +49,6 @@ public:
     bool birthButtonEnabled() const { return m_loaded && !m_savingBirth; }
     QString socialButtonTitle() const;
     QString birthButtonTitle() const;
-    // Each capped text field's limit by field name, for the view's own cut of what is typed.
-    QVariantMap limits() const;
 
     // The chip rows: "男" and "女".
     Q_INVOKABLE void tapGender(const QString &chip);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "FieldLimits.h"
+
 // The eight fields of a profile form as every profile page binds them:
 // nickname, gender, sought gender, city, introduction and the birth date,
 // time and city. Each page fixes its own limits (user-perceived characters,
@@ -20,16 +22,10 @@ class ProfileFields : public QObject
     Q_PROPERTY(QString birthDate READ birthDate WRITE setBirthDate NOTIFY changed)
     Q_PROPERTY(QString birthTime READ birthTime WRITE setBirthTime NOTIFY changed)
     Q_PROPERTY(QString birthCity READ birthCity WRITE setBirthCity NOTIFY changed)
+    // Each capped field's limit, for the view's own cut of what is typed.
+    Q_PROPERTY(FieldLimits limits READ fieldLimits CONSTANT)
 public:
-    struct Limits
-    {
-        int nickname = -1;
-        int city = -1;
-        int bio = -1;
-        int birthDate = -1;
-        int birthTime = -1;
-        int birthCity = -1;
-    };
+    using Limits = FieldLimits;
 
     explicit ProfileFields(Limits limits, QObject *parent = nullptr);
 

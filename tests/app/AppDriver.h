@@ -175,7 +175,7 @@ public:
         started = app->start(QStringLiteral(VORN_QML_DIR));
         if (!started)
             return;
-        QTest::qWaitForWindowExposed(app->window());
+        QVERIFY(QTest::qWaitForWindowExposed(app->window()));
         QTRY_VERIFY_WITH_TIMEOUT(app->store()->boot() != AppState::Boot::Unknown, 10000);
         if (!showing(app->window(), "mainShell"))
             QCoro::waitFor(app->store()->login(phone, code, QString()));

@@ -453,7 +453,8 @@ QStringList windowFaultsAtSizes(QQuickWindow *window, const QList<QSize> &sizes,
         if (window->size() != size) {
             resized = true;
             window->resize(size);
-            QTest::qWaitFor([&] { return window->size() == size; }, 3000);
+            // A window that never reaches the size is reported below, once settled.
+            (void)QTest::qWaitFor([&] { return window->size() == size; }, 3000);
         }
         settle(window);
         if (window->size() != size) {
@@ -479,7 +480,8 @@ QStringList windowFaultsAtSizes(QQuickWindow *window, const QList<QSize> &sizes,
     if (resized) {
         if (window->size() != before) {
             window->resize(before);
-            QTest::qWaitFor([&] { return window->size() == before; }, 3000);
+            // Best effort: the checks are done, this only gives the page back its size.
+            (void)QTest::qWaitFor([&] { return window->size() == before; }, 3000);
         }
         settle(window);
         for (const auto &[flick, at] : scrolled) {

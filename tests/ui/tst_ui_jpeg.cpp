@@ -70,7 +70,7 @@ private slots:
         QTest::addColumn<QSize>("expected");
         // JPEG sources take the decoder's own shrinking path, the others a plain scale:
         // both must land on the same whole-pixel sizes.
-        for (const QByteArray format : {QByteArray("png"), QByteArray("jpeg")}) {
+        for (const QByteArray &format : {QByteArray("png"), QByteArray("jpeg")}) {
             const auto row = [&](const char *name) {
                 return &QTest::newRow(QByteArray(name + QByteArray(" ") + format).constData());
             };

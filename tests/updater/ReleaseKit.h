@@ -39,8 +39,9 @@ struct Entry
     enum Type { File, Dir, Symlink, Hardlink, CharDevice, Fifo };
     QString path;
     Type type = File;
-    QByteArray data;
-    QString target;        // of a link
+    // Empty unless given, so a table row names only what it needs.
+    QByteArray data{};
+    QString target{};      // of a link
     int mode = 0644;
     qint64 zeros = 0;      // a File of this many zero bytes instead of `data`
 };

@@ -15,5 +15,6 @@ Rectangle {
     color: "transparent"
     border.color: C.brand
     border.width: 2
-    radius: parent && parent.radius !== undefined ? parent.radius + gap + border.width : 4
+    // Rounded like the rectangle it surrounds; around a plain item, gently rounded.
+    radius: (parent as Rectangle) ? (parent as Rectangle).radius + gap + border.width : 4
 }
