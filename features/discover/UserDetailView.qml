@@ -3,7 +3,6 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Vorn.UI
 import Vorn.Compat
-import Vorn.Chat
 import Vorn.Discover
 
 // Another user's profile page "个人资料" (520 × 620), shown in a Sheet:

@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Vorn.UI
 import Vorn.Feed
-import Vorn.Discover as Discover
-import Vorn.Chat as Chat
 
 // The posts as cards, built as they scroll into view, with the page's own
 // parts (`headerPart`) above them, in one column at most 720 wide. Carries what the
@@ -163,7 +161,7 @@ ListView {
         objectName: "viewerSheet"
         property string url
         page: Component {
-            Discover.ImageViewerSheet { url: viewerSheet.url }
+            ImageViewerSheet { url: viewerSheet.url }
         }
         onDismissed: st.closeViewer()
     }
@@ -173,7 +171,7 @@ ListView {
         property double targetId
         property string targetName
         page: Component {
-            Chat.ReportReasonSheet {
+            ReportReasonSheet {
                 kind: "post"
                 targetId: reportSheet.targetId
                 targetName: reportSheet.targetName
