@@ -1,5 +1,5 @@
 # Builds the Linux release folder and archive (run by the package-linux target):
-#   OUT_DIR/Vorn/ AppRun, vorn-app.json, bin/vorn, lib/libvorn_*.so, qml/Vorn/...
+#   OUT_DIR/Vorn/ AppRun, vorn-app.json, bin/vorn, lib/, qml/Vorn/...
 #   OUT_DIR/Vorn-<version>-linux-x86_64.tar.xz
 # The archive holds only regular files and folders, as the updater accepts.
 # Optional: -DHELPERS=<programs for bin/> (;-separated), -DARCHIVE=OFF (the
@@ -17,15 +17,15 @@ file(REMOVE ${archive})
 file(MAKE_DIRECTORY ${release}/bin ${release}/lib ${release}/qml)
 
 file(COPY ${APP_BINARY} ${HELPERS} DESTINATION ${release}/bin)
-# The app's own libraries; the stand-in service and test helpers stay out.
-file(GLOB_RECURSE libs LIST_DIRECTORIES false ${BUILD_DIR}/*/libvorn_*.so)
-foreach(lib ${libs})
-    string(REGEX MATCH "(/CMakeFiles/|/qml/|/tests/|/bench/|/service/)" skip "${lib}")
-    if(NOT skip)
-        file(COPY ${lib} DESTINATION ${release}/lib)
-    endif()
-endforeach()
-file(COPY ${QML_DIR}/Vorn DESTINATION ${release}/qml)
+# The app's modules and their QML plugins are linked into bin/vorn; a build
+# that still needs a libvorn_*.so of the build tree would not run anywhere else.
+execute_process(COMMAND readelf -d ${APP_BINARY} OUTPUT_VARIABLE app_dynamic)
+if(app_dynamic MATCHES "\\(NEEDED\\)[^\n]*\\[(libvorn_[^]]*)\\]")
+    message(FATAL_ERROR "the app needs ${CMAKE_MATCH_1}, which the release does not ship")
+endif()
+# The modules' qmldir and type files; their pages are compiled into the app.
+file(COPY ${QML_DIR}/Vorn DESTINATION ${release}/qml
+    PATTERN "*.a" EXCLUDE PATTERN "*.so" EXCLUDE)
 
 # The build leaves its own folders in each binary's RUNPATH; a release run
 # from there would load whatever another user planted in them. Each packed

@@ -3,7 +3,6 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Vorn.UI
 import Vorn.Compat
-import Vorn.Chat
 import Vorn.Discover
 
 // Qt 6.4 cannot bind this file's components to it (a bound component fails in a

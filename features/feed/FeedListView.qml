@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Vorn.UI
 import Vorn.Feed
-import Vorn.Discover as Discover
-import Vorn.Chat as Chat
 
 // Qt 6.4 cannot bind this file's components to it (a bound component fails in a
 // Loader or a sheet), and without that its qmllint cannot see the ids the
@@ -168,7 +166,7 @@ ListView {
         objectName: "viewerSheet"
         property string url
         page: Component {
-            Discover.ImageViewerSheet { url: viewerSheet.url }
+            ImageViewerSheet { url: viewerSheet.url }
         }
         onDismissed: st.closeViewer()
     }
@@ -178,7 +176,7 @@ ListView {
         property double targetId
         property string targetName
         page: Component {
-            Chat.ReportReasonSheet {
+            ReportReasonSheet {
                 kind: "post"
                 targetId: reportSheet.targetId
                 targetName: reportSheet.targetName

@@ -355,7 +355,7 @@ private slots:
         QTest::newRow("feedback") << "FeedbackView.qml" << "import Vorn.Account\nFeedbackView {}";
         QTest::newRow("deactivation") << "DeactivateView.qml" << "import Vorn.Account\nDeactivateView {}";
         QTest::newRow("report") << "ReportReasonSheet.qml"
-                                << "import Vorn.Chat\nReportReasonSheet { kind: \"user\"; targetId: 1; targetName: \"某人\" }";
+                                << "import Vorn.UI\nReportReasonSheet { kind: \"user\"; targetId: 1; targetName: \"某人\" }";
     }
     void tabLeavesEveryMultiLineField()
     {

@@ -27,7 +27,7 @@ private Q_SLOTS:
     void webPictureShows()
     {
         PeopleView view;
-        QVERIFY(view.load("import Vorn.Discover\nImageViewerSheet {}"));
+        QVERIFY(view.load("import Vorn.UI\nImageViewerSheet {}"));
         QVERIFY(view.root()->width() >= 640);
         QVERIFY(view.root()->height() >= 520);
         auto *picture = view.root()->property("picture").value<NetImage *>();
@@ -39,7 +39,7 @@ private Q_SLOTS:
     void localFileStaysAPlaceholder()
     {
         PeopleView view;
-        QVERIFY(view.load("import Vorn.Discover\nImageViewerSheet {}"));
+        QVERIFY(view.load("import Vorn.UI\nImageViewerSheet {}"));
         auto *picture = view.root()->property("picture").value<NetImage *>();
         QSignalSpy failed(picture->loader(), &RemoteImageLoader::failed);
         view.root()->setProperty("url", QStringLiteral("file:///etc/hostname"));
@@ -50,7 +50,7 @@ private Q_SLOTS:
     void presenterFollowsItsUrl()
     {
         PeopleView view;
-        QVERIFY(view.load("import Vorn.Discover\nItem {\n id: host\n property string shown\n"
+        QVERIFY(view.load("import Vorn.UI\nItem {\n id: host\n property string shown\n"
                           " ImageViewer { url: host.shown; onDismissed: host.shown = \"\" }\n}"));
         const QString url = m_service->baseUrl() + QStringLiteral("/static/media/post_1_1.jpg");
         for (int round = 0; round < 2; ++round) {

@@ -3,7 +3,6 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Vorn.UI
-import Vorn.Chat
 
 // The report sheet "举报原因" (520 × 560), for a user, a conversation or a post.
 //
