@@ -2,6 +2,7 @@
 #include "AppState.h"
 
 #include "Clock.h"
+#include "FreedMemory.h"
 #include "JsonRead.h"
 
 #include <QPointer>
@@ -28,7 +29,7 @@ QCoro::Task<> AppState::refreshThreads()
     // Most rounds bring back the list as it was: its bytes are then not read
     // into rows again (megabytes of JSON for a long list, every 5 s).
     const QByteArray known = m_threadsDigest;
-    const Result<API::Fresh> chats = co_await m_api->getObjectIfChanged(u"/api/chats"_s, known);
+    Result<API::Fresh> chats = co_await m_api->getObjectIfChanged(u"/api/chats"_s, known);
     // Silent: the list refreshes on a timer, a failure just waits for the next round.
     if (!self || !chats.ok())
         co_return;
@@ -43,11 +44,14 @@ QCoro::Task<> AppState::refreshThreads()
     }
     m_threadsApplied = seq;
     if (!chats.value.unchanged) {
-        const QJsonObject &list = chats.value.value;
+        QJsonObject list = std::exchange(chats.value.value, {});
         setThreads(dList(list, u"threads"_s, toThread));
         m_threadsDigest = chats.value.digest;
         setRemainingNew(dInt(list, u"remaining_new"_s, dInt(list, u"chats_left"_s)));
         setNewLimit(dInt(list, u"new_limit"_s));
+        list = QJsonObject();
+        if (m_threads.size() >= FreedMemory::kWorthFromRows)
+            FreedMemory::release();
     }
 
     const JsonResult counts = co_await m_api->getObject(u"/api/unread"_s);
