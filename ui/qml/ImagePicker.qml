@@ -22,6 +22,7 @@ Item {
             return
         }
         root.answered = false
+        ImageUtil.warmUp()
         if (root.ownPicker)
             sheet.open()
         else
