@@ -3,12 +3,10 @@ import Vorn.Core
 import Vorn.UI
 import Vorn.App
 import Vorn.App as App
+// The first tab's module (and the match sheet's). The other pages import
+// their own modules when first opened (see the tab page's Loader), so their
+// plugins are neither loaded nor registered at start.
 import Vorn.Discover
-// The page modules' imports register their types and files; their QML is
-// compiled only when a page is first opened (see the tab page's Loader).
-import Vorn.Chat
-import Vorn.Feed
-import Vorn.Me
 
 // Qt 6.4 cannot bind this file's components to it (a bound component fails in a
 // Loader or a sheet), and without that its qmllint cannot see the ids the

@@ -3,7 +3,6 @@
 
 #include <API.h>
 #include <AppFont.h>
-#include <ImageUtil.h>
 #include <QtTranslations.h>
 
 #include <QCoreApplication>
@@ -95,8 +94,6 @@ int main(int argc, char *argv[])
     VornApp app;
     if (!app.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../qml")))
         return 1;
-    // The window first; the picture codecs get ready behind it.
-    ImageUtil::warmUp();
     const int status = application.exec();
     finishSavingSession();
     return status;

@@ -101,6 +101,8 @@ struct API::Prepared
     // Sent instead of the jar's cookies when set. Such a request speaks for
     // another session: its answer's cookies and refusals are not this one's.
     std::optional<QByteArray> cookieHeader;
+    // Set for a load that is skipped when its body has this digest.
+    std::optional<QByteArray> knownDigest;
 };
 
 QString API::host()
@@ -219,9 +221,9 @@ QCoro::Task<> API::waitRestored()
     }
 }
 
-QCoro::Task<Result<QJsonValue>> API::exec(Prepared p)
+QCoro::Task<Result<API::Reply>> API::exec(Prepared p)
 {
-    using R = Result<QJsonValue>;
+    using R = Result<Reply>;
     QPointer<API> self(this);
     QCoro::Task<> restored = waitRestored();
     co_await restored;
@@ -336,9 +338,19 @@ QCoro::Task<Result<QJsonValue>> API::exec(Prepared p)
             persistCookies();
 
         const QByteArray bytes = raw->readAll();
+        Reply answer;
+        if (p.knownDigest && code >= 200 && code < 300) {
+            answer.digest = digestOf(bytes);
+            if (!p.knownDigest->isEmpty() && answer.digest == *p.knownDigest) {
+                answer.unchanged = true;
+                co_return R::success(std::move(answer));
+            }
+        }
         const AnswerRules::Outcome outcome = AnswerRules::read(AnswerRules::kindOf(p.method), code, bytes);
-        if (outcome.ok())
-            co_return R::success(outcome.value);
+        if (outcome.ok()) {
+            answer.value = outcome.value;
+            co_return R::success(std::move(answer));
+        }
         if (ownSession && AnswerRules::endsSession(code, req.url().path()))
             reportSessionRefused(outcome.error, generation);
         co_return R::failure(outcome.error);
@@ -356,11 +368,11 @@ QCoro::Task<JsonResult> API::verb(QString path, QByteArray method, std::optional
     auto prepared = request(path, method, body);
     if (!prepared)
         co_return JsonResult::failure(kBadAddress);
-    QCoro::Task<Result<QJsonValue>> exchange = exec(std::move(*prepared));
-    const Result<QJsonValue> r = co_await exchange;
+    QCoro::Task<Result<Reply>> exchange = exec(std::move(*prepared));
+    const Result<Reply> r = co_await exchange;
     if (!r.ok())
         co_return JsonResult::failure(r.message());
-    co_return JsonResult::success(r.value.isObject() ? r.value.toObject() : QJsonObject());
+    co_return JsonResult::success(r.value.value.isObject() ? r.value.value.toObject() : QJsonObject());
 }
 
 QCoro::Task<JsonResult> API::postWithCookie(QString path, QString cookieHeader)
@@ -369,16 +381,47 @@ QCoro::Task<JsonResult> API::postWithCookie(QString path, QString cookieHeader)
     if (!prepared)
         co_return JsonResult::failure(kBadAddress);
     prepared->cookieHeader = cookieHeader.toUtf8();
-    QCoro::Task<Result<QJsonValue>> exchange = exec(std::move(*prepared));
-    const Result<QJsonValue> r = co_await exchange;
+    QCoro::Task<Result<Reply>> exchange = exec(std::move(*prepared));
+    const Result<Reply> r = co_await exchange;
     if (!r.ok())
         co_return JsonResult::failure(r.message());
-    co_return JsonResult::success(r.value.isObject() ? r.value.toObject() : QJsonObject());
+    co_return JsonResult::success(r.value.value.isObject() ? r.value.value.toObject() : QJsonObject());
 }
 
 QCoro::Task<JsonResult> API::getObject(QString path)
 {
     return verb(std::move(path), QByteArrayLiteral("GET"), std::nullopt);
+}
+
+QCoro::Task<Result<API::Fresh>> API::getObjectIfChanged(QString path, QByteArray knownDigest)
+{
+    using R = Result<Fresh>;
+    auto prepared = request(path, QByteArrayLiteral("GET"), std::nullopt);
+    if (!prepared)
+        co_return R::failure(kBadAddress);
+    prepared->knownDigest = std::move(knownDigest);
+    QCoro::Task<Result<Reply>> exchange = exec(std::move(*prepared));
+    const Result<Reply> r = co_await exchange;
+    if (!r.ok())
+        co_return R::failure(r.message());
+    Fresh fresh;
+    fresh.digest = r.value.digest;
+    fresh.unchanged = r.value.unchanged;
+    if (!fresh.unchanged && r.value.value.isObject())
+        fresh.value = r.value.value.toObject();
+    co_return R::success(std::move(fresh));
+}
+
+QByteArray API::digestOf(const QByteArray &body)
+{
+    // Two differently seeded 64-bit hashes and the length: nothing an
+    // unchanged list could be mistaken for, at a fraction of the cost of a
+    // cryptographic hash over megabytes every few seconds.
+    QByteArray digest;
+    const quint64 parts[3] = {quint64(qHash(body, 0x5bd1e995u)), quint64(qHash(body, 0x27d4eb2fu)),
+                              quint64(body.size())};
+    digest.append(reinterpret_cast<const char *>(parts), sizeof(parts));
+    return digest;
 }
 
 QCoro::Task<JsonResult> API::post(QString path, std::optional<QJsonObject> body)
@@ -412,13 +455,13 @@ QCoro::Task<Result<QString>> API::upload(QByteArray jpeg, QString fileName)
     p.request.setRawHeader("User-Agent", kUserAgent);
     p.body = UploadForm::body(boundary, jpeg, fileName);
 
-    QCoro::Task<Result<QJsonValue>> exchange = exec(std::move(p));
-    const Result<QJsonValue> r = co_await exchange;
+    QCoro::Task<Result<Reply>> exchange = exec(std::move(p));
+    const Result<Reply> r = co_await exchange;
     if (!r.ok())
         co_return R::failure(r.message());
-    if (!r.value.isObject())
+    if (!r.value.value.isObject())
         co_return R::failure(kUploadFailed);
-    const QJsonObject answer = r.value.toObject();
+    const QJsonObject answer = r.value.value.toObject();
     QString stored = dStr(answer, QStringLiteral("url"));
     if (stored.isEmpty())
         stored = dStr(answer, QStringLiteral("path"));

@@ -60,6 +60,19 @@ public:
     static QByteArray userAgent();
 
     QCoro::Task<JsonResult> getObject(QString path);
+    // A load whose answer is read only when its body differs from the one
+    // `knownDigest` (an earlier answer's `digest`) stands for. Long lists
+    // asked for on a timer mostly come back as they were: those answers are
+    // not parsed at all. An empty `knownDigest` matches no answer.
+    struct Fresh
+    {
+        QJsonObject value;   // empty when `unchanged`
+        QByteArray digest;   // stands for the body's bytes
+        bool unchanged = false;
+    };
+    QCoro::Task<Result<Fresh>> getObjectIfChanged(QString path, QByteArray knownDigest);
+    // The digest getObjectIfChanged gives a body.
+    static QByteArray digestOf(const QByteArray &body);
     QCoro::Task<JsonResult> post(QString path, std::optional<QJsonObject> body = std::nullopt);
     QCoro::Task<JsonResult> put(QString path, QJsonObject body);
     // "delete" is a C++ keyword.
@@ -110,7 +123,13 @@ private:
     struct Prepared;
     std::optional<Prepared> request(const QString &path, const QByteArray &method,
                                     const std::optional<QJsonObject> &body) const;
-    QCoro::Task<Result<QJsonValue>> exec(Prepared prepared);
+    struct Reply
+    {
+        QJsonValue value;
+        QByteArray digest;   // set only when the request asked to compare
+        bool unchanged = false;
+    };
+    QCoro::Task<Result<Reply>> exec(Prepared prepared);
     QCoro::Task<JsonResult> verb(QString path, QByteArray method, std::optional<QJsonObject> body);
     QCoro::Task<> waitRestored();
     QCoro::Task<> runRestore();

@@ -123,7 +123,12 @@ void AppState::setToday(std::optional<TodayTheme> today) { assign(this, m_today,
 void AppState::setPosts(QList<Post> posts) { assign(this, m_posts, std::move(posts), &AppState::postsChanged); }
 void AppState::setDiscover(QList<DiscoverCard> cards) { assign(this, m_discover, std::move(cards), &AppState::discoverChanged); }
 void AppState::setLikesLeft(qint64 n) { assign(this, m_likesLeft, n, &AppState::likesLeftChanged); }
-void AppState::setThreads(QList<ChatThread> threads) { assign(this, m_threads, std::move(threads), &AppState::threadsChanged); }
+void AppState::setThreads(QList<ChatThread> threads)
+{
+    // A list not read from an answer: the next answer is read whatever it is.
+    m_threadsDigest.clear();
+    assign(this, m_threads, std::move(threads), &AppState::threadsChanged);
+}
 void AppState::setUnread(qint64 n) { assign(this, m_unread, n, &AppState::unreadChanged); }
 void AppState::setNoticeUnread(qint64 n) { assign(this, m_noticeUnread, n, &AppState::noticeUnreadChanged); }
 void AppState::setNotices(QList<Notice> notices) { assign(this, m_notices, std::move(notices), &AppState::noticesChanged); }

@@ -435,6 +435,9 @@ private:
     quint64 m_threadsSeq = 0;
     quint64 m_threadsApplied = 0;
     quint64 m_unreadApplied = 0;
+    // Stands for the answer the shown list was read from; empty when the list
+    // was last changed here (a delete, a new match) or never read.
+    QByteArray m_threadsDigest;
     std::array<quint64, size_t(Load::Count)> m_loadSeq{};
     // Privacy requests by number: the newest one started for each key, so an
     // answer never undoes a switch flipped after its request went out.

@@ -2,6 +2,7 @@
 #include "AppState.h"
 
 #include "Clock.h"
+#include "FreedMemory.h"
 #include "JsonRead.h"
 
 #include <QPointer>
@@ -25,18 +26,33 @@ QCoro::Task<> AppState::refreshThreads()
     // is dropped, and rounds that take longer than the timer's period still
     // land instead of each being outrun by the next one started.
     const quint64 seq = ++m_threadsSeq;
-    const JsonResult chats = co_await m_api->getObject(u"/api/chats"_s);
+    // Most rounds bring back the list as it was: its bytes are then not read
+    // into rows again (megabytes of JSON for a long list, every 5 s).
+    const QByteArray known = m_threadsDigest;
+    Result<API::Fresh> chats = co_await m_api->getObjectIfChanged(u"/api/chats"_s, known);
     // Silent: the list refreshes on a timer, a failure just waits for the next round.
     if (!self || !chats.ok())
         co_return;
     // A list older than the one shown: a newer round asks for the counts too.
     if (seq <= m_threadsApplied)
         co_return;
+    if (chats.value.unchanged && known != m_threadsDigest) {
+        // The same as the list shown when this round left, but another list
+        // has been shown since: this answer's rows are needed after all.
+        co_await refreshThreads();
+        co_return;
+    }
     m_threadsApplied = seq;
-    setThreads(dList(chats.value, u"threads"_s, toThread));
-    setRemainingNew(dInt(chats.value, u"remaining_new"_s,
-                         dInt(chats.value, u"chats_left"_s)));
-    setNewLimit(dInt(chats.value, u"new_limit"_s));
+    if (!chats.value.unchanged) {
+        QJsonObject list = std::exchange(chats.value.value, {});
+        setThreads(dList(list, u"threads"_s, toThread));
+        m_threadsDigest = chats.value.digest;
+        setRemainingNew(dInt(list, u"remaining_new"_s, dInt(list, u"chats_left"_s)));
+        setNewLimit(dInt(list, u"new_limit"_s));
+        list = QJsonObject();
+        if (m_threads.size() >= FreedMemory::kWorthFromRows)
+            FreedMemory::release();
+    }
 
     const JsonResult counts = co_await m_api->getObject(u"/api/unread"_s);
     if (!self || !counts.ok() || seq <= m_unreadApplied)

@@ -3,7 +3,7 @@
 // to the upload JPEG (longest side 1600, quality 0.85) with the app's own
 // code path, file read and decode included, on the worker pool the app picks
 // on, and prints the time per picture: the first one of the process apart.
-// --warm runs the app's start-up warm-up (ImageUtil::warmUp) first and waits
+// --warm runs the warm-up a picker does when it opens (ImageUtil::warmUp) first and waits
 // for it, as a pick made a moment after start finds it.
 // --vips runs `vipsthumbnail` (Debian's libvips-tools) on the same file right
 // after each round and prints the paired ratio of the two wall times.

@@ -54,6 +54,14 @@ void ThreadList::setThreads(const QList<ChatThread> &threads)
         return;
 
     // Rows the stretch gains or loses go at its start, the rest change in place.
+    if (oldCount == 0) {
+        // The first list: shared with the store's, not copied row by row.
+        beginInsertRows({}, 0, int(newCount - 1));
+        m_rows = threads;
+        endInsertRows();
+        Q_EMIT countChanged();
+        return;
+    }
     if (newMid > oldMid) {
         const qsizetype extra = newMid - oldMid;
         beginInsertRows({}, int(head), int(head + extra - 1));

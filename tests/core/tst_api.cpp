@@ -68,6 +68,7 @@ private slots:
     void transportFailuresSaveNothing_data();
     void transportFailuresSaveNothing();
     void takesLongAnswersUpToTheCap();
+    void readsALoadOnlyWhenItsBodyChanged();
     void qtKeepsTheBodyOfARedirectOnlyWhenNotFollowing_data();
     void qtKeepsTheBodyOfARedirectOnlyWhenNotFollowing();
     void buildsRequests_data();
@@ -261,6 +262,43 @@ void TestApi::takesLongAnswersUpToTheCap()
     const JsonResult streamed = QCoro::waitFor(api->getObject(QStringLiteral("/api/chats")));
     QVERIFY2(streamed.ok(), qPrintable(streamed.message()));
     QCOMPARE(API::Limits().maxAnswerBytes, 32LL * 1024 * 1024);
+}
+
+// Lists asked for on a timer: an answer whose body is the one the caller
+// already read is not parsed again; any other body, or a failure, is read as usual.
+void TestApi::readsALoadOnlyWhenItsBodyChanged()
+{
+    auto api = makeApi(m_shared);
+    const QString path = QStringLiteral("/api/chats");
+    const QByteArray first = R"({"threads":[{"id":1}]})";
+    m_canned.answer(200, first);
+    const auto read = QCoro::waitFor(api->getObjectIfChanged(path, QByteArray()));
+    QVERIFY2(read.ok(), qPrintable(read.message()));
+    QVERIFY(!read.value.unchanged);
+    QCOMPARE(read.value.value, QJsonDocument::fromJson(first).object());
+    QVERIFY(!read.value.digest.isEmpty());
+
+    const auto same = QCoro::waitFor(api->getObjectIfChanged(path, read.value.digest));
+    QVERIFY(same.ok());
+    QVERIFY(same.value.unchanged);
+    QVERIFY(same.value.value.isEmpty());
+    QCOMPARE(same.value.digest, read.value.digest);
+
+    // One byte more, or the same bytes in another order, is another answer.
+    for (const QByteArray &other : {QByteArray(R"({"threads":[{"id":1}]} )"), QByteArray(R"({"threads":[{"id":2}]})")}) {
+        m_canned.answer(200, other);
+        const auto changed = QCoro::waitFor(api->getObjectIfChanged(path, read.value.digest));
+        QVERIFY(changed.ok());
+        QVERIFY(!changed.value.unchanged);
+        QCOMPARE(changed.value.value, QJsonDocument::fromJson(other).object());
+        QVERIFY(changed.value.digest != read.value.digest);
+    }
+
+    // A failure that happens to carry the same bytes is still a failure.
+    m_canned.answer(500, first);
+    const auto failed = QCoro::waitFor(api->getObjectIfChanged(path, read.value.digest));
+    QVERIFY(!failed.ok());
+    QCOMPARE(failed.message(), QStringLiteral("请求失败(500)"));
 }
 
 // Why the client follows redirects itself: when Qt 6.4 follows them, it keeps

@@ -4,6 +4,7 @@
 #include "StoreTestCase.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -172,6 +173,52 @@ private Q_SLOTS:
         QCOMPARE(s.unread(), 4);
         QCOMPARE(s.noticeUnread(), 2);
         QVERIFY(!s.toast());
+    }
+
+    // A round whose list is the one shown changes nothing and says nothing;
+    // any other list is shown, even one shown before, and the counts are
+    // asked for every round.
+    void refreshThreadsReadsOnlyAChangedList()
+    {
+        AppState &s = *m_rig->store;
+        const QByteArray listA = j(R"({"threads":[{"id":1},{"id":2}],"remaining_new":3})");
+        const QByteArray listB = j(R"({"threads":[{"id":2}],"remaining_new":1})");
+        m_server->answer(chatsTarget, 200, listA);
+        m_server->answer(unreadTarget, 200, j(R"({"total":4})"));
+        run(s.refreshThreads());
+        QCOMPARE(s.threads().size(), 2);
+
+        QSignalSpy threads(&s, &AppState::threadsChanged);
+        QSignalSpy remaining(&s, &AppState::remainingNewChanged);
+        QSignalSpy unread(&s, &AppState::unreadChanged);
+        m_server->answer(unreadTarget, 200, j(R"({"total":5})"));
+        run(s.refreshThreads());
+        QCOMPARE(threads.count(), 0);
+        QCOMPARE(remaining.count(), 0);
+        QCOMPARE(s.unread(), 5);
+        QCOMPARE(unread.count(), 1);
+
+        m_server->answer(chatsTarget, 200, listB);
+        run(s.refreshThreads());
+        QCOMPARE(threads.count(), 1);
+        QCOMPARE(s.threads().size(), 1);
+        QCOMPARE(s.remainingNew(), 1);
+
+        // Back to the first list: it is not the one shown, so it is read.
+        m_server->answer(chatsTarget, 200, listA);
+        run(s.refreshThreads());
+        QCOMPARE(threads.count(), 2);
+        QCOMPARE(s.threads().size(), 2);
+        QCOMPARE(s.remainingNew(), 3);
+
+        // A row removed here (a delete) comes back when the service still lists it.
+        m_server->answer(QStringLiteral("DELETE /api/chats/2"), 200, j("{}"));
+        m_server->hold(chatsTarget);
+        QCoro::Task<bool> deleting = s.deleteChat(2);
+        QTRY_COMPARE(s.threads().size(), 1);
+        m_server->release();
+        QVERIFY(QCoro::waitFor(deleting));
+        QCOMPARE(s.threads().size(), 2);
     }
 
     // refreshAfterCheckin: the check-in, then the week and the user, whatever

@@ -177,7 +177,7 @@ private slots:
         }
     }
 
-    // The start-up warm-up runs once and leaves nothing behind; a pick right
+    // The warm-up of an opening picker runs once and leaves nothing behind; a pick right
     // after it still works.
     void warmUpThenPick()
     {

@@ -27,6 +27,7 @@ Item {
             return
         }
         root.answered = false
+        ImageUtil.warmUp()
         if (root.ownPicker)
             sheet.open()
         else
