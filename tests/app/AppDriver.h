@@ -124,7 +124,8 @@ inline void shoot(QQuickWindow *window, const QDir &dir, const QString &name)
     // A screen is kept once its first load has shown what it loaded: a page
     // caught behind its spinner shows nothing of what it is meant to draw.
     // One that never finishes is kept as it is, for a person to see.
-    QTest::qWaitFor([&] { return !firstLoadShown(sceneRoot(window)); }, 10000);
+    if (!QTest::qWaitFor([&] { return !firstLoadShown(sceneRoot(window)); }, 10000))
+        qInfo().noquote() << "kept while still loading:" << name;
     // Let the screen settle into a drawn frame first.
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
