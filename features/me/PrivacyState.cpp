@@ -11,7 +11,7 @@
 using namespace Qt::StringLiterals;
 
 PrivacyState::PrivacyState(QObject *parent)
-    : QObject(parent)
+    : PageState(parent, false)
     , m_store(AppState::current())
 {
 }
@@ -78,7 +78,7 @@ void PrivacyState::appear()
 
 QCoro::Task<> PrivacyState::load()
 {
-    QPointer<PrivacyState> self(this);
+    const Alive self = alive();
     QPointer<AppState> store = m_store;
     if (store)
         co_await store->loadPrivacy();
