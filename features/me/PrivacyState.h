@@ -56,8 +56,7 @@ private:
     };
 
     void switched();
-    static QCoro::Task<> sendUntilSettled(std::shared_ptr<Shared> shared, QPointer<AppState> store,
-                                          QPointer<PrivacyState> page);
+    QCoro::Task<> sendUntilSettled();
 
     QPointer<AppState> m_store;
     std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
