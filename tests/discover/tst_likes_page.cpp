@@ -97,12 +97,14 @@ private Q_SLOTS:
         m_service->clearRequestLog();
         view.click(view.visibleItems(QStringLiteral("likesAnswer")).at(row));
         QCOMPARE(st->busyUid(), kLiker);
+        QVERIFY(st->busy());
         const auto buttons = view.visibleItems(QStringLiteral("likesAnswer"));
         for (int i = 0; i < buttons.size(); ++i)
             QCOMPARE(buttons.at(i)->isEnabled(), i != row);
         // A second press meets a disabled button.
         view.click(buttons.at(row));
         QTRY_COMPARE(st->busyUid(), 0);
+        QVERIFY(!st->busy());
         QCOMPARE(apiTargets(),
                  QStringList({QStringLiteral("POST /api/discover/7/like"), QStringLiteral("GET /api/likes")}));
         QVERIFY(!ids(st->rows()).contains(kLiker));

@@ -205,7 +205,9 @@ private slots:
         QSignalSpy busy(&st, &LoginState::busyChanged);
         st.signIn();
         QVERIFY(st.signInLoading());
+        QVERIFY(st.busy());
         QTRY_VERIFY(!st.signInLoading());
+        QVERIFY(!st.busy());
         QCOMPARE(f.store->boot(), AppState::Boot::Unknown);
         QCOMPARE(f.store->toastText(), QStringLiteral("验证码错误"));
         QCOMPARE(st.phone(), QStringLiteral(VORN_DEMO_PHONE));
