@@ -8,7 +8,7 @@
 using namespace Qt::StringLiterals;
 
 MemberCenterState::MemberCenterState(QObject *parent)
-    : QObject(parent)
+    : PageState(parent, false)
 {
     connect(&MemberReportService::shared(), &MemberReportService::memberChanged, this, &MemberCenterState::changed);
 }

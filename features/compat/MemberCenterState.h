@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PageState.h>
+
 #include "MemberInfo.h"
 
 #include <QObject>
@@ -9,7 +11,7 @@
 // The texts of the member centre, read from the one membership state
 // (MemberReportService), and its two actions. The page keeps no copy of the
 // membership: it redraws whenever the shared state changes.
-class MemberCenterState : public QObject
+class MemberCenterState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT

@@ -3,17 +3,12 @@
 #include <API.h>
 #include <AppState.h>
 
-#include <QPointer>
 #include <QVariantMap>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-API &client() { return AppState::currentApi(); }
-} // namespace
-
 ReportPageState::ReportPageState(QObject *parent)
-    : QObject(parent)
+    : PageState(parent)
 {
 }
 
@@ -31,22 +26,6 @@ void ReportPageState::setFallbackName(const QString &name)
         return;
     m_fallbackName = name;
     emit reportChanged();
-}
-
-void ReportPageState::setShowMemberCenter(bool on)
-{
-    if (on == m_showMemberCenter)
-        return;
-    m_showMemberCenter = on;
-    emit showMemberCenterChanged();
-}
-
-void ReportPageState::setRefreshing(bool on)
-{
-    if (on == m_refreshing)
-        return;
-    m_refreshing = on;
-    emit refreshingChanged();
 }
 
 QString ReportPageState::rebuildTitle() const
@@ -113,19 +92,19 @@ QString ReportPageState::path(qint64 uid, bool refresh)
 
 QCoro::Task<> ReportPageState::load(bool refresh)
 {
-    QPointer<ReportPageState> self(this);
-    const JsonResult r = co_await client().getObject(path(m_uid, refresh));
-    if (!self)
+    const std::optional<JsonResult> answer = co_await whileAlive(api().getObject(path(m_uid, refresh)));
+    if (!answer)
         co_return;
+    const JsonResult &r = *answer;
     // Every field of one answer lands together, so the page never draws half
     // of an old report beside half of a new one.
     if (r.ok()) {
         m_report = readReport(r.value);
-        m_err.clear();
+        setErr(QString());
     } else {
-        m_err = u"报告暂时打不开："_s + r.message();
+        setErr(u"报告暂时打不开："_s + r.message());
     }
-    m_loading = false;
+    setLoading(false);
     emit reportChanged();
 }
 
@@ -133,9 +112,9 @@ QCoro::Task<> ReportPageState::rebuild()
 {
     if (m_refreshing)
         co_return;
-    setRefreshing(true);
-    QPointer<ReportPageState> self(this);
+    change(m_refreshing, true, &ReportPageState::refreshingChanged);
+    const Alive self = alive();
     co_await load(true);
     if (self)
-        setRefreshing(false);
+        change(m_refreshing, false, &ReportPageState::refreshingChanged);
 }

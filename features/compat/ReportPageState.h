@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PageState.h>
+
 #include "ReportData.h"
 
 #include <QCoroTask>
@@ -13,16 +15,15 @@
 // it, the page's flags, and every text the page draws. Created by the page,
 // so it lives exactly as long as the page; an answer that arrives after the
 // page has gone is dropped.
-class ReportPageState : public QObject
+class ReportPageState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qint64 uid READ uid WRITE setUid NOTIFY uidChanged)
     // Shown when the report names nobody.
     Q_PROPERTY(QString fallbackName READ fallbackName WRITE setFallbackName NOTIFY reportChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY reportChanged)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
-    Q_PROPERTY(bool showMemberCenter READ showMemberCenter WRITE setShowMemberCenter NOTIFY showMemberCenterChanged)
+    Q_PROPERTY(bool showMemberCenter MEMBER m_showMemberCenter NOTIFY showMemberCenterChanged)
     Q_PROPERTY(bool locked READ locked NOTIFY reportChanged)
     Q_PROPERTY(bool isMember READ isMember NOTIFY reportChanged)
     Q_PROPERTY(qint64 unlockedCount READ unlockedCount NOTIFY reportChanged)
@@ -31,7 +32,6 @@ class ReportPageState : public QObject
     Q_PROPERTY(QString targetName READ targetName NOTIFY reportChanged)
     Q_PROPERTY(QString paywallTitle READ paywallTitle NOTIFY reportChanged)
     Q_PROPERTY(QString paywallDesc READ paywallDesc NOTIFY reportChanged)
-    Q_PROPERTY(QString err READ err NOTIFY reportChanged)
     // What the page shows, derived from the fields above.
     Q_PROPERTY(bool showReport READ showReport NOTIFY reportChanged)
     Q_PROPERTY(bool showRebuild READ showRebuild NOTIFY reportChanged)
@@ -50,10 +50,8 @@ public:
     void setUid(qint64 uid);
     QString fallbackName() const { return m_fallbackName; }
     void setFallbackName(const QString &name);
-    bool loading() const { return m_loading; }
     bool refreshing() const { return m_refreshing; }
     bool showMemberCenter() const { return m_showMemberCenter; }
-    void setShowMemberCenter(bool on);
 
     const ReportData &report() const { return m_report; }
     bool locked() const { return m_report.locked; }
@@ -65,9 +63,8 @@ public:
     QString targetName() const { return m_report.targetName; }
     QString paywallTitle() const { return m_report.paywallTitle; }
     QString paywallDesc() const { return m_report.paywallDesc; }
-    QString err() const { return m_err; }
 
-    bool showReport() const { return !m_loading && m_err.isEmpty(); }
+    bool showReport() const { return !loading() && err().isEmpty(); }
     bool showRebuild() const { return showReport() && m_report.isMember; }
     QString rebuildTitle() const;
     QString headTitle() const;
@@ -89,7 +86,7 @@ public:
     // "重建报告": one rebuild at a time; a tap while one runs sends nothing.
     QCoro::Task<> rebuild();
     Q_INVOKABLE void rebuildReport() { rebuild(); }
-    Q_INVOKABLE void openMemberCenter() { setShowMemberCenter(true); }
+    Q_INVOKABLE void openMemberCenter() { change(m_showMemberCenter, true, &ReportPageState::showMemberCenterChanged); }
 
 Q_SIGNALS:
     void uidChanged();
@@ -98,13 +95,9 @@ Q_SIGNALS:
     void showMemberCenterChanged();
 
 private:
-    void setRefreshing(bool on);
-
     qint64 m_uid = 0;
     QString m_fallbackName;
-    bool m_loading = true;
     bool m_refreshing = false;
     bool m_showMemberCenter = false;
     ReportData m_report;
-    QString m_err;
 };

@@ -10,40 +10,13 @@
 using namespace Qt::StringLiterals;
 
 DiscoverFilterState::DiscoverFilterState(QObject *parent)
-    : QObject(parent)
+    : PageState(parent, false)
 {
-}
-
-void DiscoverFilterState::setSeek(const QString &seek)
-{
-    if (seek != m_seek) {
-        m_seek = seek;
-        emit changed();
-    }
-}
-
-void DiscoverFilterState::setCityPriority(bool on)
-{
-    if (on != m_cityPriority) {
-        m_cityPriority = on;
-        emit changed();
-    }
-}
-
-void DiscoverFilterState::setUseBazi(bool on)
-{
-    if (on != m_useBazi) {
-        m_useBazi = on;
-        emit changed();
-    }
 }
 
 void DiscoverFilterState::setSaving(bool saving)
 {
-    if (saving != m_saving) {
-        m_saving = saving;
-        emit savingChanged();
-    }
+    change(m_saving, saving, &DiscoverFilterState::savingChanged);
 }
 
 QString DiscoverFilterState::rangeText() const
@@ -110,7 +83,7 @@ QCoro::Task<> DiscoverFilterState::applyNow()
     QPointer<AppState> app = AppState::current();
     if (!app)
         co_return;
-    QPointer<DiscoverFilterState> self(this);
+    const Alive self = alive();
     setSaving(true);
     // The gender filter works on this device only and applies before any request.
     app->setSeekFilter(m_seek);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PageState.h>
+
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -10,15 +12,15 @@
 // the sheet until apply(): then the "想认识" choice goes into the store (and
 // the device's preferences) at once, the other four values are saved to the
 // account, and the deck and the matches are reloaded.
-class DiscoverFilterState : public QObject
+class DiscoverFilterState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString seek READ seek WRITE setSeek NOTIFY changed)
+    Q_PROPERTY(QString seek MEMBER m_seek NOTIFY changed)
     Q_PROPERTY(double ageMin READ ageMin NOTIFY changed)
     Q_PROPERTY(double ageMax READ ageMax NOTIFY changed)
-    Q_PROPERTY(bool cityPriority READ cityPriority WRITE setCityPriority NOTIFY changed)
-    Q_PROPERTY(bool useBazi READ useBazi WRITE setUseBazi NOTIFY changed)
+    Q_PROPERTY(bool cityPriority MEMBER m_cityPriority NOTIFY changed)
+    Q_PROPERTY(bool useBazi MEMBER m_useBazi NOTIFY changed)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
     Q_PROPERTY(QString rangeText READ rangeText NOTIFY changed)
     Q_PROPERTY(QStringList seekOptions READ seekOptions CONSTANT)
@@ -26,13 +28,10 @@ public:
     explicit DiscoverFilterState(QObject *parent = nullptr);
 
     QString seek() const { return m_seek; }
-    void setSeek(const QString &seek);
     double ageMin() const { return m_ageMin; }
     double ageMax() const { return m_ageMax; }
     bool cityPriority() const { return m_cityPriority; }
-    void setCityPriority(bool on);
     bool useBazi() const { return m_useBazi; }
-    void setUseBazi(bool on);
     bool saving() const { return m_saving; }
     // "18 - 99 岁": both ends as whole numbers.
     QString rangeText() const;

@@ -18,9 +18,11 @@ const QString kAll = u"全部"_s;
 }
 
 DiscoverState::DiscoverState(QObject *parent)
-    : QObject(parent)
+    : PageState(parent, false)
     , m_app(AppState::current())
 {
+    // The spinner and the empty state follow the first load.
+    connect(this, &PageState::loadingChanged, this, &DiscoverState::contentChanged);
     if (!m_app)
         return;
     for (auto changed : {&AppState::hasCompatProfileChanged, &AppState::likesLeftChanged, &AppState::likesChanged,
@@ -28,39 +30,6 @@ DiscoverState::DiscoverState(QObject *parent)
         connect(m_app, changed, this, &DiscoverState::textsChanged);
     for (auto changed : {&AppState::discoverChanged, &AppState::seekFilterChanged})
         connect(m_app, changed, this, &DiscoverState::contentChanged);
-}
-
-void DiscoverState::setFilterOpen(bool open)
-{
-    if (open != m_filterOpen) {
-        m_filterOpen = open;
-        emit filterOpenChanged();
-    }
-}
-
-void DiscoverState::setLikesOpen(bool open)
-{
-    if (open != m_likesOpen) {
-        m_likesOpen = open;
-        emit likesOpenChanged();
-    }
-}
-
-void DiscoverState::setCompatOpen(bool open)
-{
-    if (open != m_compatOpen) {
-        m_compatOpen = open;
-        emit compatOpenChanged();
-    }
-}
-
-void DiscoverState::setLoading(bool loading)
-{
-    if (loading != m_loading) {
-        m_loading = loading;
-        emit loadingChanged();
-        emit contentChanged();
-    }
 }
 
 QString DiscoverState::subtitleFor(bool hasCompatProfile, qint64 likesLeft)
@@ -141,7 +110,7 @@ bool DiscoverState::emptyHint() const
 
 bool DiscoverState::showLoading() const
 {
-    return m_loading && (!m_app || m_app->discover().isEmpty());
+    return loading() && (!m_app || m_app->discover().isEmpty());
 }
 
 bool DiscoverState::showEmpty() const
@@ -158,7 +127,7 @@ void DiscoverState::appear()
 
 QCoro::Task<> DiscoverState::appearNow()
 {
-    QPointer<DiscoverState> self(this);
+    const Alive self = alive();
     QPointer<AppState> app = m_app;
     if (!app)
         co_return;
@@ -179,7 +148,7 @@ QCoro::Task<> DiscoverState::appearNow()
 
 void DiscoverState::openLikes()
 {
-    setLikesOpen(true);
+    change(m_likesOpen, true, &DiscoverState::likesOpenChanged);
     if (m_app)
         m_app->loadLikes();
 }

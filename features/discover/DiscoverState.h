@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PageState.h>
+
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -12,17 +14,16 @@ class AppState;
 // first load is running, plus the page's texts read from the store. Every
 // request goes through the store; the page keeps no busy flag, so a repeated
 // tap sends another request.
-class DiscoverState : public QObject
+class DiscoverState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool filterOpen READ filterOpen WRITE setFilterOpen NOTIFY filterOpenChanged)
-    Q_PROPERTY(bool likesOpen READ likesOpen WRITE setLikesOpen NOTIFY likesOpenChanged)
-    Q_PROPERTY(bool compatOpen READ compatOpen WRITE setCompatOpen NOTIFY compatOpenChanged)
+    Q_PROPERTY(bool filterOpen MEMBER m_filterOpen NOTIFY filterOpenChanged)
+    Q_PROPERTY(bool likesOpen MEMBER m_likesOpen NOTIFY likesOpenChanged)
+    Q_PROPERTY(bool compatOpen MEMBER m_compatOpen NOTIFY compatOpenChanged)
     Q_PROPERTY(bool hasTarget READ hasTarget NOTIFY profileTargetChanged)
     Q_PROPERTY(qint64 targetId READ targetId NOTIFY profileTargetChanged)
     Q_PROPERTY(QString targetName READ targetName NOTIFY profileTargetChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY textsChanged)
     Q_PROPERTY(QString likesTitle READ likesTitle NOTIFY textsChanged)
     Q_PROPERTY(QString seekTag READ seekTag NOTIFY textsChanged)
@@ -37,15 +38,11 @@ public:
     explicit DiscoverState(QObject *parent = nullptr);
 
     bool filterOpen() const { return m_filterOpen; }
-    void setFilterOpen(bool open);
     bool likesOpen() const { return m_likesOpen; }
-    void setLikesOpen(bool open);
     bool compatOpen() const { return m_compatOpen; }
-    void setCompatOpen(bool open);
     bool hasTarget() const { return m_hasTarget; }
     qint64 targetId() const { return m_targetId; }
     QString targetName() const { return m_targetName; }
-    bool loading() const { return m_loading; }
 
     QString subtitle() const;
     // "谁喜欢我 " and the number of people in the store's liked-me list.
@@ -77,12 +74,12 @@ public:
     QCoro::Task<> appearNow();
 
     // The action row and the empty state.
-    Q_INVOKABLE void openFilter() { setFilterOpen(true); }
-    Q_INVOKABLE void openCompat() { setCompatOpen(true); }
+    Q_INVOKABLE void openFilter() { change(m_filterOpen, true, &DiscoverState::filterOpenChanged); }
+    Q_INVOKABLE void openCompat() { change(m_compatOpen, true, &DiscoverState::compatOpenChanged); }
     // Opens the likes page and reloads the likes lists.
     Q_INVOKABLE void openLikes();
     // "谁喜欢我" of the empty state: the likes page loads its lists itself.
-    Q_INVOKABLE void openLikesOnly() { setLikesOpen(true); }
+    Q_INVOKABLE void openLikesOnly() { change(m_likesOpen, true, &DiscoverState::likesOpenChanged); }
     // "换一批": a new deck, then the matches.
     Q_INVOKABLE void shuffle();
     static QCoro::Task<> shuffleNow(QPointer<AppState> app);
@@ -100,13 +97,10 @@ signals:
     void likesOpenChanged();
     void compatOpenChanged();
     void profileTargetChanged();
-    void loadingChanged();
     void textsChanged();
     void contentChanged();
 
 private:
-    void setLoading(bool loading);
-
     QPointer<AppState> m_app;
     bool m_filterOpen = false;
     bool m_likesOpen = false;
@@ -114,5 +108,4 @@ private:
     bool m_hasTarget = false;
     qint64 m_targetId = 0;
     QString m_targetName;
-    bool m_loading = false;
 };

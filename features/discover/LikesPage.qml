@@ -172,7 +172,7 @@ SubPage {
                         fill: C.alpha(C.brand, enabled ? 1 : 0.4)
                         textSize: 11.5
                         verticalPadding: 5
-                        enabled: st.busy !== card.modelData.uid
+                        enabled: st.busyUid !== card.modelData.uid
                         onClicked: st.answer(card.modelData.uid)
                     }
                     CapsuleButton {

@@ -7,7 +7,7 @@
 using namespace Qt::StringLiterals;
 
 LikesPageState::LikesPageState(QObject *parent)
-    : QObject(parent)
+    : PageState(parent, false)
     , m_app(AppState::current())
 {
     if (!m_app)
@@ -27,12 +27,10 @@ void LikesPageState::setSeg(int seg)
     emit rowsChanged();
 }
 
-void LikesPageState::setBusy(qint64 uid)
+void LikesPageState::setBusyUid(qint64 uid)
 {
-    if (uid != m_busy) {
-        m_busy = uid;
-        emit busyChanged();
-    }
+    change(m_busyUid, uid, &LikesPageState::busyUidChanged);
+    setBusy(uid != 0);
 }
 
 QStringList LikesPageState::segLabels() const
@@ -76,16 +74,16 @@ void LikesPageState::answer(qint64 uid)
 QCoro::Task<> LikesPageState::answerNow(qint64 uid)
 {
     QPointer<AppState> app = m_app;
-    if (!app || m_busy == uid)
+    if (!app || m_busyUid == uid)
         co_return;
-    setBusy(uid);
-    QPointer<LikesPageState> self(this);
+    setBusyUid(uid);
+    const Alive self = alive();
     // The store's work runs to its end even when the page has gone.
     co_await app->likeBack(uid);
     if (app)
         co_await app->loadLikes();
     if (self)
-        setBusy(0);
+        setBusyUid(0);
 }
 
 void LikesPageState::skip(qint64 uid)

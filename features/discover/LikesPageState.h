@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PageState.h>
+
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -13,13 +15,13 @@ class AppState;
 // The likes page "谁喜欢我": three segments over the store's likes lists (喜欢我,
 // 互相喜欢, 我喜欢), answering a like, skipping one, and going to the chat with
 // a mutual like. The page owns no list: every row comes from the store.
-class LikesPageState : public QObject
+class LikesPageState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int seg READ seg WRITE setSeg NOTIFY segChanged)
-    // The person whose "回应" is at work; 0 for none.
-    Q_PROPERTY(qint64 busy READ busy NOTIFY busyChanged)
+    // The person whose "回应" is at work; 0 for none. `busy` is set meanwhile.
+    Q_PROPERTY(qint64 busyUid READ busyUid NOTIFY busyUidChanged)
     // "喜欢我 3", "互相喜欢 0", "我喜欢 1": follow the store's lists.
     Q_PROPERTY(QStringList segLabels READ segLabels NOTIFY listsChanged)
     // The selected segment's rows, see LikerRow::row().
@@ -32,7 +34,7 @@ public:
 
     int seg() const { return m_seg; }
     void setSeg(int seg);
-    qint64 busy() const { return m_busy; }
+    qint64 busyUid() const { return m_busyUid; }
     QStringList segLabels() const;
     QVariantList rows() const;
     QString emptyText() const;
@@ -52,14 +54,14 @@ public:
 
 signals:
     void segChanged();
-    void busyChanged();
+    void busyUidChanged();
     void listsChanged();
     void rowsChanged();
 
 private:
-    void setBusy(qint64 uid);
+    void setBusyUid(qint64 uid);
 
     QPointer<AppState> m_app;
     int m_seg = 0;
-    qint64 m_busy = 0;
+    qint64 m_busyUid = 0;
 };

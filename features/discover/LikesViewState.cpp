@@ -7,7 +7,7 @@
 using namespace Qt::StringLiterals;
 
 LikesViewState::LikesViewState(QObject *parent)
-    : QObject(parent)
+    : PageState(parent, false)
     , m_app(AppState::current())
 {
     if (m_app)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PageState.h>
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -10,7 +12,7 @@ class AppState;
 
 // The compact "谁喜欢我" list: only the people who liked the user, answered or
 // ignored without a reload afterwards.
-class LikesViewState : public QObject
+class LikesViewState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT

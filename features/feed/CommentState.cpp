@@ -4,12 +4,10 @@
 
 #include <AppState.h>
 
-#include <QPointer>
-
 using namespace Qt::StringLiterals;
 
 CommentState::CommentState(QObject *parent)
-    : QObject(parent)
+    : PageState(parent, false)
 {
 }
 
@@ -31,10 +29,7 @@ void CommentState::setText(const QString &text)
 
 void CommentState::setSending(bool sending)
 {
-    if (sending == m_sending)
-        return;
-    m_sending = sending;
-    emit sendingChanged();
+    change(m_sending, sending, &CommentState::sendingChanged);
 }
 
 bool CommentState::canSend() const
@@ -66,7 +61,7 @@ QCoro::Task<bool> CommentState::sendNow()
     setSending(true);
     // The sheet may close while the comment is on its way; the store still
     // posts it and reloads the feed, and nothing here is touched afterwards.
-    QPointer<CommentState> self(this);
+    const Alive self = alive();
     const bool ok = co_await app->comment(m_post, text);
     if (!self)
         co_return ok;

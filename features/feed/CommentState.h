@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PageState.h>
+
 #include <Post.h>
 
 #include <QCoroTask>
@@ -10,7 +12,7 @@
 
 // The comment sheet: the post it was opened for, the comment being typed and
 // the send. The sheet shows the post as handed over and never reloads it.
-class CommentState : public QObject
+class CommentState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT

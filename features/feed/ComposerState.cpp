@@ -13,7 +13,7 @@
 using namespace Qt::StringLiterals;
 
 ComposerState::ComposerState(QObject *parent)
-    : QObject(parent)
+    : PageState(parent, false)
 {
     connect(this, &ComposerState::textChanged, this, &ComposerState::publishRuleChanged);
     connect(this, &ComposerState::picturesChanged, this, &ComposerState::publishRuleChanged);
@@ -34,14 +34,6 @@ void ComposerState::setText(const QString &text)
     emit textChanged();
 }
 
-void ComposerState::setMutualOnly(bool on)
-{
-    if (on == m_mutualOnly)
-        return;
-    m_mutualOnly = on;
-    emit mutualOnlyChanged();
-}
-
 void ComposerState::setScene(const QString &scene)
 {
     if (scene == m_scene)
@@ -52,18 +44,12 @@ void ComposerState::setScene(const QString &scene)
 
 void ComposerState::setUploading(bool on)
 {
-    if (on == m_uploading)
-        return;
-    m_uploading = on;
-    emit uploadingChanged();
+    change(m_uploading, on, &ComposerState::uploadingChanged);
 }
 
 void ComposerState::setSubmitting(bool on)
 {
-    if (on == m_submitting)
-        return;
-    m_submitting = on;
-    emit submittingChanged();
+    change(m_submitting, on, &ComposerState::submittingChanged);
 }
 
 QString ComposerState::textCounter() const
@@ -148,7 +134,7 @@ QCoro::Task<> ComposerState::addPicturesNow(QList<QUrl> files)
     if (files.isEmpty())
         co_return;
     setUploading(true);
-    QPointer<ComposerState> self(this);
+    const Alive self = alive();
     QPointer<AppState> store(app);
     for (const QUrl &file : files) {
         const std::optional<QByteArray> jpeg = co_await ImageUtil::loadJPEGAsync(file);
@@ -207,7 +193,7 @@ QCoro::Task<bool> ComposerState::publishNow()
         co_return false;
     const QString text = m_text.trimmed();
     setSubmitting(true);
-    QPointer<ComposerState> self(this);
+    const Alive self = alive();
     const bool ok = co_await app->publish(text, sceneToSend(), scopeToSend(), m_media);
     if (!self)
         co_return ok;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PageState.h>
+
 #include <QCoroTask>
 #include <QImage>
 #include <QList>
@@ -15,12 +17,12 @@
 // The post composer: text, scene, pictures and who may reply, and the two
 // sequences that send them (picture uploads, then the post itself).
 // Invariant: `media` and `previews` always have the same length and order.
-class ComposerState : public QObject
+class ComposerState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
-    Q_PROPERTY(bool mutualOnly READ mutualOnly WRITE setMutualOnly NOTIFY mutualOnlyChanged)
+    Q_PROPERTY(bool mutualOnly MEMBER m_mutualOnly NOTIFY mutualOnlyChanged)
     Q_PROPERTY(bool uploading READ uploading NOTIFY uploadingChanged)
     Q_PROPERTY(QStringList media READ media NOTIFY picturesChanged)
     Q_PROPERTY(QVariantList previews READ qmlPreviews NOTIFY picturesChanged)
@@ -45,7 +47,6 @@ public:
     // Keeps the first 500 user-perceived characters.
     void setText(const QString &text);
     bool mutualOnly() const { return m_mutualOnly; }
-    void setMutualOnly(bool on);
     bool uploading() const { return m_uploading; }
     QStringList media() const { return m_media; }
     QList<QImage> previews() const { return m_previews; }

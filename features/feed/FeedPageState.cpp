@@ -8,7 +8,7 @@
 #include <QVariantMap>
 
 FeedPageState::FeedPageState(QObject *parent)
-    : QObject(parent)
+    : PageState(parent, false)
 {
     if (AppState *app = AppState::current()) {
         connect(app, &AppState::postsChanged, this, &FeedPageState::recompute);
@@ -87,7 +87,7 @@ QCoro::Task<> FeedPageState::appearNow()
     if (!app)
         co_return;
     QPointer<AppState> store(app);
-    QPointer<FeedPageState> self(this);
+    const Alive self = alive();
     if (app->posts().isEmpty())
         co_await app->loadFeed();
     // The view task ends with the page.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PageState.h>
+
 #include <Post.h>
 
 #include <QCoroTask>
@@ -10,7 +12,7 @@
 
 // The feed page: the chosen segment, the posts and empty text it hands to
 // the post list, and the day's gift ranking, all following the store.
-class FeedPageState : public QObject
+class FeedPageState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT

@@ -4,10 +4,8 @@
 
 #include <AppState.h>
 
-#include <QPointer>
-
 FeedState::FeedState(QObject *parent)
-    : QObject(parent), m_rows(new PostListModel(this))
+    : PageState(parent, false), m_rows(new PostListModel(this))
 {
 }
 
@@ -64,7 +62,7 @@ QCoro::Task<> FeedState::likeNow(Post post)
         co_return;
     m_liking.insert(post.id);
     m_rows->setLikeBusy(m_liking);
-    QPointer<FeedState> self(this);
+    const Alive self = alive();
     co_await app->toggleLike(post);
     if (!self)
         co_return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PageState.h>
+
 #include "PostListModel.h"
 
 #include <Post.h>
@@ -17,7 +19,7 @@
 // The post list's own state: its rows, which post or picture a sheet is open
 // for, and which posts have a like on the way. Every change to the posts
 // themselves goes through the store, whose reloaded feed comes back as `posts`.
-class FeedState : public QObject
+class FeedState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT

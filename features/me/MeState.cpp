@@ -22,11 +22,3 @@ void MeState::setSheetName(const QString &route)
 {
     setSheet(MeSheetKind::fromRawValue(route));
 }
-
-void MeState::setCheckinLoading(bool on)
-{
-    if (on == m_checkinLoading)
-        return;
-    m_checkinLoading = on;
-    emit checkinLoadingChanged();
-}

@@ -18,7 +18,7 @@ class MeState : public QObject
     Q_PROPERTY(QString sheet READ sheetName WRITE setSheetName NOTIFY sheetChanged)
     // A route is selected: its sheet is shown.
     Q_PROPERTY(bool hasSheet READ hasSheet NOTIFY sheetChanged)
-    Q_PROPERTY(bool checkinLoading READ checkinLoading WRITE setCheckinLoading NOTIFY checkinLoadingChanged)
+    Q_PROPERTY(bool checkinLoading MEMBER m_checkinLoading NOTIFY checkinLoadingChanged)
 public:
     explicit MeState(QObject *parent = nullptr);
 
@@ -29,7 +29,6 @@ public:
     void setSheetName(const QString &route);
 
     bool checkinLoading() const { return m_checkinLoading; }
-    void setCheckinLoading(bool on);
 
     // What a row or button does: select the route's page.
     Q_INVOKABLE void open(const QString &route) { setSheetName(route); }

@@ -6,7 +6,7 @@
 using namespace Qt::StringLiterals;
 
 MeViewState::MeViewState(QObject *parent)
-    : QObject(parent)
+    : PageState(parent, false)
     , m_store(AppState::current())
 {
     if (m_store) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PageState.h>
+
 #include <MatchPrefs.h>
 #include <PrivacyPrefs.h>
 #include <Profile.h>
@@ -17,7 +19,7 @@ struct MemberInfo;
 // What the me page shows, read from the store and the shared membership
 // state, plus the page's view task and its sign-out. Every text the page
 // draws comes from here; the static forms take plain values for tests.
-class MeViewState : public QObject
+class MeViewState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT

@@ -5,7 +5,7 @@
 using namespace Qt::StringLiterals;
 
 NoticesState::NoticesState(QObject *parent)
-    : QObject(parent)
+    : PageState(parent, false)
     , m_store(AppState::current())
 {
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PageState.h>
+
 #include <Notice.h>
 
 #include <QObject>
@@ -12,7 +14,7 @@ class AppState;
 // What the notification centre does; it keeps no list of its own, it shows
 // the store's notices and changes them through the store. The tasks started
 // here run to their end even when the page is closed meanwhile.
-class NoticesState : public QObject
+class NoticesState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT

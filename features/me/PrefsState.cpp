@@ -7,33 +7,9 @@
 #include <algorithm>
 
 PrefsState::PrefsState(QObject *parent)
-    : QObject(parent)
+    : PageState(parent, false)
     , m_store(AppState::current())
 {
-}
-
-void PrefsState::setAgeMin(const QString &text)
-{
-    if (text == m_ageMin)
-        return;
-    m_ageMin = text;
-    emit changed();
-}
-
-void PrefsState::setAgeMax(const QString &text)
-{
-    if (text == m_ageMax)
-        return;
-    m_ageMax = text;
-    emit changed();
-}
-
-void PrefsState::setCityPriority(bool on)
-{
-    if (on == m_cityPriority)
-        return;
-    m_cityPriority = on;
-    emit changed();
 }
 
 qint64 PrefsState::readAge(const QString &text, qint64 fallback)
@@ -63,7 +39,7 @@ QCoro::Task<> PrefsState::prefill()
 {
     if (m_loaded)
         co_return;
-    QPointer<PrefsState> self(this);
+    const Alive self = alive();
     QPointer<AppState> store = m_store;
     if (store && !store->me())
         co_await store->loadMe();
@@ -90,7 +66,7 @@ QCoro::Task<> PrefsState::saveNow()
     const auto [low, high] = ages(m_ageMin, m_ageMax);
     m_saving = true;
     emit changed();
-    QPointer<PrefsState> self(this);
+    const Alive self = alive();
     const bool saved = co_await m_store->savePrefs(low, high, m_cityPriority, std::nullopt, false);
     // Only this page's own sheet closes, and only while it is still there.
     if (!self)

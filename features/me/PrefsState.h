@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PageState.h>
+
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -13,24 +15,21 @@ class AppState;
 // "匹配偏好": the two age fields as typed, the same-city switch, and the save.
 // The fields take any text; the save reads them by the integer rule, with 22
 // and 38 for anything else, and sends the smaller age first.
-class PrefsState : public QObject
+class PrefsState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString ageMin READ ageMin WRITE setAgeMin NOTIFY changed)
-    Q_PROPERTY(QString ageMax READ ageMax WRITE setAgeMax NOTIFY changed)
-    Q_PROPERTY(bool cityPriority READ cityPriority WRITE setCityPriority NOTIFY changed)
+    Q_PROPERTY(QString ageMin MEMBER m_ageMin NOTIFY changed)
+    Q_PROPERTY(QString ageMax MEMBER m_ageMax NOTIFY changed)
+    Q_PROPERTY(bool cityPriority MEMBER m_cityPriority NOTIFY changed)
     Q_PROPERTY(bool saving READ saving NOTIFY changed)
     Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
 public:
     explicit PrefsState(QObject *parent = nullptr);
 
     QString ageMin() const { return m_ageMin; }
-    void setAgeMin(const QString &text);
     QString ageMax() const { return m_ageMax; }
-    void setAgeMax(const QString &text);
     bool cityPriority() const { return m_cityPriority; }
-    void setCityPriority(bool on);
     bool saving() const { return m_saving; }
     bool loaded() const { return m_loaded; }
 

@@ -11,7 +11,7 @@
 using namespace Qt::StringLiterals;
 
 PrivacyState::PrivacyState(QObject *parent)
-    : QObject(parent)
+    : PageState(parent, false)
     , m_store(AppState::current())
 {
 }
@@ -44,14 +44,17 @@ void PrivacyState::switched()
 {
     if (!m_shared->saving && m_store) {
         m_shared->saving = true;
-        sendUntilSettled(m_shared, m_store, this);
+        sendUntilSettled();
     }
     emit changed();
 }
 
-QCoro::Task<> PrivacyState::sendUntilSettled(std::shared_ptr<Shared> shared, QPointer<AppState> store,
-                                             QPointer<PrivacyState> page)
+QCoro::Task<> PrivacyState::sendUntilSettled()
 {
+    // Taken before the first wait: the save runs on once the page has gone.
+    std::shared_ptr<Shared> shared = m_shared;
+    QPointer<AppState> store = m_store;
+    const Alive page = alive();
     // The switches as they stand once the change that started this has been
     // handled: the load's copy of all three goes as one request.
     const auto now = std::chrono::milliseconds(0);
@@ -68,7 +71,7 @@ QCoro::Task<> PrivacyState::sendUntilSettled(std::shared_ptr<Shared> shared, QPo
     }
     shared->saving = false;
     if (page)
-        emit page->changed();
+        emit changed();
 }
 
 void PrivacyState::appear()
@@ -78,7 +81,7 @@ void PrivacyState::appear()
 
 QCoro::Task<> PrivacyState::load()
 {
-    QPointer<PrivacyState> self(this);
+    const Alive self = alive();
     QPointer<AppState> store = m_store;
     if (store)
         co_await store->loadPrivacy();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PageState.h>
+
 #include <PrivacyPrefs.h>
 
 #include <QCoroTask>
@@ -16,7 +18,7 @@ class AppState;
 // copy included, goes through the same rule: all three are sent together,
 // one request at a time, and a change made while one runs is sent when it
 // ends if the switches then differ from what it sent.
-class PrivacyState : public QObject
+class PrivacyState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -54,8 +56,7 @@ private:
     };
 
     void switched();
-    static QCoro::Task<> sendUntilSettled(std::shared_ptr<Shared> shared, QPointer<AppState> store,
-                                          QPointer<PrivacyState> page);
+    QCoro::Task<> sendUntilSettled();
 
     QPointer<AppState> m_store;
     std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();

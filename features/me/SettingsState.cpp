@@ -7,7 +7,7 @@
 using namespace Qt::StringLiterals;
 
 SettingsState::SettingsState(QObject *parent)
-    : QObject(parent)
+    : PageState(parent, false)
     , m_store(AppState::current())
 {
     if (m_store) {

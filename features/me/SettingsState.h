@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PageState.h>
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -10,7 +12,7 @@ class AppState;
 // The settings page's switches, bound to the store's privacy switches: a
 // flip changes the store at once and sends that one key. Also the notice
 // count, the version shown and the sign-out.
-class SettingsState : public QObject
+class SettingsState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT

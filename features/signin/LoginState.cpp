@@ -8,7 +8,6 @@
 
 #include <Clock.h>
 
-#include <QPointer>
 
 #ifndef VORN_DEMO_PHONE
 #define VORN_DEMO_PHONE ""
@@ -25,15 +24,18 @@ constexpr int kPhoneLength = 11;
 } // namespace
 
 LoginState::LoginState(QObject *parent)
-    : QObject(parent)
+    : PageState(parent, false)
     , m_phone(demoPhone())
     , m_clock(Clock::system())
 {
     for (auto sig : {&LoginState::phoneChanged, &LoginState::codeChanged, &LoginState::agreedChanged,
                      &LoginState::countingChanged, &LoginState::sendingChanged})
         connect(this, sig, this, &LoginState::formChanged);
-    if (AppState *app = AppState::current())
-        connect(app, &AppState::busyChanged, this, &LoginState::busyChanged);
+    // The page is busy while the store signs in.
+    if (AppState *app = AppState::current()) {
+        setBusy(app->busy());
+        connect(app, &AppState::busyChanged, this, [this, app] { setBusy(app->busy()); });
+    }
 }
 
 QString LoginState::demoPhone()
@@ -75,14 +77,6 @@ void LoginState::setInvite(const QString &invite)
     emit inviteChanged();
 }
 
-void LoginState::setAgreed(bool agreed)
-{
-    if (agreed == m_agreed)
-        return;
-    m_agreed = agreed;
-    emit agreedChanged();
-}
-
 void LoginState::setCounting(int counting)
 {
     if (counting == m_counting)
@@ -93,10 +87,7 @@ void LoginState::setCounting(int counting)
 
 void LoginState::setSending(bool sending)
 {
-    if (sending == m_sending)
-        return;
-    m_sending = sending;
-    emit sendingChanged();
+    change(m_sending, sending, &LoginState::sendingChanged);
 }
 
 bool LoginState::phoneValid() const
@@ -156,7 +147,7 @@ void LoginState::sendCode()
 
 QCoro::Task<> LoginState::requestCode(QString phone)
 {
-    QPointer<LoginState> self(this);
+    const Alive self = alive();
     AppState *app = AppState::current();
     std::optional<QString> demo;
     if (app)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PageState.h>
+
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -9,14 +11,14 @@ class Clock;
 
 // State of the sign-in page: the typed fields, the SMS-code countdown and the
 // rules that enable the page's two buttons.
-class LoginState : public QObject
+class LoginState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY phoneChanged)
     Q_PROPERTY(QString code READ code WRITE setCode NOTIFY codeChanged)
     Q_PROPERTY(QString invite READ invite WRITE setInvite NOTIFY inviteChanged)
-    Q_PROPERTY(bool agreed READ agreed WRITE setAgreed NOTIFY agreedChanged)
+    Q_PROPERTY(bool agreed MEMBER m_agreed NOTIFY agreedChanged)
     Q_PROPERTY(int counting READ counting NOTIFY countingChanged)
     Q_PROPERTY(bool sending READ sending NOTIFY sendingChanged)
     Q_PROPERTY(bool phoneValid READ phoneValid NOTIFY phoneChanged)
@@ -38,7 +40,6 @@ public:
     // Keeps the first 16 characters.
     void setInvite(const QString &invite);
     bool agreed() const { return m_agreed; }
-    void setAgreed(bool agreed);
     int counting() const { return m_counting; }
     bool sending() const { return m_sending; }
 
@@ -52,7 +53,7 @@ public:
     // Empty when the build has no demo account.
     QString demoNotice() const;
 
-    Q_INVOKABLE void toggleAgreed() { setAgreed(!m_agreed); }
+    Q_INVOKABLE void toggleAgreed() { change(m_agreed, !m_agreed, &LoginState::agreedChanged); }
     Q_INVOKABLE void sendCode();
     Q_INVOKABLE void signIn();
 
@@ -70,7 +71,6 @@ signals:
     void countingChanged();
     void sendingChanged();
     void formChanged();
-    void busyChanged();
 
 private:
     QCoro::Task<> requestCode(QString phone);

@@ -4,7 +4,6 @@
 
 #include <AppState.h>
 
-#include <QPointer>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -65,36 +64,14 @@ void OnboardingState::setAgeMax(int v)
     setAges(m_ageMin, std::max(m_ageMin, std::min(v, kAgeCeiling)));
 }
 
-void OnboardingState::setCityPriority(bool v)
-{
-    if (v != m_cityPriority) {
-        m_cityPriority = v;
-        emit cityPriorityChanged();
-    }
-}
-
-void OnboardingState::setUseCompat(bool v)
-{
-    if (v != m_useCompat) {
-        m_useCompat = v;
-        emit useCompatChanged();
-    }
-}
-
 void OnboardingState::setStep(int step)
 {
-    if (step != m_step) {
-        m_step = step;
-        emit stepChanged();
-    }
+    change(m_step, step, &OnboardingState::stepChanged);
 }
 
 void OnboardingState::setSubmitting(bool v)
 {
-    if (v != m_submitting) {
-        m_submitting = v;
-        emit submittingChanged();
-    }
+    change(m_submitting, v, &OnboardingState::submittingChanged);
 }
 
 bool OnboardingState::canNext() const
@@ -192,8 +169,8 @@ void OnboardingState::fill()
     m_ageMin = prefs.ageMin;
     m_ageMax = prefs.ageMax;
     emit agesChanged();
-    setCityPriority(prefs.cityPriority);
-    setUseCompat(prefs.useBazi);
+    change(m_cityPriority, prefs.cityPriority, &OnboardingState::cityPriorityChanged);
+    change(m_useCompat, prefs.useBazi, &OnboardingState::useCompatChanged);
 }
 
 void OnboardingState::next()
@@ -206,7 +183,7 @@ void OnboardingState::next()
 
 QCoro::Task<> OnboardingState::runNext(int step)
 {
-    QPointer<OnboardingState> self(this);
+    const Alive self = alive();
     AppState *app = AppState::current();
     if (!app) {
         setSubmitting(false);
@@ -248,7 +225,7 @@ void OnboardingState::skip()
 
 QCoro::Task<> OnboardingState::runSkip()
 {
-    QPointer<OnboardingState> self(this);
+    const Alive self = alive();
     if (AppState *app = AppState::current())
         co_await app->saveDestiny(QString(), QString(), QString(), true);
     if (!self)

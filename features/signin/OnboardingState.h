@@ -19,8 +19,8 @@ class OnboardingState : public ProfileFields
     Q_PROPERTY(int step READ step NOTIFY stepChanged)
     Q_PROPERTY(int ageMin READ ageMin WRITE setAgeMin NOTIFY agesChanged)
     Q_PROPERTY(int ageMax READ ageMax WRITE setAgeMax NOTIFY agesChanged)
-    Q_PROPERTY(bool cityPriority READ cityPriority WRITE setCityPriority NOTIFY cityPriorityChanged)
-    Q_PROPERTY(bool useCompat READ useCompat WRITE setUseCompat NOTIFY useCompatChanged)
+    Q_PROPERTY(bool cityPriority MEMBER m_cityPriority NOTIFY cityPriorityChanged)
+    Q_PROPERTY(bool useCompat MEMBER m_useCompat NOTIFY useCompatChanged)
     Q_PROPERTY(bool submitting READ submitting NOTIFY submittingChanged)
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
     Q_PROPERTY(bool canNext READ canNext NOTIFY canNextChanged)
@@ -57,9 +57,7 @@ public:
     // The stepper's clamp: within 18..99 and never below the lower end.
     void setAgeMax(int v);
     bool cityPriority() const { return m_cityPriority; }
-    void setCityPriority(bool v);
     bool useCompat() const { return m_useCompat; }
-    void setUseCompat(bool v);
     bool submitting() const { return m_submitting; }
     bool loaded() const { return m_loaded; }
 

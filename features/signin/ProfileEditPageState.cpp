@@ -4,7 +4,6 @@
 
 #include <AppState.h>
 
-#include <QPointer>
 #include <QVariantMap>
 
 namespace {
@@ -21,10 +20,7 @@ ProfileEditPageState::ProfileEditPageState(QObject *parent)
 
 void ProfileEditPageState::setSaving(bool v)
 {
-    if (v != m_saving) {
-        m_saving = v;
-        emit savingChanged();
-    }
+    change(m_saving, v, &ProfileEditPageState::savingChanged);
 }
 
 QVariantList ProfileEditPageState::genderOptions() const
@@ -74,7 +70,7 @@ QCoro::Task<> ProfileEditPageState::saveNow()
     if (!app)
         co_return;
     setSaving(true);
-    QPointer<ProfileEditPageState> self(this);
+    const Alive self = alive();
     QString birthDate = m_birthDate, birthTime = m_birthTime, birthCity = m_birthCity;
     const bool ok = co_await app->saveSocial(m_nickname, m_gender, m_seekGender, m_city, m_bio);
     // The birth fields are read once the profile is saved, so a "不透露" pressed

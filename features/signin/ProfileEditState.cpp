@@ -6,7 +6,6 @@
 #include <AppState.h>
 #include <JsonRead.h>
 
-#include <QPointer>
 
 namespace {
 constexpr int kNicknameLimit = 20;
@@ -21,8 +20,12 @@ QJsonObject userOf(const QJsonObject &answer)
 } // namespace
 
 ProfileEditState::ProfileEditState(QObject *parent)
-    : ProfileFields({.nickname = kNicknameLimit, .city = kCityLimit, .bio = kBioLimit, .birthCity = kBirthCityLimit}, parent)
+    : ProfileFields({.nickname = kNicknameLimit, .city = kCityLimit, .bio = kBioLimit, .birthCity = kBirthCityLimit},
+                    parent, true)
 {
+    // The buttons and titles follow the shared flags too.
+    connect(this, &PageState::loadingChanged, this, &ProfileEditState::changed);
+    connect(this, &PageState::errChanged, this, &ProfileEditState::changed);
 }
 
 API &ProfileEditState::api() const
@@ -81,8 +84,8 @@ void ProfileEditState::appear()
 
 QCoro::Task<> ProfileEditState::load()
 {
-    QPointer<ProfileEditState> self(this);
-    m_err.clear();
+    const Alive self = alive();
+    setErr(QString());
     emit changed();
     const JsonResult r = co_await api().getObject(QStringLiteral("/api/me"));
     if (!self)
@@ -91,9 +94,9 @@ QCoro::Task<> ProfileEditState::load()
         apply(userOf(r.value));
         m_loaded = true;
     } else {
-        m_err = r.message();
+        setErr(r.message());
     }
-    m_loading = false;
+    setLoading(false);
     emit changed();
 }
 
@@ -154,10 +157,10 @@ QCoro::Task<> ProfileEditState::saveCard(bool &saving, QString path, QJsonObject
                                          QString okText)
 {
     saving = true;
-    m_err.clear();
+    setErr(QString());
     m_ok.clear();
     emit changed();
-    QPointer<ProfileEditState> self(this);
+    const Alive self = alive();
     const JsonResult r = co_await api().put(path, body);
     if (!self)
         co_return;
@@ -170,7 +173,7 @@ QCoro::Task<> ProfileEditState::saveCard(bool &saving, QString path, QJsonObject
         if (!self)
             co_return;
     } else {
-        m_err = r.message();
+        setErr(r.message());
     }
     saving = false;
     emit changed();
@@ -178,7 +181,7 @@ QCoro::Task<> ProfileEditState::saveCard(bool &saving, QString path, QJsonObject
 
 QCoro::Task<> ProfileEditState::savePrivacyNow(QJsonObject body)
 {
-    QPointer<ProfileEditState> self(this);
+    const Alive self = alive();
     const JsonResult r = co_await api().put(QStringLiteral("/api/me/privacy"), body);
     if (!self)
         co_return;
@@ -186,7 +189,7 @@ QCoro::Task<> ProfileEditState::savePrivacyNow(QJsonObject body)
         apply(userOf(r.value));
         m_ok = QStringLiteral("已保存");
     } else {
-        m_err = r.message();
+        setErr(r.message());
     }
     emit changed();
 }

@@ -19,8 +19,6 @@ class ProfileEditState : public ProfileFields
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(QString err READ err NOTIFY changed)
     Q_PROPERTY(QString ok READ ok NOTIFY changed)
     Q_PROPERTY(bool savingSocial READ savingSocial NOTIFY changed)
     Q_PROPERTY(bool savingBirth READ savingBirth NOTIFY changed)
@@ -35,8 +33,6 @@ class ProfileEditState : public ProfileFields
 public:
     explicit ProfileEditState(QObject *parent = nullptr);
 
-    bool loading() const { return m_loading; }
-    QString err() const { return m_err; }
     QString ok() const { return m_ok; }
     bool savingSocial() const { return m_savingSocial; }
     bool savingBirth() const { return m_savingBirth; }
@@ -78,8 +74,6 @@ private:
     API &api() const;
     QCoro::Task<> saveCard(bool &saving, QString path, QJsonObject body, QString okText);
 
-    bool m_loading = true;
-    QString m_err;
     QString m_ok;
     bool m_savingSocial = false;
     bool m_savingBirth = false;

@@ -2,8 +2,8 @@
 
 #include <TextRules.h>
 
-ProfileFields::ProfileFields(Limits limits, QObject *parent)
-    : QObject(parent)
+ProfileFields::ProfileFields(Limits limits, QObject *parent, bool loadingAtStart)
+    : PageState(parent, loadingAtStart)
     , m_limits(limits)
 {
 }

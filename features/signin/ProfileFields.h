@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PageState.h>
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -10,7 +12,7 @@
 // nickname, gender, sought gender, city, introduction and the birth date,
 // time and city. Each page fixes its own limits (user-perceived characters,
 // -1 for none) and derives its state from this one.
-class ProfileFields : public QObject
+class ProfileFields : public PageState
 {
     Q_OBJECT
     QML_ANONYMOUS
@@ -27,7 +29,7 @@ class ProfileFields : public QObject
 public:
     using Limits = FieldLimits;
 
-    explicit ProfileFields(Limits limits, QObject *parent = nullptr);
+    explicit ProfileFields(Limits limits, QObject *parent = nullptr, bool loadingAtStart = false);
 
     const Limits &fieldLimits() const { return m_limits; }
 

@@ -59,7 +59,7 @@ private slots:
         QCOMPARE(fs.rangeText(), QStringLiteral("40 - 30 岁"));
         QVERIFY(!fs.cityPriority());
         QVERIFY(!fs.useBazi());
-        fs.setSeek(QStringLiteral("女生"));
+        fs.setProperty("seek", QStringLiteral("女生"));
         fs.slideMax(60);
         DiscoverFilterState again;
         again.fill();
@@ -170,7 +170,7 @@ private slots:
         if (resetFirst)
             fs.reset();
         else
-            fs.setSeek(QStringLiteral("女生"));
+            fs.setProperty("seek", QStringLiteral("女生"));
         const QString chosen = fs.seek();
 
         int requestsWhenFiltered = -1;
@@ -208,7 +208,7 @@ private slots:
         m_server->hold(kPut);
         auto fs = std::make_unique<DiscoverFilterState>();
         fs->fill();
-        fs->setSeek(QStringLiteral("男生"));
+        fs->setProperty("seek", QStringLiteral("男生"));
         fs->apply();
         QTRY_COMPARE(m_server->targets(), QStringList{kPut});
         fs.reset();

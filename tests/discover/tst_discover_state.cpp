@@ -183,7 +183,7 @@ private slots:
         QVERIFY(st.likesOpen());
         QTest::qWait(20);
         QVERIFY(m_server->targets().isEmpty());
-        st.setLikesOpen(false);
+        st.setProperty("likesOpen", false);
         st.openLikes();
         QVERIFY(st.likesOpen());
         QTRY_COMPARE(st.likesTitle(), QStringLiteral("谁喜欢我 2"));

@@ -96,13 +96,15 @@ private Q_SLOTS:
 
         m_service->clearRequestLog();
         view.click(view.visibleItems(QStringLiteral("likesAnswer")).at(row));
-        QCOMPARE(st->busy(), kLiker);
+        QCOMPARE(st->busyUid(), kLiker);
+        QVERIFY(st->busy());
         const auto buttons = view.visibleItems(QStringLiteral("likesAnswer"));
         for (int i = 0; i < buttons.size(); ++i)
             QCOMPARE(buttons.at(i)->isEnabled(), i != row);
         // A second press meets a disabled button.
         view.click(buttons.at(row));
-        QTRY_COMPARE(st->busy(), 0);
+        QTRY_COMPARE(st->busyUid(), 0);
+        QVERIFY(!st->busy());
         QCOMPARE(apiTargets(),
                  QStringList({QStringLiteral("POST /api/discover/7/like"), QStringLiteral("GET /api/likes")}));
         QVERIFY(!ids(st->rows()).contains(kLiker));
@@ -119,7 +121,7 @@ private Q_SLOTS:
         LikesPageState st;
         m_service->store().user(kSecondLiker)->nickname.clear();   // no longer reachable: the like is refused
         run(st.answerNow(kSecondLiker));
-        QCOMPARE(st.busy(), 0);
+        QCOMPARE(st.busyUid(), 0);
         QCOMPARE(store()->toastText(), QStringLiteral("该用户不存在或已不可见"));
     }
 
@@ -132,7 +134,7 @@ private Q_SLOTS:
         QCOMPARE(apiTargets(),
                  QStringList({QStringLiteral("POST /api/discover/9/pass"), QStringLiteral("GET /api/likes")}));
         QVERIFY(!ids(st.rows()).contains(kSecondLiker));
-        QCOMPARE(st.busy(), 0);
+        QCOMPARE(st.busyUid(), 0);
     }
 
     void goChatOpensTheFirstConversation()

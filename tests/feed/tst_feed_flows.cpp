@@ -345,7 +345,7 @@ private slots:
         QVERIFY(st.mutualOnly());
         QCOMPARE(st.switchCaption(), u"关闭后所有人可回应"_s);
         QCOMPARE(st.scopeToSend(), u"mutual"_s);
-        st.setMutualOnly(false);
+        st.setProperty("mutualOnly", false);
         QCOMPARE(st.switchCaption(), u"当前：所有人可回应"_s);
         QCOMPARE(st.scopeToSend(), u"all"_s);
         QCOMPARE(st.sceneToSend(), u"day"_s);
@@ -394,7 +394,7 @@ private slots:
         QCOMPARE(st.media().size(), pictures);
         st.setText(text);
         st.setScene(scene);
-        st.setMutualOnly(mutualOnly);
+        st.setProperty("mutualOnly", mutualOnly);
         QCOMPARE(st.canPublish(), enabled);
         QCOMPARE(run(st.publishNow()), enabled);
         const auto posted = logged("POST", u"/api/daily"_s);
@@ -424,7 +424,7 @@ private slots:
         run(st.addPicturesNow({pictureFile(u"a.jpg"_s, Qt::red)}));
         st.setText(u"留着"_s);
         st.setScene(u"nowhere"_s);   // a scene the service does not know
-        st.setMutualOnly(false);
+        st.setProperty("mutualOnly", false);
         QVERIFY(!run(st.publishNow()));
         QCOMPARE(m_rig->store->toast(), std::optional<QString>(u"场景无效"_s));
         QCOMPARE(published.size(), 0);

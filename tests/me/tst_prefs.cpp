@@ -86,9 +86,9 @@ private slots:
         PrefsState st;
         QCoro::waitFor(st.prefill());
         QSignalSpy closed(&st, &PrefsState::dismissRequested);
-        st.setAgeMin(minText);
-        st.setAgeMax(maxText);
-        st.setCityPriority(city);
+        st.setProperty("ageMin", minText);
+        st.setProperty("ageMax", maxText);
+        st.setProperty("cityPriority", city);
         QCoro::waitFor(st.saveNow());
 
         const auto puts = f.requests("PUT", kPrefs);
@@ -169,7 +169,7 @@ private slots:
 
         // A page gone while its save runs: the store still takes the answer.
         auto gone = std::make_unique<PrefsState>();
-        gone->setAgeMin(u"30"_s);
+        gone->setProperty("ageMin", u"30"_s);
         f.service.holdRoute("PUT", kPrefs);
         gone->save();
         QTRY_COMPARE(f.service.heldCount("PUT", kPrefs), 1);
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(st.cityPriority(), false);
         QVERIFY(f.service.requestLog().isEmpty());
 
-        st.setAgeMin(u"33"_s);
+        st.setProperty("ageMin", u"33"_s);
         QCoro::waitFor(st.prefill());
         QCOMPARE(st.ageMin(), u"33"_s);
 

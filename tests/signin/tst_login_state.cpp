@@ -55,7 +55,7 @@ private slots:
         QCOMPARE(st.codeButtonEnabled(), valid);
         QCOMPARE(st.codeButtonHighlighted(), valid);
         st.setCode(QStringLiteral("1234"));
-        st.setAgreed(true);
+        st.setProperty("agreed", true);
         QCOMPARE(st.signInEnabled(), valid);
     }
 
@@ -106,7 +106,7 @@ private slots:
         StoreFixture f;
         LoginState st;
         st.setCode(code);
-        st.setAgreed(agreed);
+        st.setProperty("agreed", agreed);
         QCOMPARE(st.signInEnabled(), enabled);
         QCOMPARE(st.agreementHintVisible(), hint);
     }
@@ -201,11 +201,13 @@ private slots:
         LoginState st;
         st.setCode(QStringLiteral("000000"));
         st.setInvite(QStringLiteral("INV1"));
-        st.setAgreed(true);
+        st.setProperty("agreed", true);
         QSignalSpy busy(&st, &LoginState::busyChanged);
         st.signIn();
         QVERIFY(st.signInLoading());
+        QVERIFY(st.busy());
         QTRY_VERIFY(!st.signInLoading());
+        QVERIFY(!st.busy());
         QCOMPARE(f.store->boot(), AppState::Boot::Unknown);
         QCOMPARE(f.store->toastText(), QStringLiteral("验证码错误"));
         QCOMPARE(st.phone(), QStringLiteral(VORN_DEMO_PHONE));
@@ -225,7 +227,7 @@ private slots:
         StoreFixture f;
         LoginState st;
         st.setCode(QStringLiteral(VORN_DEMO_CODE));
-        st.setAgreed(true);
+        st.setProperty("agreed", true);
         st.signIn();
         QTRY_COMPARE(f.store->boot(), AppState::Boot::Ready);
     }

@@ -250,8 +250,8 @@ private slots:
 
         st.setAgeMin(25);
         st.setAgeMax(30);
-        st.setCityPriority(false);
-        st.setUseCompat(false);
+        st.setProperty("cityPriority", false);
+        st.setProperty("useCompat", false);
         pressNext(st);
         auto prefs = f.requests("PUT", QStringLiteral("/api/me/prefs"));
         QCOMPARE(prefs.size(), 1);
