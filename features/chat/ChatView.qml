@@ -228,7 +228,7 @@ Rectangle {
             // shorter area keeps its top, which would hide the newest line.
             property bool keepsEnd: true
             onContentYChanged: if (!follow.running) keepsEnd = atYEnd
-            onHeightChanged: if (keepsEnd && count > 0) Qt.callLater(positionViewAtEnd)
+            onHeightChanged: if (keepsEnd && count > 0) Qt.callLater(positionViewAtEnd) // qmllint disable type
 
             // The last row slides against the bottom edge (0.15 s, ease-out).
             function followNewest() {
