@@ -216,7 +216,7 @@ Rectangle {
             model: st.messages
             header: Item { height: 16 }
             footer: Item { height: 16 }
-            ScrollBar.vertical: ScrollBar {
+            ScrollBar.vertical: KitScrollBar {
                 policy: messageList.contentHeight > messageList.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
             }
 

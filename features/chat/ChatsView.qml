@@ -46,7 +46,7 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         model: st.threads
         readonly property real rowWidth: Math.min(720, page.width - 44)
-        ScrollBar.vertical: ScrollBar {
+        ScrollBar.vertical: KitScrollBar {
             policy: list.contentHeight + list.topMargin + list.bottomMargin > list.height
                     ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
         }

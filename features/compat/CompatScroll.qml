@@ -21,7 +21,7 @@ Flickable {
     contentHeight: column.implicitHeight + 2 * padding + bottomPadding
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar {
+    ScrollBar.vertical: KitScrollBar {
         id: bar
         policy: ScrollBar.AlwaysOn
         visible: size < 1.0

@@ -135,7 +135,7 @@ Rectangle {
             contentHeight: formColumn.implicitHeight + 32
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {
+            ScrollBar.vertical: KitScrollBar {
                 policy: form.contentHeight > form.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
             }
 

@@ -48,7 +48,7 @@ Rectangle {
         model: !st.showEmpty && !st.showLoading ? deck : null
         readonly property real columnWidth: Math.min(scroller.width, 900) - 44
         readonly property real cellWidth: st.cellWidthFor(columnWidth)
-        ScrollBar.vertical: ScrollBar {
+        ScrollBar.vertical: KitScrollBar {
             policy: scroller.contentHeight + scroller.topMargin + scroller.bottomMargin > scroller.height
                     ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
         }

@@ -115,7 +115,7 @@ SubPage {
             spacing: 10
             bottomMargin: 10
             model: st.rows
-            ScrollBar.vertical: ScrollBar {
+            ScrollBar.vertical: KitScrollBar {
                 policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             }
             delegate: CardBox {

@@ -92,7 +92,7 @@ Rectangle {
             leftMargin: 16
             rightMargin: 16
             model: st.rows
-            ScrollBar.vertical: ScrollBar {
+            ScrollBar.vertical: KitScrollBar {
                 policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             }
             delegate: Rectangle {

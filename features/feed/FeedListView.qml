@@ -24,7 +24,7 @@ ListView {
     spacing: 12
     boundsBehavior: Flickable.StopAtBounds
     model: st.rows
-    ScrollBar.vertical: ScrollBar {
+    ScrollBar.vertical: KitScrollBar {
         objectName: "feedScrollBar"
         policy: root.contentHeight > root.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
     }

@@ -22,7 +22,7 @@ Flickable {
     contentHeight: column.implicitHeight + 10
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar {
+    ScrollBar.vertical: KitScrollBar {
         id: bar
         policy: ScrollBar.AlwaysOn
         visible: size < 1.0

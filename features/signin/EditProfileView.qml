@@ -56,7 +56,7 @@ SubPage {
         contentHeight: column.implicitHeight + 10
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+        ScrollBar.vertical: KitScrollBar { policy: ScrollBar.AlwaysOn }
 
         ColumnLayout {
             id: column

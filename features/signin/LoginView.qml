@@ -87,7 +87,7 @@ Rectangle {
             contentHeight: Math.max(height, column.implicitHeight + 8)
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {
+            ScrollBar.vertical: KitScrollBar {
                 id: formBar
                 policy: formScroll.contentHeight > formScroll.height + 0.5 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             }

@@ -77,7 +77,7 @@ SubPage {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         // Shown whenever fields are hidden below; the cards give way to it.
-        ScrollBar.vertical: ScrollBar {
+        ScrollBar.vertical: KitScrollBar {
             id: formBar
             policy: formScroll.contentHeight > formScroll.height + 0.5 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         }

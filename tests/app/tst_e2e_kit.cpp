@@ -251,8 +251,13 @@ private slots:
         QTRY_VERIFY(sheet->height() > 0);
         const QRectF frame = sheet->mapRectToScene(QRectF(0, 0, sheet->width(), sheet->height()));
         QVERIFY2(frame.top() >= 0 && frame.bottom() <= 640, qPrintable(QString::number(frame.bottom())));
-        QVERIFY(page->height() > frame.height());
-        QVERIFY(showing(w, "sheetScrollBar"));
+        // The page gets the room there is and scrolls itself: its title stays
+        // in view and one bar shows, the page's own.
+        QVERIFY(page->height() <= frame.height());
+        QVERIFY(!showing(w, "sheetScrollBar"));
+        QQuickItem *title = find(page, QStringLiteral("subPageTitle"));
+        QVERIFY(title && title->isVisible());
+        QVERIFY(title->mapRectToScene(QRectF(0, 0, title->width(), title->height())).top() >= frame.top());
         shoot(w, m_shots, QStringLiteral("7-profile-edit-at-minimum"));
 
         auto *editor = find(page, QStringLiteral("nicknameInput"))->property("editor").value<QQuickItem *>();

@@ -438,15 +438,13 @@ private slots:
     {
         QTest::addColumn<int>("pageHeight");
         QTest::addColumn<qreal>("sheetHeight");
-        QTest::addColumn<bool>("scrolls");
-        QTest::newRow("fits") << 640 << 640.0 << false;
-        QTest::newRow("taller than the window") << 900 << 760.0 - 24 << true;
+        QTest::newRow("fits") << 640 << 640.0;
+        QTest::newRow("taller than the window") << 900 << 760.0 - 24;
     }
     void sheetCappedToWindow()
     {
         QFETCH(int, pageHeight);
         QFETCH(qreal, sheetHeight);
-        QFETCH(bool, scrolls);
         QVERIFY(show(QStringLiteral("property alias sheet: sheet\n"
                                     "Sheet { id: sheet; page: Component { SubPage { objectName: \"p\"; title: \"编辑资料\"; height: %1\n"
                                     "    Item { Layout.fillHeight: true }\n"
@@ -457,12 +455,14 @@ private slots:
         QTRY_VERIFY(item("p"));
         QTRY_COMPARE(sheet->property("opened").toBool(), true);
         QCOMPARE(sheet->property("height").toReal(), sheetHeight);
-        QCOMPARE(item("p")->height(), qreal(pageHeight));
+        // A sheet page scrolls itself: it gets the room there is, and the
+        // sheet shows no second bar beside the page's own.
+        QCOMPARE(item("p")->height(), sheetHeight);
         QQuickItem *frame = item("sheetFrame");
         QQuickItem *bar = item("sheetScrollBar");
         QVERIFY(frame && bar);
-        QCOMPARE(bar->isVisible(), scrolls);
-        QCOMPARE(frame->property("contentHeight").toReal() > frame->height(), scrolls);
+        QVERIFY(!bar->isVisible());
+        QVERIFY(frame->property("contentHeight").toReal() <= frame->height());
         // The first field takes the focus on open and is brought into view.
         QQuickItem *last = item("last");
         QTRY_VERIFY(last->hasActiveFocus());
@@ -471,7 +471,8 @@ private slots:
         // The window grows: the whole page fits again.
         window()->resize(600, 1000);
         QTRY_COMPARE(sheet->property("height").toReal(), qreal(pageHeight));
-        QTRY_VERIFY(!bar->isVisible());
+        QCOMPARE(item("p")->height(), qreal(pageHeight));
+        QVERIFY(!bar->isVisible());
     }
 
     // Closing a sheet gives the focus back to the control that had it.

@@ -28,8 +28,9 @@ Rectangle {
     implicitHeight: (tall ? 86 : single.implicitHeight) + 14
     color: C.bg
     radius: 8
-    border.color: C.line
-    border.width: 0.8
+    // The field holding the keyboard shows it, as every other field does.
+    border.color: root.editor.activeFocus ? C.brand : C.line
+    border.width: root.editor.activeFocus ? 1.5 : 0.8
 
     TextField {
         id: single

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Vorn.UI
 
 // A page's vertical scroll view: the bar shows whenever part of the content is
 // hidden, and while it shows the content is narrowed by its width (lay the
@@ -13,4 +14,7 @@ ScrollView {
     clip: true
     ScrollBar.vertical.policy: barShown ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
     ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+    // The view's own bar, drawn from the palette like the kit's KitScrollBar.
+    ScrollBar.vertical.palette.mid: C.sub
+    ScrollBar.vertical.palette.dark: C.ink
 }

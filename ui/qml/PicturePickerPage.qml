@@ -138,7 +138,7 @@ Item {
                 }
             }
         }
-        ScrollBar {
+        KitScrollBar {
             id: bar
             objectName: "pickerScrollBar"
             anchors.top: parent.top

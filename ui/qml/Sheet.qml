@@ -64,7 +64,7 @@ Popup {
             boundsBehavior: Flickable.StopAtBounds
             flickableDirection: Flickable.VerticalFlick
             interactive: contentHeight > height
-            ScrollBar.vertical: ScrollBar {
+            ScrollBar.vertical: KitScrollBar {
                 id: sheetBar
                 objectName: "sheetScrollBar"
                 policy: frame.contentHeight > frame.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
@@ -74,8 +74,29 @@ Popup {
                 id: loader
                 active: sheet.visible
                 sourceComponent: sheet.page
+                onLoaded: sheet.fitPage()
             }
         }
+    }
+    // A page taller than the window gets the room there is and its own
+    // scroll view takes the rest, so its header stays in view and one bar
+    // shows, not two.
+    // The height the page asked for, kept so it gets it back when the
+    // window grows again.
+    property real pageAsked: 0
+    function fitPage() {
+        const page = loader.item as Item
+        const room = sheet.parent ? sheet.parent.height - 2 * sheet.windowMargin : 0
+        if (!page || page["fitsRoom"] !== true || room <= 0) // qmllint disable type
+            return
+        if (sheet.pageAsked <= 0)
+            sheet.pageAsked = page.height
+        page.height = Math.min(sheet.pageAsked, room)
+    }
+    Connections {
+        target: sheet.parent
+        enabled: sheet.visible
+        function onHeightChanged() { sheet.fitPage() }
     }
     Connections {
         target: loader.item
@@ -111,6 +132,7 @@ Popup {
             layer.forceActiveFocus()
     }
     onClosed: {
+        sheet.pageAsked = 0
         layer.lower()
         if (sheet.focusBefore)
             sheet.focusBefore.forceActiveFocus()

@@ -12,6 +12,9 @@ Rectangle {
     property string title
     default property alias content: body.data
     signal dismissRequested()
+    // Long pages bring their own scroll view, so a sheet smaller than the
+    // page may give it less room than it asks for.
+    readonly property bool fitsRoom: true
 
     width: 520
     height: 640
