@@ -65,9 +65,14 @@ Rectangle {
         ToastView {
             id: toast
             objectName: "toast"
-            // Near the bottom, clear of the focused field and the top sheet's footer.
-            readonly property point spot: ToastPlacement.topLeft(toastLayer, width, height,
-                                                                 toastLayer.Window.activeFocusItem, AppState.hasToast)
+            // Near the bottom, clear of the focused field and the top sheet's
+            // footer; placed again when the window changes size under it.
+            readonly property point spot: {
+                toastLayer.width
+                toastLayer.height
+                return ToastPlacement.topLeft(toastLayer, width, height,
+                                              toastLayer.Window.activeFocusItem, AppState.hasToast)
+            }
             x: spot.x
             y: spot.y
             maxWidth: Math.round(toastLayer.width * 0.7)
