@@ -47,9 +47,9 @@ public:
         Batch &operator=(const Batch &) = delete;
     };
 
-    // A camera picture's scaled decode (up to 2048 × 1536, DCT scaling of
-    // 12 to 50 megapixel pictures lands there or below) and the upload
-    // picture (1600 × 1200), four bytes a pixel.
+    // A camera picture's scaled decode (phone cameras' 4:3 pictures of 12 to
+    // 50 megapixels decode at or below 2048 × 1536) and the upload picture
+    // (1600 × 1200), four bytes a pixel.
     static constexpr std::size_t kDecodeBytes = std::size_t(2048) * 1536 * 4;
     static constexpr std::size_t kResultBytes = std::size_t(1600) * 1200 * 4;
 
