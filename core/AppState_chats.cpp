@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "FreedMemory.h"
 #include "JsonRead.h"
+#include "ThreadsAnswer.h"
 
 #include <QPointer>
 
@@ -45,11 +46,12 @@ QCoro::Task<> AppState::refreshThreads()
     m_threadsApplied = seq;
     if (!chats.value.unchanged) {
         QJsonObject list = std::exchange(chats.value.value, {});
-        setThreads(dList(list, u"threads"_s, toThread));
+        const qint64 remainingNew = dInt(list, u"remaining_new"_s, dInt(list, u"chats_left"_s));
+        const qint64 newLimit = dInt(list, u"new_limit"_s);
+        setThreads(ThreadsAnswer::takeRows(list, m_threads));
         m_threadsDigest = chats.value.digest;
-        setRemainingNew(dInt(list, u"remaining_new"_s, dInt(list, u"chats_left"_s)));
-        setNewLimit(dInt(list, u"new_limit"_s));
-        list = QJsonObject();
+        setRemainingNew(remainingNew);
+        setNewLimit(newLimit);
         if (m_threads.size() >= FreedMemory::kWorthFromRows)
             FreedMemory::release();
     }

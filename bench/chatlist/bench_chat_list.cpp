@@ -1,4 +1,4 @@
-// Usage: bench_chat_list [--runs R] [--idle S] [--sizes 10,1000,10000,20000]
+// Usage: bench_chat_list [--runs R] [--idle S] [--sizes 10,1000,10000,20000] [--breakdown]
 // The conversation list at growing sizes. For each size, R times: a stand-in
 // process (`vorn-service --demo-chats N`) and a fresh measuring process that
 // signs in, shows the messages tab in a 891 × 760 window (the tab page of the
@@ -8,7 +8,8 @@
 //   - its own CPU time over S idle seconds (the page's 5 s refresh running),
 //   - the requests the stand-in received: avatars while loading, all of them a
 //     minute while idle.
-// Each figure is printed as min / median / max over the runs.
+// Each figure is printed as min / median / max over the runs. --breakdown also
+// prints, for every run, where the memory sits at each step (see printMemory).
 #include "../common/ChildProcess.h"
 #include "../common/BenchKit.h"
 
@@ -27,6 +28,10 @@
 #include <QUuid>
 
 #include <sys/resource.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -49,6 +54,38 @@ void sleepInLoop(int ms)
     rest.exec();
 }
 
+// Where the resident memory sits at one step: anonymous against file-backed
+// pages, and what the allocator holds in use, holds free, and has mapped for
+// single large blocks. One "memory ..." line, shown by the driver with
+// --breakdown.
+void printMemory(const char *step)
+{
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    long anon = -1, file = -1;
+    if (rollup.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : rollup.readAll().split('\n')) {
+            const long kib = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLong();
+            if (line.startsWith("Anonymous:"))
+                anon = kib;
+            else if (line.startsWith("Rss:"))
+                file = kib;
+        }
+        if (file >= 0 && anon >= 0)
+            file -= anon;
+    }
+    long used = -1, held = -1, mapped = -1;
+#if defined(__GLIBC__)
+    const struct mallinfo2 m = mallinfo2();
+    used = long((m.uordblks + m.hblkhd) / 1024);
+    held = long(m.fordblks / 1024);
+    mapped = long(m.hblkhd / 1024);
+#endif
+    std::printf("memory %-12s rss_kib=%ld anon_kib=%ld file_kib=%ld heap_used_kib=%ld heap_free_kib=%ld "
+                "large_blocks_kib=%ld\n",
+                step, bench::residentKiB(), anon, file, used, held, mapped);
+    std::fflush(stdout);
+}
+
 // The measuring process: prints "mark load", "mark idle", "mark end" around its
 // phases (the driver counts the stand-in's requests between them) and one
 // "figures ..." line.
@@ -62,6 +99,7 @@ int child(const QString &url, int idleSeconds)
     QCoro::waitFor(store.login(QStringLiteral(VORN_DEMO_PHONE), QStringLiteral(VORN_DEMO_CODE), QString()));
     // Let the sign-in's follow-up loads land before the page is measured.
     sleepInLoop(1500);
+    printMemory("signed-in");
     std::printf("mark load\n");
     std::fflush(stdout);
 
@@ -91,10 +129,12 @@ int child(const QString &url, int idleSeconds)
         },
         120000);
     const qint64 firstMs = rows ? clock.elapsed() : -1;
+    printMemory("first-rows");
     sleepInLoop(2000);
     QList<QQuickItem *> created;
     bench::findAll(page, QStringLiteral("chatRow"), created);
     const long shownKiB = bench::residentKiB();
+    printMemory("rows-shown");
 
     std::printf("mark idle\n");
     std::fflush(stdout);
@@ -103,10 +143,16 @@ int child(const QString &url, int idleSeconds)
     idle.start();
     sleepInLoop(idleSeconds * 1000);
     const double cpuPct = 100.0 * (cpuSeconds() - cpu0) / (idle.elapsed() / 1000.0);
+    printMemory("after-idle");
     std::printf("mark end\n");
     std::printf("figures first_ms=%lld rss_kib=%ld rss_idle_kib=%ld cpu_pct=%.3f rows=%lld\n", firstMs, shownKiB,
                 bench::residentKiB(), cpuPct, qint64(created.size()));
     std::fflush(stdout);
+#if defined(__GLIBC__)
+    // What of it the allocator could still give back: freed blocks it keeps.
+    malloc_trim(0);
+    printMemory("trimmed");
+#endif
     return rows ? 0 : 1;
 }
 
@@ -116,7 +162,7 @@ struct Run
            avatarsIdle = -1, rows = -1;
 };
 
-std::optional<Run> measure(const QString &self, int chats, int idleSeconds)
+std::optional<Run> measure(const QString &self, int chats, int idleSeconds, bool breakdown)
 {
     QProcess service;
     service.start(QStringLiteral(VORN_SERVICE_BINARY),
@@ -162,7 +208,10 @@ std::optional<Run> measure(const QString &self, int chats, int idleSeconds)
                 idleAt = requests.size();
             else if (line == QLatin1String("mark end"))
                 endAt = requests.size();
-            else if (line.startsWith(QLatin1String("figures "))) {
+            else if (line.startsWith(QLatin1String("memory "))) {
+                if (breakdown)
+                    std::printf("  %d: %s\n", chats, qPrintable(line));
+            } else if (line.startsWith(QLatin1String("figures "))) {
                 QMap<QString, double> f;
                 for (const QString &kv : line.mid(8).split(QLatin1Char(' ')))
                     f.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1).toDouble());
@@ -211,6 +260,7 @@ int main(int argc, char **argv)
     int idleSeconds = 60;
     QList<int> sizes{10, 1000, 10000, 20000};
     const QStringList args = app.arguments();
+    const bool breakdown = args.contains(QLatin1String("--breakdown"));
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs"))
             runs = std::max(1, args[i + 1].toInt());
@@ -227,7 +277,7 @@ int main(int argc, char **argv)
     for (int chats : sizes) {
         QList<double> first, rss, rssIdle, cpu, perMinute, avatarsLoad, avatarsIdle, rows;
         for (int r = 0; r < runs; ++r) {
-            const auto run = measure(app.applicationFilePath(), chats, idleSeconds);
+            const auto run = measure(app.applicationFilePath(), chats, idleSeconds, breakdown);
             if (!run) {
                 std::printf("  run %d with %d conversations failed\n", r + 1, chats);
                 continue;
