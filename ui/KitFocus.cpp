@@ -98,6 +98,19 @@ void KitFocus::scrollPages(QQuickItem *flickable, int pages)
         flickable->setProperty("contentY", next);
 }
 
+void KitFocus::keepInBounds(QQuickItem *flickable)
+{
+    if (!flickable || !flickable->inherits("QQuickFlickable") || flickable->property("moving").toBool())
+        return;
+    const qreal top = flickable->property("originY").toReal() - flickable->property("topMargin").toReal();
+    const qreal extent = flickable->property("contentHeight").toReal() + flickable->property("topMargin").toReal()
+                         + flickable->property("bottomMargin").toReal();
+    const qreal now = flickable->property("contentY").toReal();
+    const qreal next = qBound(top, now, top + qMax<qreal>(0, extent - flickable->height()));
+    if (!qFuzzyCompare(now + 1, next + 1))
+        flickable->setProperty("contentY", next);
+}
+
 bool KitFocus::holds(QQuickItem *scope, QQuickItem *item)
 {
     return scope && item && (scope == item || scope->isAncestorOf(item));

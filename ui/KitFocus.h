@@ -35,6 +35,10 @@ public:
     // the old view in sight, never past the content's ends; e.g. PageUp in a
     // conversation's input field scrolls its history.
     Q_INVOKABLE static void scrollPages(QQuickItem *flickable, int pages);
+    // Brings `flickable` back within its content when that shrank under it
+    // (a list emptied, rows deleted, a taller window): a list without a model
+    // never does so itself. Left alone while the person moves it.
+    Q_INVOKABLE static void keepInBounds(QQuickItem *flickable);
     // The content offset that shows [top, bottom] inside a view of `viewHeight`
     // scrolled to `contentY`, with `margin` to spare, moving as little as
     // possible; never past the content's ends.

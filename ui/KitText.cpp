@@ -12,6 +12,33 @@ QString KitText::metaLine(const QStringList &items)
     return kept.join(QStringLiteral(" · "));
 }
 
+QString KitText::wrappingMetaLine(const QStringList &items)
+{
+    // Chinese text may break between any two characters and "30 岁" at its
+    // space: a word joiner between every two characters and no-break spaces
+    // leave the space after each dot the only place to break.
+    constexpr char16_t joiner = u'\u2060';
+    constexpr char16_t noBreakSpace = u'\u00a0';
+    QStringList kept;
+    for (const QString &item : items) {
+        if (item.isEmpty())
+            continue;
+        QString whole;
+        const QList<uint> points = item.toUcs4();
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            if (i > 0)
+                whole += QChar(joiner);
+            const uint c = points.at(i);
+            if (c == u' ')
+                whole += QChar(noBreakSpace);
+            else
+                whole += QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
+        }
+        kept << whole;
+    }
+    return kept.join(QString(QChar(joiner)) + QChar(noBreakSpace) + QChar(joiner) + QStringLiteral("· "));
+}
+
 QString KitText::brandLabel(const QString &title, bool loading)
 {
     return loading ? QStringLiteral("请稍候…") : title;

@@ -16,6 +16,9 @@ public:
 
     // The non-empty items in order, joined by " · ".
     Q_INVOKABLE static QString metaLine(const QStringList &items);
+    // The same line for a place where it may wrap: it breaks only between
+    // items, each item kept whole on its line with its " ·" after it.
+    Q_INVOKABLE static QString wrappingMetaLine(const QStringList &items);
     // BrandButton: its label, whether it reacts, and its fill opacity.
     Q_INVOKABLE static QString brandLabel(const QString &title, bool loading);
     Q_INVOKABLE static bool brandActive(bool enabled, bool loading);

@@ -217,7 +217,7 @@ Rectangle {
             header: Item { height: 16 }
             footer: Item { height: 16 }
             ScrollBar.vertical: KitScrollBar {
-                policy: messageList.contentHeight > messageList.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+                policy: messageList.contentHeight > messageList.height + 0.5 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             }
 
             // True while the last row slides into view; a test waits for it to end.

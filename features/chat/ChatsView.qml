@@ -36,7 +36,8 @@ Rectangle {
         objectName: "chatList"
         anchors.fill: parent
         clip: true
-        topMargin: 22
+        // The room above the title is the header's own: a list with no rows
+        // puts its header at its top edge, leaving out a top margin.
         bottomMargin: 22
         spacing: 12
         // Only rows on screen exist: avatars load for those alone.
@@ -47,16 +48,22 @@ Rectangle {
         model: st.threads
         readonly property real rowWidth: Math.min(720, page.width - 44)
         ScrollBar.vertical: KitScrollBar {
-            policy: list.contentHeight + list.topMargin + list.bottomMargin > list.height
-                    ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            policy: list.contentHeight + list.bottomMargin > list.height + 0.5
+                    ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         }
+        // Deleted conversations, or a window grown taller, leave the view
+        // where the longer list had it: back within what is there.
+        function keepInBounds() { KitFocus.keepInBounds(list) }
+        onContentHeightChanged: Qt.callLater(list.keepInBounds) // qmllint disable type
+        onHeightChanged: Qt.callLater(list.keepInBounds) // qmllint disable type
 
         header: Item {
             width: list.width
-            height: column.height + (list.count > 0 ? list.spacing : 0)
+            height: column.y + column.height + (list.count > 0 ? list.spacing : 0)
 
             Column {
                 id: column
+                y: 22
                 width: list.rowWidth
                 x: (list.width - width) / 2
                 spacing: 12

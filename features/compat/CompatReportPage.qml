@@ -28,6 +28,9 @@ Rectangle {
 
     width: 560
     height: 660
+    // Its own scroll view takes what a short window leaves: the sheet gives
+    // it the room there is, so the header stays and one bar shows.
+    readonly property bool fitsRoom: true
     implicitWidth: width
     implicitHeight: height
     color: C.bg

@@ -93,12 +93,14 @@ CardBox {
                         items: card.meta
                         // Beside the avatar and the badge a narrow card has no
                         // room for the whole line: it wraps rather than cut
-                        // the last fact.
+                        // the last fact, and only between facts ("1小时前活跃"
+                        // stays whole); a fact wider than the card alone breaks.
+                        text: KitText.wrappingMetaLine(card.meta)
                         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                         maximumLineCount: 3
                         elide: Text.ElideNone
                         Accessible.role: Accessible.StaticText
-                        Accessible.name: text
+                        Accessible.name: KitText.metaLine(card.meta)
                     }
                 }
                 Pill {

@@ -136,7 +136,7 @@ Rectangle {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: KitScrollBar {
-                policy: form.contentHeight > form.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+                policy: form.contentHeight > form.height + 0.5 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             }
 
             ColumnLayout {

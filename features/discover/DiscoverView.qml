@@ -36,7 +36,9 @@ Rectangle {
         id: scroller
         objectName: "discoverScroller"
         anchors.fill: parent
-        topMargin: 22
+        // The room above the title is the header's own: a list with no rows
+        // puts its header at its top edge, leaving out a top margin, and the
+        // title would then sit under the edge.
         bottomMargin: 22
         spacing: 12
         // Only lines on screen exist: avatars load for those alone.
@@ -49,9 +51,14 @@ Rectangle {
         readonly property real columnWidth: Math.min(scroller.width, 900) - 44
         readonly property real cellWidth: st.cellWidthFor(columnWidth)
         ScrollBar.vertical: KitScrollBar {
-            policy: scroller.contentHeight + scroller.topMargin + scroller.bottomMargin > scroller.height
-                    ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            policy: scroller.contentHeight + scroller.bottomMargin > scroller.height + 0.5
+                    ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         }
+        // A deck that shrank, or a window grown taller, leaves the view where
+        // the longer content had it: back within what is there.
+        function keepInBounds() { KitFocus.keepInBounds(scroller) }
+        onContentHeightChanged: Qt.callLater(scroller.keepInBounds) // qmllint disable type
+        onHeightChanged: Qt.callLater(scroller.keepInBounds) // qmllint disable type
 
         Binding {
             target: deck
@@ -61,10 +68,11 @@ Rectangle {
 
         header: Item {
             width: scroller.width
-            height: column.height + (scroller.count > 0 ? 14 : 0)
+            height: column.y + column.height + (scroller.count > 0 ? 14 : 0)
 
             Column {
                 id: column
+                y: 22
                 width: scroller.columnWidth
                 x: (scroller.width - width) / 2
                 spacing: 14

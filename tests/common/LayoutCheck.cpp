@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <utility>
+
 namespace LayoutCheck {
 
 namespace {
@@ -282,8 +284,58 @@ struct Walker
         return bar->property("policy").toInt() == 2 || bar->property("active").toBool();
     }
 
+    // A bar drawn at all, judged by its handle: the always-on bar, a
+    // transient one while it shows or fades out after its policy changed,
+    // even with a handle that fills its whole track.
+    static bool barDrawn(const QQuickItem *bar)
+    {
+        if (!bar->isVisible() || opacityOf(bar) <= 0.01 || bar->width() <= 0)
+            return false;
+        const auto *handle = bar->property("contentItem").value<QQuickItem *>();
+        if (!handle)
+            return bar->property("policy").toInt() == 2 || bar->property("active").toBool();
+        return handle->isVisible() && opacityOf(handle) > 0.01 && handle->height() > 0;
+    }
+
+    // The positions the view may rest at: from its top (the margin above the
+    // first line, a list's header included) to where its end meets the bottom.
+    static std::pair<qreal, qreal> scrollRange(const QQuickItem *flick)
+    {
+        const qreal top = flick->property("originY").toReal() - flick->property("topMargin").toReal();
+        const qreal extent = flick->property("contentHeight").toReal() + flick->property("topMargin").toReal()
+            + flick->property("bottomMargin").toReal();
+        return {top, top + qMax<qreal>(0, extent - flick->height())};
+    }
+
+    void checkRest(QQuickItem *flick)
+    {
+        if (flick->property("moving").toBool() || flick->property("orientation").toInt() == Qt::Horizontal)
+            return;
+        const auto [top, bottom] = scrollRange(flick);
+        const qreal at = flick->property("contentY").toReal();
+        if (at < top - 1 || at > bottom + 1)
+            out.append(QStringLiteral("scroll area left past its content (at %1, may rest in %2..%3): ")
+                           .arg(qRound(at)).arg(qRound(top)).arg(qRound(bottom))
+                       + describe(flick));
+    }
+
     void checkScrolling(const Layer &layer)
     {
+        // Shown bars, to find one drawn inside another's view.
+        QList<QQuickItem *> barred;
+        for (QQuickItem *flick : layer.flickables) {
+            if (flick->width() <= 0 || flick->height() <= 0)
+                continue;
+            for (QQuickItem *bar : barsOf(flick))
+                if (barShown(bar))
+                    barred.append(flick);
+        }
+        for (QQuickItem *inner : std::as_const(barred)) {
+            for (QQuickItem *outer : std::as_const(barred))
+                if (outer != inner && contentOf(outer)->isAncestorOf(inner))
+                    out.append(QStringLiteral("two scroll bars, one view inside another: %1 inside %2")
+                                   .arg(describe(inner), describe(outer)));
+        }
         for (QQuickItem *flick : layer.flickables) {
             if (flick->width() <= 0 || flick->height() <= 0)
                 continue;
@@ -304,6 +356,13 @@ struct Walker
                     shownBar = bar;
             if (vertical && hides && !shownBar && flick->property("orientation").toInt() != Qt::Horizontal)
                 out.append(QStringLiteral("scroll area hides content without a bar: ") + describe(flick));
+            if (vertical) {
+                checkRest(flick);
+                const auto [top, bottom] = scrollRange(flick);
+                for (QQuickItem *bar : barsOf(flick))
+                    if (bottom - top <= 1 && barDrawn(bar))
+                        out.append(QStringLiteral("scroll bar shown with nothing to scroll: %1 of %2").arg(describe(bar), describe(flick)));
+            }
             if (!shownBar)
                 continue;
             const QRectF view = visiblePart(flick, sceneRect(flick));

@@ -5,7 +5,9 @@
 // does not allow it, two texts drawn over each other, an item outside the
 // card, sheet or scroll area that holds it (a focus ring included, shown or
 // not), content under a shown scroll bar, a scroll area hiding content with
-// no bar, a meter with a value but no fill, and a line too thin to be drawn.
+// no bar, a bar shown with nothing to scroll, a bar inside a view that shows
+// its own, a view left scrolled past its content, a meter with a value but no
+// fill, and a line too thin to be drawn.
 //
 // Meters take part by declaring `property real meterValue` (0..1) and
 // `property Item meterFill` (the drawn fill) on their track.

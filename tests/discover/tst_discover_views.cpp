@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <memory>
@@ -291,6 +292,52 @@ private slots:
         QVERIFY(!page.showing("energyAllButton"));
         QCOMPARE(page.one("discoverTitle")->findChild<QQuickItem *>("pageTitleSubtitle")->property("text").toString(),
                  QStringLiteral("按资料认识人，不催你下决定"));
+    }
+
+    // A card too narrow for its meta line wraps it between facts only: every
+    // line starts with one of them, whole ("1小时前活跃" never splits).
+    void cardMetaBreaksOnlyBetweenFacts_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("meta");
+        QTest::addColumn<QString>("badge");
+        QTest::newRow("age, city, an hour ago") << 250 << QStringList{"30 岁", "杭州", "1小时前活跃"} << "契合度 87";
+        QTest::newRow("just now") << 230 << QStringList{"28 岁", "杭州", "刚刚活跃"} << "契合度 87";
+        QTest::newRow("no badge, long city") << 220 << QStringList{"26 岁", "乌鲁木齐市", "3天前活跃"} << "";
+    }
+    void cardMetaBreaksOnlyBetweenFacts()
+    {
+        QFETCH(int, width);
+        QFETCH(QStringList, meta);
+        QFETCH(QString, badge);
+        QmlPageHost page(QmlPageHost::Options{.imports = {QStringLiteral("Vorn.Discover")}, .size = {600, 400}});
+        QStringList quoted;
+        for (const QString &m : meta)
+            quoted << u'"' + m + u'"';
+        QVERIFY(page.load(QStringLiteral("Item { anchors.fill: parent\n DiscoverCardView { width: %1; name: \"阿青\"; "
+                                         "meta: [%2]; badge: \"%3\"; bio: \"你好\" } }")
+                              .arg(width).arg(quoted.join(u','), badge)));
+        QQuickItem *line = page.item("cardMeta");
+        QVERIFY(line);
+        QVERIFY(QQuickTest::qWaitForPolish(&page.window));
+        // Laid out again the way the item lays out its text, to read where the lines break.
+        QTextLayout layout(line->property("text").toString(), line->property("font").value<QFont>());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine())
+            l.setLineWidth(line->width());
+        layout.endLayout();
+        QVERIFY2(layout.lineCount() > 1, "the case does not wrap");
+        QCOMPARE(line->property("lineCount").toInt(), layout.lineCount());
+        QVERIFY(!line->property("truncated").toBool());
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            QString shown = layout.text().mid(layout.lineAt(i).textStart(), layout.lineAt(i).textLength());
+            shown.remove(QChar(0x2060)).replace(QChar(0xa0), u' ');
+            const bool whole = std::any_of(meta.cbegin(), meta.cend(), [&](const QString &m) { return shown.startsWith(m); });
+            QVERIFY2(whole, qPrintable(QStringLiteral("line %1 starts inside a fact: ").arg(i) + shown));
+        }
     }
 };
 

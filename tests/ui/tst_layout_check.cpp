@@ -73,6 +73,33 @@ private slots:
             "ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn } "
             "Rectangle { objectName: \"card\"; x: 10; width: 190; height: 400; color: \"#eee\" } }")
                                             << QStringList{"under the scroll bar", "card"};
+        QTest::newRow("bar on with nothing to scroll") << QByteArray(
+            "Flickable { objectName: \"fits\"; width: 200; height: 100; contentHeight: 60; clip: true; "
+            "ScrollBar.vertical: ScrollBar { objectName: \"idleBar\"; policy: ScrollBar.AlwaysOn } "
+            "Rectangle { width: 100; height: 60; color: \"#eee\" } }")
+                                                      << QStringList{"nothing to scroll", "idleBar", "fits"};
+        QTest::newRow("list with a header whose margins fit") << QByteArray(
+            "ListView { id: l; objectName: \"rows\"; width: 200; height: 200; topMargin: 22; bottomMargin: 22; spacing: 12; clip: true; "
+            "model: 3; header: Rectangle { width: l.width; height: 40; color: \"#ddd\" } "
+            "delegate: Rectangle { width: 150; height: 20; color: \"#eee\" } "
+            "ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn } }")
+                                                             << QStringList{"nothing to scroll", "rows"};
+        QTest::newRow("list with a header that scrolls") << QByteArray(
+            "ListView { id: l; width: 200; height: 200; topMargin: 22; bottomMargin: 22; spacing: 12; clip: true; "
+            "model: 8; header: Rectangle { width: l.width - 20; height: 40; color: \"#ddd\" } "
+            "delegate: Rectangle { width: 150; height: 20; color: \"#eee\" } "
+            "ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn } }") << QStringList();
+        QTest::newRow("left scrolled past the top of what fits") << QByteArray(
+            "Flickable { objectName: \"past\"; width: 200; height: 100; topMargin: 22; contentHeight: 40; contentY: 0; clip: true; "
+            "Rectangle { width: 100; height: 40; color: \"#eee\" } }")
+                                                                << QStringList{"past its content", "past"};
+        QTest::newRow("a bar inside a view with its own bar") << QByteArray(
+            "Flickable { objectName: \"outerView\"; width: 300; height: 200; contentHeight: 400; clip: true; "
+            "ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn } "
+            "Flickable { objectName: \"innerView\"; width: 250; height: 400; contentHeight: 800; clip: true; "
+            "ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn } "
+            "Rectangle { width: 200; height: 800; color: \"#eee\" } } }")
+                                                               << QStringList{"two scroll bars", "innerView", "outerView"};
         QTest::newRow("page scroll narrows its content") << QByteArray(
             "PageScroll { id: s; width: 200; height: 100; ColumnLayout { width: s.columnWidth; "
             "Repeater { model: 10; Rectangle { Layout.fillWidth: true; Layout.leftMargin: 10; implicitHeight: 30; color: \"#eee\" } } } }")

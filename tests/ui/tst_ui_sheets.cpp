@@ -134,6 +134,33 @@ private slots:
             host.root->setProperty("reply", QString());
         }
     }
+
+    // The button that answers Return holds the focus, with its ring, as the
+    // alert opens, also when the alert is opened in the same change that
+    // gives it its buttons or names its default (those arrive a moment later).
+    void alertFocusesItsReturnButton_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::newRow("buttons, then open") << QStringLiteral("alert.buttons = b; alert.defaultButton = d; alert.open()");
+        QTest::newRow("open, then buttons") << QStringLiteral("alert.open(); alert.buttons = b; alert.defaultButton = d");
+        QTest::newRow("open, buttons, then default") << QStringLiteral("alert.open(); alert.buttons = b; Qt.callLater(() => alert.defaultButton = d)");
+        QTest::newRow("default, open, then buttons") << QStringLiteral("alert.defaultButton = d; alert.open(); Qt.callLater(() => alert.buttons = b)");
+    }
+    void alertFocusesItsReturnButton()
+    {
+        QFETCH(QString, steps);
+        QmlPageHost host(options());
+        QVERIFY(host.load(QStringLiteral(
+            "Item { id: root; anchors.fill: parent; property alias alert: alert\n"
+            "  function offer() { const b = [\"立即更新\", \"稍后再说\"]; const d = \"立即更新\"; %1 }\n"
+            "  AlertBox { id: alert; objectName: \"a\"; title: \"发现新版本\"; cancelButton: \"稍后再说\" } }").arg(steps)));
+        auto *alert = host.root->property("alert").value<QObject *>();
+        QMetaObject::invokeMethod(host.root.get(), "offer");
+        QTRY_VERIFY(alert->property("opened").toBool());
+        QTRY_VERIFY(host.window.activeFocusItem());
+        QTRY_COMPARE(host.window.activeFocusItem()->objectName(), QStringLiteral("aButton_立即更新"));
+        QVERIFY(host.window.activeFocusItem()->property("visualFocus").toBool());
+    }
 };
 
 QTEST_MAIN(TstUiSheets)

@@ -79,15 +79,27 @@ Popup {
         body.raise()
         alert.z = SheetStack.zAbove(alert.parent, alert.contentItem ? alert.contentItem.parent : null)
     }
-    onOpened: {
+    // The return button takes the focus, with its ring; until it exists the
+    // alert's body holds it. An alert opened in the same change that gives it
+    // its buttons is open before they are built, so their arrival and a new
+    // return button look again.
+    function focusReturnButton() {
         for (let i = 0; i < buttonRow.count; ++i) {
             const b = buttonRow.itemAt(i)
             if (b && b.modelData === alert.returnButton) {
                 b.forceActiveFocus(Qt.TabFocusReason)
-                return
+                return true
             }
         }
-        body.forceActiveFocus()
+        return false
+    }
+    onOpened: {
+        if (!alert.focusReturnButton())
+            body.forceActiveFocus()
+    }
+    onReturnButtonChanged: {
+        if (alert.opened && body.activeFocus)
+            alert.focusReturnButton()
     }
     onClosed: {
         body.lower()
@@ -148,6 +160,10 @@ Popup {
                 Repeater {
                     id: buttonRow
                     model: alert.buttons
+                    onItemAdded: (index, item) => {
+                        if (alert.opened && body.activeFocus && (item as KitButton).title === alert.returnButton)
+                            alert.focusReturnButton()
+                    }
                     delegate: KitButton {
                         id: button
                         required property string modelData
