@@ -5,6 +5,8 @@
 // and alerts stacked over the page included) and clicks and types as a person
 // would. Each area's tests name their imports in a small host of their own.
 
+#include <AppRoutes.h>
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -60,6 +62,8 @@ struct QmlPageHost
     {
         engine.addImportPath(QStringLiteral(VORN_QML_DIR));
         window.resize(options.size);
+        // A page opens other areas' pages by route, as in the app.
+        AppRoutes::fill();
     }
 
     ~QmlPageHost()

@@ -2,6 +2,7 @@
 // closes them, and the user closing one reports it so the flag is reset.
 
 #include <QmlPageHost.h>
+#include <Routes.h>
 
 class TstUiSheets : public QObject
 {
@@ -62,6 +63,57 @@ private slots:
             "Item { anchors.fill: parent\n"
             "  Sheet { shown: true; page: Component { SubPage { objectName: \"p\"; title: \"设置\" } } } }")));
         QTRY_VERIFY(host.item("p"));
+    }
+
+    // A sheet named by route builds that route's page on every opening, from
+    // the table's properties with the opener's laid over them as they are at
+    // that opening; a name the table lacks shows the "not found" page, whose
+    // button closes the sheet like any page's.
+    void routeSheetBuildsItsPage_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("the table's properties") << QStringLiteral("kitPlaceholder") << QString() << QStringLiteral("默认");
+        QTest::newRow("the opener's properties win") << QStringLiteral("kitPlaceholder") << QStringLiteral("礼物商城")
+                                                     << QStringLiteral("礼物商城");
+        QTest::newRow("unknown route") << QStringLiteral("noSuchPage") << QStringLiteral("礼物商城") << QString();
+    }
+    void routeSheetBuildsItsPage()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, given);
+        QFETCH(QString, title);
+        QVERIFY(Routes::shared().add(QStringLiteral("kitPlaceholder"), QUrl(QStringLiteral("qrc:/Vorn/UI/PlaceholderPage.qml")),
+                                     {{QStringLiteral("title"), QStringLiteral("默认")}}));
+        QmlPageHost host(options());
+        QVERIFY(host.load(QStringLiteral(
+            "Item { id: top; anchors.fill: parent; property alias sheet: sheet; property bool flag: false\n"
+            "  property string route; property string given\n"
+            "  Sheet { id: sheet; shown: top.flag; onDismissed: top.flag = false; route: top.route\n"
+            "    routeProperties: top.given === \"\" ? ({}) : ({ title: top.given }) } }")));
+        host.root->setProperty("route", route);
+        auto *sheet = host.root->property("sheet").value<QObject *>();
+        QSignalSpy dismissed(sheet, SIGNAL(dismissed()));
+        for (int round = 1; round <= 2; ++round) {
+            // Read at the opening: the second opening shows the new text.
+            const QString suffix = round == 2 && !given.isEmpty() ? QStringLiteral("·二") : QString();
+            host.root->setProperty("given", given.isEmpty() ? given : given + suffix);
+            host.root->setProperty("flag", true);
+            if (title.isEmpty()) {
+                QTRY_VERIFY(host.item("notFoundBack"));
+                QVERIFY(!host.item("placeholderPage"));
+                host.click("notFoundBack");
+            } else {
+                QTRY_VERIFY(host.item("placeholderPage"));
+                QCOMPARE(host.text("subPageTitle"), title + suffix);
+                host.click("subPageClose");
+            }
+            QTRY_VERIFY(!sheet->property("visible").toBool());
+            QTRY_VERIFY(!host.item("placeholderPage") && !host.item("notFoundBack"));
+            QCOMPARE(dismissed.count(), round);
+            QVERIFY(!host.root->property("flag").toBool());
+        }
     }
 
     // An alert follows its flag the same way; an answer closes it, so the
