@@ -65,6 +65,37 @@ private slots:
         QTRY_VERIFY(host.item("p"));
     }
 
+    // The table takes only a named QML page; anything else is refused and
+    // leaves the route as it was, and a name it lacks gives the "not found"
+    // page with no properties.
+    void routeTableTakesOnlyPages_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("a page") << QStringLiteral("kitRoute") << QStringLiteral("qrc:/Vorn/UI/SubPage.qml") << true;
+        QTest::newRow("no name") << QString() << QStringLiteral("qrc:/Vorn/UI/SubPage.qml") << false;
+        QTest::newRow("no address") << QStringLiteral("kitRoute") << QString() << false;
+        QTest::newRow("not a QML file") << QStringLiteral("kitRoute") << QStringLiteral("qrc:/Vorn/UI/qmldir") << false;
+        QTest::newRow("a folder") << QStringLiteral("kitRoute") << QStringLiteral("qrc:/Vorn/UI/") << false;
+    }
+    void routeTableTakesOnlyPages()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, page);
+        QFETCH(bool, taken);
+        Routes &routes = Routes::shared();
+        const QUrl before(QStringLiteral("qrc:/Vorn/UI/PlaceholderPage.qml"));
+        QVERIFY(routes.add(QStringLiteral("kitRoute"), before, {{QStringLiteral("title"), QStringLiteral("旧")}}));
+        QCOMPARE(routes.add(name, QUrl(page), {{QStringLiteral("title"), QStringLiteral("新")}}), taken);
+        QCOMPARE(routes.page(QStringLiteral("kitRoute")), taken ? QUrl(page) : before);
+        QCOMPARE(routes.properties(QStringLiteral("kitRoute")).value(QStringLiteral("title")).toString(),
+                 taken ? QStringLiteral("新") : QStringLiteral("旧"));
+        QVERIFY(!routes.has(QString()));
+        QCOMPARE(routes.page(QStringLiteral("kitNoSuchRoute")), Routes::notFoundPage());
+        QVERIFY(routes.properties(QStringLiteral("kitNoSuchRoute"), {{QStringLiteral("uid"), 5}}).isEmpty());
+    }
+
     // A sheet named by route builds that route's page on every opening, from
     // the table's properties with the opener's laid over them as they are at
     // that opening; a name the table lacks shows the "not found" page, whose
