@@ -65,6 +65,34 @@ private slots:
         QTRY_VERIFY(host.item("p"));
     }
 
+    // An alert follows its flag the same way; an answer closes it, so the
+    // presenter resets the flag and the next true opens it again.
+    void alertFollowsItsFlag()
+    {
+        QmlPageHost host(options());
+        QVERIFY(host.load(QStringLiteral(
+            "Item { id: root; anchors.fill: parent; property alias alert: alert; property bool flag: false; property string reply\n"
+            "  AlertBox { id: alert; objectName: \"a\"; title: \"删除该会话？\"; shown: root.flag\n"
+            "    buttons: [\"删除\", \"取消\"]; defaultButton: \"取消\"; cancelButton: \"取消\"; destructiveButton: \"删除\"\n"
+            "    onAnswered: b => root.reply = b; onClosed: root.flag = false } }")));
+        auto *alert = host.root->property("alert").value<QObject *>();
+        host.root->setProperty("flag", true);
+        QTRY_VERIFY(alert->property("opened").toBool());
+        host.root->setProperty("flag", false);
+        QTRY_VERIFY(!alert->property("visible").toBool());
+        QVERIFY(host.root->property("reply").toString().isEmpty());
+
+        for (int round = 0; round < 2; ++round) {
+            host.root->setProperty("flag", true);
+            QTRY_VERIFY(alert->property("opened").toBool());
+            host.key(Qt::Key_Escape);
+            QCOMPARE(host.root->property("reply").toString(), QStringLiteral("取消"));
+            QTRY_VERIFY(!alert->property("visible").toBool());
+            QVERIFY(!host.root->property("flag").toBool());
+            host.root->setProperty("reply", QString());
+        }
+    }
+
     // The table takes only a named QML page; anything else is refused and
     // leaves the route as it was, and a name it lacks gives the "not found"
     // page with no properties.
@@ -144,34 +172,6 @@ private slots:
             QTRY_VERIFY(!host.item("placeholderPage") && !host.item("notFoundBack"));
             QCOMPARE(dismissed.count(), round);
             QVERIFY(!host.root->property("flag").toBool());
-        }
-    }
-
-    // An alert follows its flag the same way; an answer closes it, so the
-    // presenter resets the flag and the next true opens it again.
-    void alertFollowsItsFlag()
-    {
-        QmlPageHost host(options());
-        QVERIFY(host.load(QStringLiteral(
-            "Item { id: root; anchors.fill: parent; property alias alert: alert; property bool flag: false; property string reply\n"
-            "  AlertBox { id: alert; objectName: \"a\"; title: \"删除该会话？\"; shown: root.flag\n"
-            "    buttons: [\"删除\", \"取消\"]; defaultButton: \"取消\"; cancelButton: \"取消\"; destructiveButton: \"删除\"\n"
-            "    onAnswered: b => root.reply = b; onClosed: root.flag = false } }")));
-        auto *alert = host.root->property("alert").value<QObject *>();
-        host.root->setProperty("flag", true);
-        QTRY_VERIFY(alert->property("opened").toBool());
-        host.root->setProperty("flag", false);
-        QTRY_VERIFY(!alert->property("visible").toBool());
-        QVERIFY(host.root->property("reply").toString().isEmpty());
-
-        for (int round = 0; round < 2; ++round) {
-            host.root->setProperty("flag", true);
-            QTRY_VERIFY(alert->property("opened").toBool());
-            host.key(Qt::Key_Escape);
-            QCOMPARE(host.root->property("reply").toString(), QStringLiteral("取消"));
-            QTRY_VERIFY(!alert->property("visible").toBool());
-            QVERIFY(!host.root->property("flag").toBool());
-            host.root->setProperty("reply", QString());
         }
     }
 };
