@@ -65,6 +65,49 @@ private slots:
         QTRY_VERIFY(host.item("p"));
     }
 
+    // A sheet or an alert opened over a sheet dims the one under it, also
+    // when that one is itself opened over a third.
+    void layerOverSheetDimsIt_data()
+    {
+        QTest::addColumn<QString>("upper");
+        QTest::newRow("sheet") << QStringLiteral(
+            "Sheet { id: upper; page: Component { Rectangle { width: 120; height: 80; color: \"white\" } } }");
+        QTest::newRow("alert") << QStringLiteral(
+            "AlertBox { id: upper; title: \"确定？\"; buttons: [\"好\"]; defaultButton: \"好\" }");
+    }
+    void layerOverSheetDimsIt()
+    {
+        QFETCH(QString, upper);
+        QmlPageHost host(options());
+        QVERIFY(host.load(QStringLiteral(
+            "Item { anchors.fill: parent; property alias base: base; property alias lower: lower; property alias upper: upper\n  ") + upper + QStringLiteral(
+            "\n  Sheet { id: base; page: Component { Rectangle { width: 580; height: 720 } } }"
+            "\n  Sheet { id: lower; page: Component { Rectangle { objectName: \"lowerPage\"; width: 560; height: 700; color: \"white\" } } } }")));
+        auto *lower = host.root->property("lower").value<QObject *>();
+        auto *above = host.root->property("upper").value<QObject *>();
+        auto *base = host.root->property("base").value<QObject *>();
+        for (int round = 0; round < 2; ++round) {
+            QMetaObject::invokeMethod(base, "open");
+            QTRY_VERIFY(base->property("opened").toBool());
+            QMetaObject::invokeMethod(lower, "open");
+            QTRY_VERIFY(lower->property("opened").toBool());
+            QTRY_VERIFY(host.item("lowerPage"));
+            const QPoint corner = host.item("lowerPage")->mapToScene(QPointF(10, 10)).toPoint();
+            QCOMPARE(host.window.grabWindow().pixelColor(corner), QColor(Qt::white));
+            QMetaObject::invokeMethod(above, "open");
+            QTRY_VERIFY(above->property("opened").toBool());
+            QTRY_VERIFY2(host.window.grabWindow().pixelColor(corner).lightness() < 160,
+                         "the sheet under the new layer is not dimmed");
+            QMetaObject::invokeMethod(above, "close");
+            QTRY_VERIFY(!above->property("visible").toBool());
+            QTRY_COMPARE(host.window.grabWindow().pixelColor(corner), QColor(Qt::white));
+            QMetaObject::invokeMethod(lower, "close");
+            QTRY_VERIFY(!lower->property("visible").toBool());
+            QMetaObject::invokeMethod(base, "close");
+            QTRY_VERIFY(!base->property("visible").toBool());
+        }
+    }
+
     // An alert follows its flag the same way; an answer closes it, so the
     // presenter resets the flag and the next true opens it again.
     void alertFollowsItsFlag()

@@ -51,6 +51,8 @@ Popup {
     anchors.centerIn: parent
     modal: true
     dim: true
+    // Over an open sheet, and its shade with it (see Sheet).
+    T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5); z: alert.z }
     focus: true
     closePolicy: Popup.NoAutoClose
     width: 380
@@ -75,6 +77,7 @@ Popup {
     onAboutToShow: {
         alert.focusBefore = alert.parent ? alert.parent.Window.activeFocusItem : null
         body.raise()
+        alert.z = SheetStack.zAbove(alert.parent, alert.contentItem ? alert.contentItem.parent : null)
     }
     onOpened: {
         for (let i = 0; i < buttonRow.count; ++i) {

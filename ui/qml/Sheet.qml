@@ -44,8 +44,12 @@ Popup {
     // its dimmer covers this one, so nothing under it takes input either way.
     modal: !layer.inert
     dim: true
-    // The same shade when it steps back to modeless under another sheet.
-    T.Overlay.modeless: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+    // Qt makes the shade at the sheet's z before onAboutToShow lifts the
+    // sheet over the others, and never moves it: bound, the shade follows,
+    // so it covers a sheet this one opens over. The same shade when the
+    // sheet steps back to modeless under another one.
+    T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5); z: sheet.z } // qmllint disable unqualified
+    T.Overlay.modeless: Rectangle { color: Qt.rgba(0, 0, 0, 0.5); z: sheet.z } // qmllint disable unqualified
     focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape
