@@ -1,5 +1,6 @@
 #include "VornApp.h"
 
+#include "AppRoutes.h"
 #include "DebugBoot.h"
 #include "ScreenReport.h"
 
@@ -39,6 +40,8 @@ VornApp::~VornApp()
 
 bool VornApp::start(const QString &qmlImportPath)
 {
+    // Before any page that opens another area's page is built.
+    AppRoutes::fill();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(qmlImportPath);
     m_engine->setInitialProperties({{QStringLiteral("updater"), QVariant::fromValue(m_updater)}});

@@ -3,9 +3,6 @@ import QtQuick.Controls.Basic
 import Vorn.Core
 import Vorn.UI
 import Vorn.Chat
-import Vorn.Discover
-import Vorn.Compat
-import Vorn.Points
 
 // Qt 6.4 cannot bind this file's components to it (a bound component fails in a
 // Loader or a sheet), and without that its qmllint cannot see the ids the
@@ -551,13 +548,15 @@ Rectangle {
         objectName: "chatDetailSheet"
         shown: st.showDetail
         onDismissed: st.showDetail = false
-        page: Component { UserDetailView { uid: st.peerId; fallbackName: st.peerName } }
+        route: "userDetail"
+        routeProperties: ({ uid: st.peerId, fallbackName: st.peerName })
     }
     Sheet {
         objectName: "chatCompatSheet"
         shown: st.showCompatReport
         onDismissed: st.showCompatReport = false
-        page: Component { CompatReportPage { uid: st.peerId; name: st.peerName } }
+        route: "compatReport"
+        routeProperties: ({ uid: st.peerId, name: st.peerName })
     }
     ImageViewer {
         objectName: "chatImageViewer"
@@ -580,7 +579,7 @@ Rectangle {
         objectName: "chatSkinSheet"
         shown: st.showSkin
         onDismissed: st.showSkin = false
-        page: Component { SkinView {} }
+        route: "skins"
     }
     AlertBox {
         id: blockAlert

@@ -3,7 +3,6 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Vorn.Core
 import Vorn.UI
-import Vorn.Me
 import Vorn.Chat
 
 // Qt 6.4 cannot bind this file's components to it (a bound component fails in a
@@ -389,7 +388,7 @@ Rectangle {
         id: noticesSheet
         objectName: "noticesSheet"
         shown: st.showNotices
-        page: Component { NoticesView {} }
+        route: "notices"
         onDismissed: st.showNotices = false
     }
     AlertBox {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Vorn.UI
-import Vorn.SignIn
 import Vorn.Compat
 
 // Qt 6.4 cannot bind this file's components to it (a bound component fails in a
@@ -204,7 +203,7 @@ SubPage {
     Sheet {
         id: editSheet
         objectName: "compatEditSheet"
-        page: Component { ProfileEditPage {} }
+        route: "editProfile"
         onDismissed: st.loadProfile()
     }
 }

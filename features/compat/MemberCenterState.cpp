@@ -1,6 +1,6 @@
 #include "MemberCenterState.h"
 
-#include "MemberReportService.h"
+#include <MemberReportService.h>
 
 #include <AppState.h>
 #include <Tab.h>

@@ -2,7 +2,7 @@
 
 #include <PageState.h>
 
-#include "MemberInfo.h"
+#include <MemberInfo.h>
 
 #include <QObject>
 #include <QString>

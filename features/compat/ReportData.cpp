@@ -1,6 +1,6 @@
 #include "ReportData.h"
 
-#include "MemberInfo.h"
+#include <MemberInfo.h>
 
 #include <JsonRead.h>
 

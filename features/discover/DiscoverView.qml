@@ -3,7 +3,6 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Vorn.Core
 import Vorn.UI
-import Vorn.Compat
 import Vorn.Discover
 
 // Qt 6.4 cannot bind this file's components to it (a bound component fails in a
@@ -276,7 +275,7 @@ Rectangle {
         id: compatSheet
         objectName: "compatSheet"
         shown: st.compatOpen
-        page: Component { CompatProfileView {} }
+        route: "compat"
         onDismissed: st.compatOpen = false
     }
     Sheet {

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Vorn.UI
-import Vorn.Compat
 import Vorn.Discover
 
 // Qt 6.4 cannot bind this file's components to it (a bound component fails in a
@@ -400,9 +399,8 @@ Rectangle {
         id: compatSheet
         objectName: "userCompatSheet"
         shown: st.showCompatReport
-        page: Component {
-            CompatReportPage { uid: st.uid; name: st.targetName }
-        }
+        route: "compatReport"
+        routeProperties: ({ uid: st.uid, name: st.targetName })
         onDismissed: st.showCompatReport = false
     }
 

@@ -470,11 +470,10 @@ Rectangle {
 
     // The page of the selected route; closing it by any means clears the
     // route, and every opening builds the page afresh.
-    MeRoutes { id: routes }
     Sheet {
         objectName: "meSheet"
         shown: st.hasSheet
-        page: st.hasSheet ? routes[st.sheet] : null
+        route: st.sheet
         onDismissed: st.close()
     }
 

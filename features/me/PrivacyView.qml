@@ -19,7 +19,7 @@ SubPage {
     }
     // The block list is the one page this one opens.
     MeState {
-        id: route
+        id: nav
         objectName: "privacyRoute"
     }
 
@@ -163,7 +163,7 @@ SubPage {
                     GhostButton {
                         objectName: "privacyManageBlocks"
                         title: "管理"
-                        onClicked: route.open("blocks")
+                        onClicked: nav.open("blocks")
                     }
                 }
             }
@@ -176,15 +176,12 @@ SubPage {
         }
     }
 
-    // The page of the selected route, over this one. The route table holds
-    // this page too, so it is loaded at run time: named here, it would make
-    // the type depend on itself.
+    // The page of the selected route, over this one.
     Sheet {
         id: routeSheet
         objectName: "privacySheet"
-        readonly property QtObject routes: Qt.createComponent("MeRoutes.qml").createObject(routeSheet)
-        shown: route.hasSheet
-        page: route.hasSheet ? routeSheet.routes[route.sheet] : null
-        onDismissed: route.close()
+        shown: nav.hasSheet
+        route: nav.sheet
+        onDismissed: nav.close()
     }
 }

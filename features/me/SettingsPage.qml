@@ -20,7 +20,7 @@ SubPage {
         objectName: "settingsState"
     }
     MeState {
-        id: route
+        id: nav
         objectName: "settingsRoute"
     }
 
@@ -100,7 +100,7 @@ SubPage {
                         iconName: "bell.badge"
                         title: "通知记录"
                         badge: st.noticeUnread
-                        onClicked: route.open("notices")
+                        onClicked: nav.open("notices")
                     }
                 }
             }
@@ -118,7 +118,7 @@ SubPage {
                         iconName: "bubble.left"
                         title: "气泡样式"
                         value: "默认"
-                        onClicked: route.open("skins")
+                        onClicked: nav.open("skins")
                     }
                     RowDivider {}
                     RowButton {
@@ -126,7 +126,7 @@ SubPage {
                         iconName: "textformat"
                         title: "字体样式"
                         value: "默认"
-                        onClicked: route.open("skins")
+                        onClicked: nav.open("skins")
                     }
                     RowDivider {}
                     RowButton {
@@ -134,7 +134,7 @@ SubPage {
                         iconName: "photo"
                         title: "背景样式"
                         value: "默认"
-                        onClicked: route.open("skins")
+                        onClicked: nav.open("skins")
                     }
                 }
             }
@@ -165,14 +165,14 @@ SubPage {
                         objectName: "settingsAgreement"
                         iconName: "doc.text"
                         title: "用户协议"
-                        onClicked: route.open("legal")
+                        onClicked: nav.open("legal")
                     }
                     RowDivider {}
                     RowButton {
                         objectName: "settingsPolicy"
                         iconName: "hand.raised"
                         title: "隐私政策"
-                        onClicked: route.open("legal")
+                        onClicked: nav.open("legal")
                     }
                 }
             }
@@ -188,42 +188,42 @@ SubPage {
                         objectName: "settingsPrefs"
                         iconName: "slider.horizontal.3"
                         title: "偏好设置"
-                        onClicked: route.open("prefs")
+                        onClicked: nav.open("prefs")
                     }
                     RowDivider {}
                     RowButton {
                         objectName: "settingsBlocks"
                         iconName: "nosign"
                         title: "黑名单"
-                        onClicked: route.open("blocks")
+                        onClicked: nav.open("blocks")
                     }
                     RowDivider {}
                     RowButton {
                         objectName: "settingsGiftShop"
                         iconName: "gift"
                         title: "礼物商城"
-                        onClicked: route.open("giftShop")
+                        onClicked: nav.open("giftShop")
                     }
                     RowDivider {}
                     RowButton {
                         objectName: "settingsRank"
                         iconName: "trophy"
                         title: "礼物榜"
-                        onClicked: route.open("rank")
+                        onClicked: nav.open("rank")
                     }
                     RowDivider {}
                     RowButton {
                         objectName: "settingsInvite"
                         iconName: "person.badge.plus"
                         title: "邀请好友"
-                        onClicked: route.open("invite")
+                        onClicked: nav.open("invite")
                     }
                     RowDivider {}
                     RowButton {
                         objectName: "settingsFeedback"
                         iconName: "bubble.left.and.exclamationmark.bubble.right"
                         title: "联系客服"
-                        onClicked: route.open("feedback")
+                        onClicked: nav.open("feedback")
                     }
                     RowDivider {}
                     RowButton {
@@ -231,7 +231,7 @@ SubPage {
                         iconName: "person.crop.circle.badge.xmark"
                         title: "注销账号"
                         value: "不可恢复"
-                        onClicked: route.open("deactivate")
+                        onClicked: nav.open("deactivate")
                     }
                 }
             }
@@ -247,16 +247,13 @@ SubPage {
         }
     }
 
-    // The page of the selected route, over this one. The route table holds
-    // this page too, so it is loaded at run time: named here, it would make
-    // the type depend on itself.
+    // The page of the selected route, over this one.
     Sheet {
         id: routeSheet
         objectName: "settingsSheet"
-        readonly property QtObject routes: Qt.createComponent("MeRoutes.qml").createObject(routeSheet)
-        shown: route.hasSheet
-        page: route.hasSheet ? routeSheet.routes[route.sheet] : null
-        onDismissed: route.close()
+        shown: nav.hasSheet
+        route: nav.sheet
+        onDismissed: nav.close()
     }
 
     AlertBox {

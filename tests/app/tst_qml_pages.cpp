@@ -1,5 +1,7 @@
 #include "StoreFixture.h"
 
+#include <AppRoutes.h>
+#include <Routes.h>
 #include <UpdateService.h>
 
 #include <QDirIterator>
@@ -110,6 +112,59 @@ private slots:
         }
         window.show();
         // Let the first loads answer and the views redraw with them.
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(5);
+        }
+        object.reset();
+    }
+
+    // Every page the app opens by route is found at its address and loads
+    // without a warning, with the properties its openers give.
+    void everyRouteLoadsWithoutWarnings_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<bool>("signedIn");
+        AppRoutes::fill();
+        const QStringList names = Routes::shared().names();
+        QVERIFY(names.size() >= 23);
+        for (const QString &name : names) {
+            for (bool signedIn : {false, true})
+                QTest::addRow("%s %s", qPrintable(name), signedIn ? "signed in" : "signed out") << name << signedIn;
+        }
+    }
+    void everyRouteLoadsWithoutWarnings()
+    {
+        QFETCH(QString, route);
+        QFETCH(bool, signedIn);
+        StoreFixture f;
+        if (signedIn)
+            QVERIFY(f.signIn(QStringLiteral("13312345679")));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+
+        const QUrl page = Routes::shared().page(route);
+        QVERIFY(page != Routes::notFoundPage());
+        // What the conversation and the profile pages pass along.
+        QVariantMap given;
+        if (route == QLatin1String("userDetail"))
+            given = {{QStringLiteral("uid"), 7}, {QStringLiteral("fallbackName"), QStringLiteral("小林")}};
+        else if (route == QLatin1String("compatReport"))
+            given = {{QStringLiteral("uid"), 7}, {QStringLiteral("name"), QStringLiteral("小林")}};
+        const QVariantMap properties = Routes::shared().properties(route, given);
+
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral(VORN_QML_DIR));
+        QQuickWindow window;
+        window.resize(1100, 760);
+        QQmlComponent component(&engine, page);
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *item = qobject_cast<QQuickItem *>(object.get());
+        QVERIFY(item);
+        QVERIFY(item->metaObject()->indexOfSignal("dismissRequested()") >= 0);
+        item->setParentItem(window.contentItem());
+        window.show();
         for (int i = 0; i < 20; ++i) {
             QCoreApplication::processEvents();
             QTest::qWait(5);

@@ -4,6 +4,10 @@
 // modules imported, finds items by objectName anywhere in the scene (sheets
 // and alerts stacked over the page included) and clicks and types as a person
 // would. Each area's tests name their imports in a small host of their own.
+// A test that uses it links vorn_routes (vorn_test_common brings it), since
+// the host fills the app's route table.
+
+#include <AppRoutes.h>
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -60,6 +64,8 @@ struct QmlPageHost
     {
         engine.addImportPath(QStringLiteral(VORN_QML_DIR));
         window.resize(options.size);
+        // A page opens other areas' pages by route, as in the app.
+        AppRoutes::fill();
     }
 
     ~QmlPageHost()

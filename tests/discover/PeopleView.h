@@ -3,6 +3,8 @@
 // A page of the people area loaded from the build's qml folder into its own
 // window, against whatever store is current. Any QML warning fails the test.
 
+#include <AppRoutes.h>
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -16,7 +18,12 @@
 class PeopleView
 {
 public:
-    PeopleView() { m_engine.addImportPath(QStringLiteral(VORN_QML_DIR)); }
+    PeopleView()
+    {
+        m_engine.addImportPath(QStringLiteral(VORN_QML_DIR));
+        // The profile page opens the compatibility report by route, as in the app.
+        AppRoutes::fill();
+    }
 
     // qml: the page's text, e.g. "import Vorn.Discover\nLikesPage {}".
     bool load(const QByteArray &qml)

@@ -6,6 +6,7 @@
 
 #include <MeSheetKind.h>
 #include <MeState.h>
+#include <Routes.h>
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -64,8 +65,9 @@ private slots:
         QCOMPARE(spy.count(), 2);
     }
 
-    // The table holds exactly the routes, and each one builds a page that
-    // can close its sheet, signed in or not.
+    // The application's table has a page for every route, and each one opens
+    // in the route sheet as a real page (not the "not found" one) that can
+    // close its sheet, signed in or not.
     void everyRouteBuildsAPage_data()
     {
         QTest::addColumn<QString>("route");
@@ -84,32 +86,29 @@ private slots:
             QVERIFY(f.signIn(QStringLiteral("13612345678")));
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
         MeQml qml;
-        QVERIFY(qml.load(QStringLiteral("Item { property MeRoutes routes: MeRoutes {} }")));
-        auto *routes = qml.root->property("routes").value<QObject *>();
-        QVERIFY(routes);
+        QVERIFY2(Routes::shared().has(route), qPrintable(route));
+        QVERIFY(qml.load(QStringLiteral(
+            "Item { anchors.fill: parent; property alias st: st; property alias sheet: sheet\n"
+            "MeState { id: st }\n"
+            "Sheet { id: sheet; shown: st.hasSheet; route: st.sheet; onDismissed: st.close() } }")));
+        auto *st = qml.root->property("st").value<MeState *>();
+        auto *sheet = qml.root->property("sheet").value<QObject *>();
+        QVERIFY(st && sheet);
 
-        QStringList tableRoutes;
-        const QMetaObject *meta = routes->metaObject();
-        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
-            tableRoutes.append(QString::fromLatin1(meta->property(i).name()));
-        tableRoutes.sort();
-        QStringList names = MeSheetKind::names();
-        names.sort();
-        QCOMPARE(tableRoutes, names);
-
-        auto *component = routes->property(route.toLatin1()).value<QQmlComponent *>();
-        QVERIFY(component);
-        std::unique_ptr<QObject> page(component->create());
-        QVERIFY2(page, qPrintable(component->errorString()));
-        auto *item = qobject_cast<QQuickItem *>(page.get());
-        QVERIFY(item);
+        st->open(route);
+        QQuickItem *item = nullptr;
+        QTRY_VERIFY((item = sheet->property("pageItem").value<QQuickItem *>()));
+        QVERIFY2(!QString::fromLatin1(item->metaObject()->className()).startsWith(u"NotFoundView"), qPrintable(route));
         QVERIFY(item->width() > 0 && item->height() > 0);
-        QVERIFY(page->metaObject()->indexOfSignal("dismissRequested()") >= 0);
-        item->setParentItem(qml.window.contentItem());
+        QVERIFY(item->metaObject()->indexOfSignal("dismissRequested()") >= 0);
         for (int i = 0; i < 10; ++i) {
             QCoreApplication::processEvents();
             QTest::qWait(5);
         }
+        QPointer<QQuickItem> shown = item;
+        QVERIFY(QMetaObject::invokeMethod(item, "dismissRequested"));
+        QTRY_COMPARE(st->sheetName(), QString());
+        QTRY_VERIFY(!shown);
     }
 
     // One page at a time: "关闭" and Escape both clear the route, and the
@@ -122,8 +121,8 @@ private slots:
         MeQml qml;
         QVERIFY(qml.load(QStringLiteral(
             "Item { anchors.fill: parent; property alias st: st; property alias sheet: sheet\n"
-            "MeState { id: st }\nMeRoutes { id: routes }\n"
-            "Sheet { id: sheet; shown: st.hasSheet; page: st.hasSheet ? routes[st.sheet] : null\n"
+            "MeState { id: st }\n"
+            "Sheet { id: sheet; shown: st.hasSheet; route: st.sheet\n"
             "        onDismissed: st.close() } }")));
         auto *st = qml.root->property("st").value<MeState *>();
         auto *sheet = qml.root->property("sheet").value<QObject *>();

@@ -112,8 +112,8 @@ private slots:
         QTest::failOnWarning(QRegularExpression(u".*"_s));
         MeQml qml;
         QVERIFY(qml.load(u"Item { anchors.fill: parent; property alias st: st\n"
-                         "MeState { id: st }\nMeRoutes { id: routes }\n"
-                         "Sheet { shown: st.hasSheet; page: st.hasSheet ? routes[st.sheet] : null\n"
+                         "MeState { id: st }\n"
+                         "Sheet { shown: st.hasSheet; route: st.sheet\n"
                          "        onDismissed: st.close() } }"_s));
         auto *route = qml.root->property("st").value<MeState *>();
         route->open(u"prefs"_s);

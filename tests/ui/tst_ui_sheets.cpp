@@ -2,6 +2,7 @@
 // closes them, and the user closing one reports it so the flag is reset.
 
 #include <QmlPageHost.h>
+#include <Routes.h>
 
 class TstUiSheets : public QObject
 {
@@ -160,6 +161,88 @@ private slots:
         QTRY_VERIFY(host.window.activeFocusItem());
         QTRY_COMPARE(host.window.activeFocusItem()->objectName(), QStringLiteral("aButton_立即更新"));
         QVERIFY(host.window.activeFocusItem()->property("visualFocus").toBool());
+    }
+
+    // The table takes only a named QML page; anything else is refused and
+    // leaves the route as it was, and a name it lacks gives the "not found"
+    // page with no properties.
+    void routeTableTakesOnlyPages_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("a page") << QStringLiteral("kitRoute") << QStringLiteral("qrc:/Vorn/UI/SubPage.qml") << true;
+        QTest::newRow("no name") << QString() << QStringLiteral("qrc:/Vorn/UI/SubPage.qml") << false;
+        QTest::newRow("no address") << QStringLiteral("kitRoute") << QString() << false;
+        QTest::newRow("not a QML file") << QStringLiteral("kitRoute") << QStringLiteral("qrc:/Vorn/UI/qmldir") << false;
+        QTest::newRow("a folder") << QStringLiteral("kitRoute") << QStringLiteral("qrc:/Vorn/UI/") << false;
+    }
+    void routeTableTakesOnlyPages()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, page);
+        QFETCH(bool, taken);
+        Routes &routes = Routes::shared();
+        const QUrl before(QStringLiteral("qrc:/Vorn/UI/PlaceholderPage.qml"));
+        QVERIFY(routes.add(QStringLiteral("kitRoute"), before, {{QStringLiteral("title"), QStringLiteral("旧")}}));
+        QCOMPARE(routes.add(name, QUrl(page), {{QStringLiteral("title"), QStringLiteral("新")}}), taken);
+        QCOMPARE(routes.page(QStringLiteral("kitRoute")), taken ? QUrl(page) : before);
+        QCOMPARE(routes.properties(QStringLiteral("kitRoute")).value(QStringLiteral("title")).toString(),
+                 taken ? QStringLiteral("新") : QStringLiteral("旧"));
+        QVERIFY(!routes.has(QString()));
+        QCOMPARE(routes.page(QStringLiteral("kitNoSuchRoute")), Routes::notFoundPage());
+        QVERIFY(routes.properties(QStringLiteral("kitNoSuchRoute"), {{QStringLiteral("uid"), 5}}).isEmpty());
+    }
+
+    // A sheet named by route builds that route's page on every opening, from
+    // the table's properties with the opener's laid over them as they are at
+    // that opening; a name the table lacks shows the "not found" page, whose
+    // button closes the sheet like any page's.
+    void routeSheetBuildsItsPage_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("the table's properties") << QStringLiteral("kitPlaceholder") << QString() << QStringLiteral("默认");
+        QTest::newRow("the opener's properties win") << QStringLiteral("kitPlaceholder") << QStringLiteral("礼物商城")
+                                                     << QStringLiteral("礼物商城");
+        QTest::newRow("unknown route") << QStringLiteral("noSuchPage") << QStringLiteral("礼物商城") << QString();
+    }
+    void routeSheetBuildsItsPage()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, given);
+        QFETCH(QString, title);
+        QVERIFY(Routes::shared().add(QStringLiteral("kitPlaceholder"), QUrl(QStringLiteral("qrc:/Vorn/UI/PlaceholderPage.qml")),
+                                     {{QStringLiteral("title"), QStringLiteral("默认")}}));
+        QmlPageHost host(options());
+        QVERIFY(host.load(QStringLiteral(
+            "Item { id: top; anchors.fill: parent; property alias sheet: sheet; property bool flag: false\n"
+            "  property string route; property string given\n"
+            "  Sheet { id: sheet; shown: top.flag; onDismissed: top.flag = false; route: top.route\n"
+            "    routeProperties: top.given === \"\" ? ({}) : ({ title: top.given }) } }")));
+        host.root->setProperty("route", route);
+        auto *sheet = host.root->property("sheet").value<QObject *>();
+        QSignalSpy dismissed(sheet, SIGNAL(dismissed()));
+        for (int round = 1; round <= 2; ++round) {
+            // Read at the opening: the second opening shows the new text.
+            const QString suffix = round == 2 && !given.isEmpty() ? QStringLiteral("·二") : QString();
+            host.root->setProperty("given", given.isEmpty() ? given : given + suffix);
+            host.root->setProperty("flag", true);
+            if (title.isEmpty()) {
+                QTRY_VERIFY(host.item("notFoundBack"));
+                QVERIFY(!host.item("placeholderPage"));
+                host.click("notFoundBack");
+            } else {
+                QTRY_VERIFY(host.item("placeholderPage"));
+                QCOMPARE(host.text("subPageTitle"), title + suffix);
+                host.click("subPageClose");
+            }
+            QTRY_VERIFY(!sheet->property("visible").toBool());
+            QTRY_VERIFY(!host.item("placeholderPage") && !host.item("notFoundBack"));
+            QCOMPARE(dismissed.count(), round);
+            QVERIFY(!host.root->property("flag").toBool());
+        }
     }
 };
 

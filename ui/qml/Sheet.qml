@@ -13,6 +13,10 @@ import Vorn.UI
 // dismissed(), where the presenter resets its flag:
 //   Sheet { shown: st.showNotices; onDismissed: st.showNotices = false
 //           page: Component { NoticesView {} } }
+// A page of another area is named by its route instead (see Routes), with
+// the properties it starts from; its module loads when the sheet first opens:
+//   Sheet { shown: st.showDetail; onDismissed: st.showDetail = false
+//           route: "userDetail"; routeProperties: ({ uid: st.peerId }) }
 // On open the first
 // text field of the page takes the focus; on close the focus goes back to
 // where it was. While open, what lies under it is inert (see KitLayer), and
@@ -20,6 +24,10 @@ import Vorn.UI
 Popup {
     id: sheet
     property Component page: null
+    // A route's name, used when `page` is null; its properties are read
+    // afresh on every opening.
+    property string route: ""
+    property var routeProperties: ({})
     readonly property var pageItem: loader.item
     // Room kept free around the sheet when the window is smaller than the page.
     property real windowMargin: 12
@@ -78,10 +86,23 @@ Popup {
                 id: loader
                 active: sheet.visible
                 sourceComponent: sheet.page
+                onActiveChanged: sheet.loadRoute()
                 onLoaded: sheet.fitPage()
             }
         }
     }
+    // A route's page is built on opening and dropped on closing, as a
+    // component's is, so no earlier page shows when the sheet opens again;
+    // a route cleared while open keeps its page until the sheet has closed.
+    function loadRoute() {
+        if (sheet.page !== null)
+            return
+        if (!loader.active)
+            loader.source = ""
+        else if (sheet.route !== "")
+            loader.setSource(Routes.page(sheet.route), Routes.properties(sheet.route, sheet.routeProperties))
+    }
+    onRouteChanged: sheet.loadRoute()
     // A page taller than the window gets the room there is and its own
     // scroll view takes the rest, so its header stays in view and one bar
     // shows, not two.
