@@ -65,18 +65,15 @@ Rectangle {
         ToastView {
             id: toast
             objectName: "toast"
-            // Near the bottom, clear of the focused field and the top sheet's
-            // footer; placed again when the window changes size under it.
-            readonly property point spot: {
-                toastLayer.width
-                toastLayer.height
-                return ToastPlacement.topLeft(toastLayer, width, height,
-                                              toastLayer.Window.activeFocusItem, AppState.hasToast)
-            }
-            x: spot.x
-            y: spot.y
             maxWidth: Math.round(toastLayer.width * 0.7)
             Component.onCompleted: if (AppState.hasToast) message = AppState.toastText
+        }
+        // Near the bottom, clear of the focused field and the top sheet's
+        // footer, wherever they move while it shows.
+        ToastSpot {
+            layer: toastLayer
+            toast: toast
+            active: toastLayer.visible
         }
         // The capsule keeps its last text while it fades out. The text and its
         // presence change in one signal, so a `Binding` gated on the presence

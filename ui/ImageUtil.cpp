@@ -1,5 +1,6 @@
 #include "ImageUtil.h"
 
+#include "PickMemory.h"
 #include "PicturePickerState.h"
 
 #include <QBuffer>
@@ -172,9 +173,9 @@ void ImageUtil::warmUp()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        // The same pool the picks run on: its threads load the format plugins
-        // and set up the codec, so a pick finds them ready.
-        QThreadPool::globalInstance()->start([] {
+        // The thread the picks run on loads the format plugins and sets up
+        // the codec, so a pick finds them ready.
+        PickMemory::instance().pool()->start([] {
             QImageReader::supportedImageFormats();
             QImage small(64, 48, QImage::Format_ARGB32);
             small.fill(QColor(40, 120, 200, 128));
@@ -194,8 +195,11 @@ void ImageUtil::warmUp()
 
 QCoro::Task<std::optional<QByteArray>> ImageUtil::loadJPEGAsync(QUrl url, qreal maxEdge, qreal quality)
 {
+    // The pick memory stays ready until this pick is encoded.
+    const PickMemory::Batch held;
     // g++ 12 destroys a capturing lambda built inside a co_await expression
     // twice; the future is made in its own statement.
-    QFuture<std::optional<QByteArray>> work = QtConcurrent::run(&ImageUtil::loadJPEGWork, url, maxEdge, quality);
+    QFuture<std::optional<QByteArray>> work
+        = QtConcurrent::run(PickMemory::instance().pool(), &ImageUtil::loadJPEGWork, url, maxEdge, quality);
     co_return co_await work;
 }

@@ -53,12 +53,13 @@ public:
     // Re-encodes a picture in memory; transparent pixels are drawn on white.
     // An opaque picture is encoded as it is, without a canvas.
     static std::optional<QByteArray> jpeg(const QImage &image, qreal maxEdge, qreal quality);
-    // Readies the picture readers and the JPEG writer on a worker thread, so the
+    // Readies the picture readers and the JPEG writer on the pick thread, so the
     // first picture picked does not pay for loading them. Once per process;
     // called when a picker opens (the user takes longer to choose than this
     // takes), so a start that never picks a picture never pays for it.
-    Q_INVOKABLE static void warmUp();
-    // loadJPEG on a worker thread, awaited from the GUI thread.
+    static void warmUp();
+    // loadJPEG on the pick thread (PickMemory), awaited from the GUI thread;
+    // the pick memory is held until it is done.
     static QCoro::Task<std::optional<QByteArray>> loadJPEGAsync(QUrl url, qreal maxEdge = kMaxEdge,
                                                                 qreal quality = kQuality);
 

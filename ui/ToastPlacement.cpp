@@ -69,7 +69,7 @@ QList<QRectF> ToastPlacement::keepClear(QQuickItem *layer)
     return out;
 }
 
-QPointF ToastPlacement::topLeft(QQuickItem *layer, qreal toastWidth, qreal toastHeight, QObject *, bool)
+QPointF ToastPlacement::topLeft(QQuickItem *layer, qreal toastWidth, qreal toastHeight)
 {
     if (!layer)
         return {};

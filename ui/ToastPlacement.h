@@ -36,9 +36,7 @@ public:
     // coordinates: the focused text field and the topmost open sheet's footer.
     static QList<QRectF> keepClear(QQuickItem *layer);
 
-    // For QML: the toast's top-left corner inside `layer` (the toast layer,
-    // filling the window's overlay). `focusItem` and `shown` are passed only
-    // so the binding is read again when the focus moves or a toast shows.
-    Q_INVOKABLE static QPointF topLeft(QQuickItem *layer, qreal toastWidth, qreal toastHeight,
-                                       QObject *focusItem = nullptr, bool shown = true);
+    // The toast's top-left corner inside `layer` (the toast layer, filling
+    // the window's overlay); ToastSpot keeps the toast there.
+    static QPointF topLeft(QQuickItem *layer, qreal toastWidth, qreal toastHeight);
 };

@@ -1,13 +1,17 @@
-// Usage: bench_jpeg [--warm] [picture-file] [rounds]
+// Usage: bench_jpeg [--warm] [--vips] [picture-file] [rounds]
 // Re-encodes a picture (default: a generated 4000 × 3000 photo-like picture)
 // to the upload JPEG (longest side 1600, quality 0.85) with the app's own
-// code path, file read and decode included, on the worker pool the app picks
-// on, and prints the time per picture: the first one of the process apart.
-// --warm runs the warm-up a picker does when it opens (ImageUtil::warmUp) first and waits
-// for it, as a pick made a moment after start finds it.
+// code path, file read and decode included, on the thread the app picks on,
+// and prints the time per picture: the first one of the process apart. The
+// rounds are one batch of picks: the pick memory is held across them and
+// handed back after the last, and the resident memory before and after that
+// is printed.
+// --warm does what a picker does when it opens (readies the codecs and the
+// pick memory) and waits for it, as a pick made after choosing finds it.
 // --vips runs `vipsthumbnail` (Debian's libvips-tools) on the same file right
 // after each round and prints the paired ratio of the two wall times.
 #include "ImageUtil.h"
+#include "PickMemory.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -15,9 +19,10 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QUrl>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QCoroTask>
+
+#include <QFile>
 
 #include <algorithm>
 #include <chrono>
@@ -39,6 +44,15 @@ Usage usage()
     getrusage(RUSAGE_SELF, &u);
     return {(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3,
             u.ru_minflt};
+}
+
+double residentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096 / (1024.0 * 1024.0) : -1;
 }
 
 QImage photoLike(int w, int h)
@@ -76,12 +90,21 @@ int main(int argc, char **argv)
     }
     const QSize source = QImageReader(path).size();
     const QUrl url = QUrl::fromLocalFile(path);
+    PickMemory &memory = PickMemory::instance();
+    memory.hold(); // the batch
+    std::printf("resident before the picks %.1f MiB\n", residentMiB());
     if (warm) {
+        const Usage before = usage();
         const auto start = std::chrono::steady_clock::now();
         ImageUtil::warmUp();
-        QThreadPool::globalInstance()->waitForDone();
-        std::printf("warm-up %.1f ms\n",
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        memory.hold(true);
+        memory.settle();
+        const Usage after = usage();
+        std::printf("warm-up %.1f ms, %ld page faults, resident %.1f MiB\n",
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+                    after.faults - before.faults, residentMiB());
+        // The picker answers: its hold ends, the batch's goes on.
+        memory.release();
     }
 
     std::vector<double> ms;
@@ -102,9 +125,9 @@ int main(int argc, char **argv)
     for (int i = 0; i < rounds; ++i) {
         const Usage before = usage();
         const auto start = std::chrono::steady_clock::now();
-        const auto out = QtConcurrent::run([url] {
-                             return ImageUtil::loadJPEG(url, ImageUtil::kMaxEdge, ImageUtil::kQuality);
-                         }).result();
+        // Awaited as the app does: waiting on the future itself could run
+        // the pick on this thread instead.
+        const auto out = QCoro::waitFor(ImageUtil::loadJPEGAsync(url, ImageUtil::kMaxEdge, ImageUtil::kQuality));
         const auto end = std::chrono::steady_clock::now();
         if (!out) {
             std::fprintf(stderr, "not a readable picture: %s\n", qPrintable(path));
@@ -128,6 +151,10 @@ int main(int argc, char **argv)
         }
         std::printf("\n");
     }
+    const double held = residentMiB();
+    memory.release();
+    memory.settle();
+    std::printf("resident after the last pick %.1f MiB, after the batch ends %.1f MiB\n", held, residentMiB());
     const double first = ms.front();
     ms.erase(ms.begin());
     std::sort(ms.begin(), ms.end());

@@ -2,6 +2,7 @@
 
 #include <AppState.h>
 #include <ImageUtil.h>
+#include <PickMemory.h>
 #include <TextLimiter.h>
 
 #include <QBuffer>
@@ -136,8 +137,15 @@ QCoro::Task<> ComposerState::addPicturesNow(QList<QUrl> files)
     setUploading(true);
     const Alive self = alive();
     QPointer<AppState> store(app);
+    // The pictures are encoded one after another, with uploads between them:
+    // the pick memory stays ready until the last one is encoded.
+    std::optional<PickMemory::Batch> picking;
+    picking.emplace();
+    qsizetype toEncode = files.size();
     for (const QUrl &file : files) {
         const std::optional<QByteArray> jpeg = co_await ImageUtil::loadJPEGAsync(file);
+        if (--toEncode == 0)
+            picking.reset();
         if (!self)
             co_return;
         if (!store)

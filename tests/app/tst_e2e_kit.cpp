@@ -241,6 +241,10 @@ private slots:
         QTRY_VERIFY(showing(w, "MeView"));
         QQuickItem *edit = item(w, "meEditButton");
         reveal(edit);
+        // A toast already up when the sheet opens moves clear of its footer,
+        // though the opening moves no focus.
+        app.store()->showToast(QStringLiteral("已保存"));
+        QTRY_VERIFY(showing(w, "toast"));
         click(w, edit);
         QTRY_VERIFY(showing(w, "ProfileEditPage"));
         QQuickItem *page = item(w, "ProfileEditPage");
@@ -258,6 +262,10 @@ private slots:
         QQuickItem *title = find(page, QStringLiteral("subPageTitle"));
         QVERIFY(title && title->isVisible());
         QVERIFY(title->mapRectToScene(QRectF(0, 0, title->width(), title->height())).top() >= frame.top());
+        QTRY_VERIFY2(app.store()->hasToast()
+                         && !item(w, "toast")->mapRectToScene(QRectF(0, 0, item(w, "toast")->width(), item(w, "toast")->height()))
+                                 .intersects(QRectF(frame.left(), frame.bottom() - 72, frame.width(), 72)),
+                     "the toast lies over the sheet's footer");
         shoot(w, m_shots, QStringLiteral("7-profile-edit-at-minimum"));
 
         auto *editor = find(page, QStringLiteral("nicknameInput"))->property("editor").value<QQuickItem *>();

@@ -9,6 +9,7 @@
 #include <ComposerState.h>
 #include <FeedPageState.h>
 #include <FeedState.h>
+#include <PickMemory.h>
 #include <ServiceStore.h>
 #include <TextLimiter.h>
 
@@ -435,6 +436,31 @@ private slots:
         QCOMPARE(st.previews().size(), 1);
         QVERIFY(!st.submitting());
         QVERIFY(st.canPublish());
+    }
+
+    // Pictures chosen together are encoded one after another with uploads
+    // between them: the pick memory stays held until the last is encoded,
+    // and nothing holds it once the batch is done.
+    void picturesOfABatchKeepThePickMemory()
+    {
+        startSignedIn();
+        useStore();
+        ComposerState st;
+        QList<int> holdsAtEachPicture;
+        connect(&st, &ComposerState::picturesChanged, this,
+                [&] { holdsAtEachPicture.append(PickMemory::instance().holds()); });
+        QList<QUrl> three;
+        for (int i = 0; i < 3; ++i)
+            three.append(pictureFile(u"b%1.jpg"_s.arg(i), Qt::cyan));
+        PickMemory::instance().hold(true); // the picker they were chosen in
+        auto adding = st.addPicturesNow(three);
+        PickMemory::instance().release(); // it has answered
+        run(std::move(adding));
+        QCOMPARE(st.media().size(), 3);
+        QCOMPARE(holdsAtEachPicture, QList<int>({1, 1, 0}));
+        QCOMPARE(PickMemory::instance().holds(), 0);
+        PickMemory::instance().settle();
+        QVERIFY(!PickMemory::instance().isReady());
     }
 
     void pictureLimits()

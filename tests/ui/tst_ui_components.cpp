@@ -2,6 +2,7 @@
 #include "NetImage.h"
 #include "Palette.h"
 #include "ImageUtil.h"
+#include "PickMemory.h"
 #include "QtTranslations.h"
 
 #include <QFontInfo>
@@ -1073,8 +1074,9 @@ private slots:
         QObject *picker = m_root->property("picker").value<QObject *>();
         QSignalSpy picked(picker, SIGNAL(picked(QVariant)));
 
-        // Cancel: nothing.
+        // Cancel: nothing, and the pick memory readied at opening is handed back.
         QMetaObject::invokeMethod(picker, "open");
+        QCOMPARE(PickMemory::instance().holds(), 1);
         QTRY_VERIFY(sceneItem("picturePicker"));
         QCOMPARE(sceneItem("pickerTitle")->property("text").toString(), title);
         QCOMPARE(sceneItem("picturePicker")->property("pickerState").value<QObject *>()->property("folder").toString(),
@@ -1082,6 +1084,9 @@ private slots:
         click(sceneItem("pickerCancel"));
         QTRY_COMPARE(picked.count(), 1);
         QCOMPARE(picked.takeFirst().first().toList().size(), 0);
+        QCOMPARE(PickMemory::instance().holds(), 0);
+        PickMemory::instance().settle();
+        QVERIFY(!PickMemory::instance().isReady());
 
         // Into the fixture's folder, then two pictures in one opening.
         QMetaObject::invokeMethod(picker, "open");
@@ -1138,6 +1143,27 @@ private slots:
         if (kept == 2)
             QCOMPARE(urls.at(1).toUrl(), QUrl::fromLocalFile(fixture.filePath(names.at(1))));
         QTRY_VERIFY(!sceneItem("picturePicker"));
+        QCOMPARE(PickMemory::instance().holds(), 0);
+        PickMemory::instance().settle();
+        QVERIFY(!PickMemory::instance().isReady());
+    }
+
+    // A picker that goes away while open (its page closed) does not keep the
+    // pick memory.
+    void imagePickerGoneWhileOpenLetsGo()
+    {
+        QVERIFY(ImageUtil::usesOwnPicker());
+        QVERIFY(show("property alias picker: picker\nImagePicker { id: picker; limit: 3 }"));
+        QObject *picker = m_root->property("picker").value<QObject *>();
+        QMetaObject::invokeMethod(picker, "open");
+        QTRY_VERIFY(sceneItem("picturePicker"));
+        QCOMPARE(PickMemory::instance().holds(), 1);
+        PickMemory::instance().settle();
+        QVERIFY(PickMemory::instance().isReady());
+        m_root.reset();
+        QCOMPARE(PickMemory::instance().holds(), 0);
+        PickMemory::instance().settle();
+        QVERIFY(!PickMemory::instance().isReady());
     }
 
     // Qt's own texts (standard buttons, dialogs) are Chinese too.

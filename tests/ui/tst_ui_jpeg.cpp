@@ -1,5 +1,6 @@
 #include "ClaimingPictures.h"
 #include "ImageUtil.h"
+#include "PickMemory.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -8,6 +9,8 @@
 #include <QThreadPool>
 #include <QtTest>
 #include <QCoroTask>
+
+#include <sys/resource.h>
 
 class TstUiJpeg : public QObject
 {
@@ -183,13 +186,77 @@ private slots:
     {
         ImageUtil::warmUp();
         ImageUtil::warmUp();
-        QThreadPool::globalInstance()->waitForDone();
+        PickMemory::instance().settle();
         QImage image(300, 200, QImage::Format_RGB32);
         image.fill(Qt::darkGreen);
         const QUrl url = writePicture(QStringLiteral("warm.png"), image);
         const auto bytes = ImageUtil::loadJPEG(url);
         QVERIFY(bytes.has_value());
         QCOMPARE(decode(*bytes).size(), QSize(300, 200));
+    }
+
+    static long pageFaults()
+    {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return u.ru_minflt;
+    }
+
+    static double residentMiB()
+    {
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (!statm.open(QIODevice::ReadOnly))
+            return -1;
+        const QList<QByteArray> fields = statm.readAll().split(' ');
+        return fields.size() > 1 ? fields[1].toDouble() * 4096 / (1024.0 * 1024.0) : -1;
+    }
+
+    // A camera picture's pick, once the pick memory is ready, lands in pages
+    // already there instead of thousands of fresh ones; when the last hold
+    // ends those pages go back to the system. Faults and resident memory,
+    // not time, show both.
+    void pickMemoryReadiedThenHandedBack()
+    {
+#if !defined(__GLIBC__)
+        QSKIP("the pick memory is readied with glibc's allocator only");
+#endif
+        QImage camera(4000, 3000, QImage::Format_RGB32);
+        camera.fill(QColor(90, 140, 60));
+        const QUrl url = writePicture(QStringLiteral("camera.jpg"), camera, "jpeg");
+        QVERIFY(url.isValid());
+        PickMemory &memory = PickMemory::instance();
+        QCOMPARE(memory.holds(), 0);
+        memory.settle();
+        const double before = residentMiB();
+
+        // A picker opens.
+        ImageUtil::warmUp();
+        memory.hold(true);
+        memory.settle();
+        QVERIFY(memory.isReady());
+        const double ready = residentMiB();
+        QVERIFY2(ready - before > 15, qPrintable(QStringLiteral("%1 -> %2 MiB").arg(before).arg(ready)));
+
+        {
+            const PickMemory::Batch batch; // the pictures chosen are picked one after another
+            memory.release();              // the picker has answered
+            for (int i = 0; i < 2; ++i) {
+                const long faults = pageFaults();
+                const auto bytes = QCoro::waitFor(ImageUtil::loadJPEGAsync(url));
+                const long fresh = pageFaults() - faults;
+                // Cold, such a pick takes about 4,800 fresh pages.
+                QVERIFY2(fresh < 1000, qPrintable(QString::number(fresh)));
+                QVERIFY(bytes.has_value());
+                QCOMPARE(decode(*bytes).size(), QSize(1600, 1200));
+                QCOMPARE(memory.holds(), 1);
+                QVERIFY(memory.isReady());
+            }
+        }
+        QCOMPARE(memory.holds(), 0);
+        memory.settle();
+        QVERIFY(!memory.isReady());
+        const double after = residentMiB();
+        QVERIFY2(ready - after > 15, qPrintable(QStringLiteral("%1 -> %2 MiB").arg(ready).arg(after)));
     }
 
     void cameraOrientationHonoured_data()

@@ -1,3 +1,4 @@
+#include <QmlPageHost.h>
 #include <ToastPlacement.h>
 
 #include <QtTest>
@@ -42,6 +43,29 @@ private slots:
         QFETCH(QList<QRectF>, avoid);
         QFETCH(QPointF, expected);
         QCOMPARE(ToastPlacement::place(area, toast, avoid), expected);
+    }
+
+    // The shown toast follows what it keeps clear of when that moves without
+    // the focus moving (a page still laying out, a sheet growing), and goes
+    // back down once the way is clear.
+    void shownToastFollowsTheFocusedField()
+    {
+        QmlPageHost host({{QStringLiteral("Vorn.UI")}, QSize(600, 760), true, true});
+        QVERIFY(host.load(QStringLiteral(
+            "Item { anchors.fill: parent\n"
+            "  TextInput { objectName: \"field\"; x: 100; y: 300; width: 400; height: 36; focus: true }\n"
+            "  Item { id: layer; anchors.fill: parent\n"
+            "    Rectangle { id: toast; objectName: \"toast\"; width: 200; height: 40 }\n"
+            "    ToastSpot { layer: layer; toast: toast; active: true } } }")));
+        QQuickItem *field = host.item("field");
+        QQuickItem *toast = host.item("toast");
+        QTRY_VERIFY(field->hasActiveFocus());
+        // 760 - 26 - 40: the usual place, centred.
+        QTRY_COMPARE(toast->position(), QPointF(200, 694));
+        field->setY(690);
+        QTRY_COMPARE(toast->position(), QPointF(200, 690 - ToastPlacement::gap - 40));
+        field->setY(300);
+        QTRY_COMPARE(toast->position(), QPointF(200, 694));
     }
 };
 

@@ -27,11 +27,22 @@ Item {
             return
         }
         root.answered = false
-        ImageUtil.warmUp()
+        memory.active = true
         if (root.ownPicker)
             sheet.open()
         else
             dialog.open()
+    }
+
+    // The hold ends after the answer is handed over, so the picks it starts
+    // find the memory still ready.
+    function answer(urls) {
+        root.picked(urls)
+        memory.active = false
+    }
+
+    PickHold {
+        id: memory
     }
 
     Sheet {
@@ -41,13 +52,13 @@ Item {
                 limit: root.limit
                 onChosen: urls => {
                     root.answered = true
-                    root.picked(urls)
+                    root.answer(urls)
                 }
             }
         }
         onDismissed: {
             if (!root.answered)
-                root.picked([])
+                root.answer([])
             root.answered = false
         }
     }
@@ -59,7 +70,7 @@ Item {
         nameFilters: ImageUtil.pickerNameFilters()
         currentFolder: ImageUtil.pickerStartFolder()
         fileMode: ImageUtil.allowsMultiple(root.limit) ? FileDialog.OpenFiles : FileDialog.OpenFile
-        onAccepted: root.picked(ImageUtil.chosen(dialog.selectedFiles, root.limit))
-        onRejected: root.picked([])
+        onAccepted: root.answer(ImageUtil.chosen(dialog.selectedFiles, root.limit))
+        onRejected: root.answer([])
     }
 }

@@ -40,8 +40,8 @@ Popup {
     // sheet over the others, and never moves it: bound, the shade follows,
     // so it covers a sheet this one opens over. The same shade when the
     // sheet steps back to modeless under another one.
-    T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5); z: sheet.z }
-    T.Overlay.modeless: Rectangle { color: Qt.rgba(0, 0, 0, 0.5); z: sheet.z }
+    T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5); z: sheet.z } // qmllint disable unqualified
+    T.Overlay.modeless: Rectangle { color: Qt.rgba(0, 0, 0, 0.5); z: sheet.z } // qmllint disable unqualified
     focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape
