@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QThreadPool>
@@ -126,17 +127,46 @@ inline bool pictureLoading(NetImage *picture)
     return !picture->loaded() && QThreadPool::globalInstance()->activeThreadCount() > 0;
 }
 
+// The property of `item` that one of its Behaviors still animates towards
+// the value last given, or "". Read from the Behavior's own target, since a
+// property it has only just been given still holds its old value until the
+// animation's first step.
+inline QString animating(QQuickItem *item)
+{
+    for (QObject *child : item->children()) {
+        if (!child->inherits("QQuickBehavior") || !child->property("enabled").toBool())
+            continue;
+        const QVariant target = child->property("targetValue");
+        const QQmlProperty property = child->property("targetProperty").value<QQmlProperty>();
+        if (!target.isValid() || !property.isValid())
+            continue;
+        const QVariant now = property.read();
+        bool numbers = false;
+        bool numberNow = false;
+        const double to = target.toDouble(&numbers);
+        const double at = now.toDouble(&numberNow);
+        const bool there = numbers && numberNow ? qAbs(to - at) < 1e-6 : now == target;
+        if (!there)
+            return property.name();
+    }
+    return {};
+}
+
 // What on screen is still on its way to the state a person would look at,
 // or "" once nothing is: a first load behind the kit's spinner, a remote
 // picture still loading, a button busy with its request, the toast halfway
-// through its fade.
+// through its fade (or about to start it), a control still sliding.
 inline QString unsettled(QQuickItem *from)
 {
     const QString name = from->objectName();
-    if (name == QLatin1String("toastLayer") && from->opacity() > 0 && from->opacity() < 1)
+    // Checked while hidden too: a toast about to fade in is still invisible.
+    if (name == QLatin1String("toastLayer")
+        && ((from->opacity() > 0 && from->opacity() < 1) || !animating(from).isEmpty()))
         return QStringLiteral("toast fading (opacity %1)").arg(from->opacity());
     if (!from->isVisible())
         return {};
+    if (const QString moving = animating(from); !moving.isEmpty())
+        return QStringLiteral("animating %1 of %2").arg(moving, QString::fromUtf8(from->metaObject()->className()));
     if (QByteArray(from->metaObject()->className()).startsWith("LoadingHint_QMLTYPE"))
         return QStringLiteral("first load");
     if (name == QLatin1String("brandButtonSpinner"))

@@ -113,6 +113,38 @@ private slots:
         m_held.clear();
     }
 
+    // A Behavior given a new value has not moved yet: the toast about to fade
+    // in still reads opacity 0, the switch's knob about to slide its old x.
+    void namesAnAnimationAboutToStart_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("toast fading in") << QStringLiteral(
+            "Item { objectName: \"toastLayer\"; property bool on: false; opacity: on ? 1 : 0;"
+            " visible: opacity > 0; Behavior on opacity { NumberAnimation { duration: 180 } } }")
+                                         << QStringLiteral("toast fading");
+        QTest::newRow("toast fading out") << QStringLiteral(
+            "Item { objectName: \"toastLayer\"; property bool on: true; opacity: on ? 1 : 0;"
+            " visible: opacity > 0; Behavior on opacity { NumberAnimation { duration: 180 } } }")
+                                          << QStringLiteral("toast fading");
+        QTest::newRow("switch sliding") << QStringLiteral(
+            "Item { width: 300; height: 100; property bool on: false; KitSwitch { checked: parent.on } }")
+                                        << QStringLiteral("animating x");
+    }
+    void namesAnAnimationAboutToStart()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, expected);
+        auto page = host(body);
+        QVERIFY(page);
+        QCOMPARE(AppDriver::unsettled(page->sceneRoot()), QString());
+        // No event turn between the change and the look.
+        page->root->setProperty("on", !page->root->property("on").toBool());
+        const QString reason = AppDriver::unsettled(page->sceneRoot());
+        QVERIFY2(reason.startsWith(expected), qPrintable(reason));
+        QCOMPARE(AppDriver::settle(page->sceneRoot()), QString());
+    }
+
     // A picture counts as loading until it is decoded and shown, not only
     // until its bytes arrive.
     void pictureSettlesOnceShown()
