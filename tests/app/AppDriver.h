@@ -12,9 +12,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QThreadPool>
 #include <QtTest>
+
+#include <NetImage.h>
+#include <RemoteImageLoader.h>
 
 #include "../common/LayoutCheck.h"
 #include "../common/QmlPageHost.h"
@@ -108,27 +113,96 @@ inline QDir screensDir(const QString &testName)
     return dir;
 }
 
-// A first load still running somewhere on screen: the kit's spinner is shown.
-inline bool firstLoadShown(QQuickItem *from)
+// A remote picture on its way: asked for but not yet decoded and published.
+// One that failed is settled: it keeps its placeholder for good.
+inline bool pictureLoading(NetImage *picture)
 {
-    if (!from->isVisible())
+    if (picture->url().isEmpty())
         return false;
-    if (QByteArray(from->metaObject()->className()).startsWith("LoadingHint_QMLTYPE"))
+    const RemoteImageLoader *loader = picture->loader();
+    // Not asked yet (the item waits for its size), or still downloading.
+    if (loader->loadedKey() != picture->url() || loader->isDownloading())
         return true;
-    const auto children = from->childItems();
-    return std::any_of(children.begin(), children.end(), [](QQuickItem *c) { return firstLoadShown(c); });
+    // Downloaded and decoding off the GUI thread; a failure leaves no work.
+    return !picture->loaded() && QThreadPool::globalInstance()->activeThreadCount() > 0;
+}
+
+// The property of `item` that one of its Behaviors still animates towards
+// the value last given, or "". Read from the Behavior's own target, since a
+// property it has only just been given still holds its old value until the
+// animation's first step.
+inline QString animating(QQuickItem *item)
+{
+    for (QObject *child : item->children()) {
+        if (!child->inherits("QQuickBehavior") || !child->property("enabled").toBool())
+            continue;
+        const QVariant target = child->property("targetValue");
+        const QQmlProperty property = child->property("targetProperty").value<QQmlProperty>();
+        if (!target.isValid() || !property.isValid())
+            continue;
+        const QVariant now = property.read();
+        bool numbers = false;
+        bool numberNow = false;
+        const double to = target.toDouble(&numbers);
+        const double at = now.toDouble(&numberNow);
+        const bool there = numbers && numberNow ? qAbs(to - at) < 1e-6 : now == target;
+        if (!there)
+            return property.name();
+    }
+    return {};
+}
+
+// What on screen is still on its way to the state a person would look at,
+// or "" once nothing is: a first load behind the kit's spinner, a remote
+// picture still loading, a button busy with its request, the toast halfway
+// through its fade (or about to start it), a control still sliding.
+inline QString unsettled(QQuickItem *from)
+{
+    const QString name = from->objectName();
+    // Checked while hidden too: a toast about to fade in is still invisible.
+    if (name == QLatin1String("toastLayer")
+        && ((from->opacity() > 0 && from->opacity() < 1) || !animating(from).isEmpty()))
+        return QStringLiteral("toast fading (opacity %1)").arg(from->opacity());
+    if (!from->isVisible())
+        return {};
+    if (const QString moving = animating(from); !moving.isEmpty())
+        return QStringLiteral("animating %1 of %2").arg(moving, QString::fromUtf8(from->metaObject()->className()));
+    if (QByteArray(from->metaObject()->className()).startsWith("LoadingHint_QMLTYPE"))
+        return QStringLiteral("first load");
+    if (name == QLatin1String("brandButtonSpinner"))
+        return QStringLiteral("busy button");
+    if (auto *picture = qobject_cast<NetImage *>(from); picture && pictureLoading(picture))
+        return QStringLiteral("picture loading: ") + picture->url();
+    for (QQuickItem *child : from->childItems()) {
+        const QString found = unsettled(child);
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
+// Waits until nothing under `root` is unsettled, then lets the last step
+// (a picture published, a frame drawn) through; returns what is still
+// unsettled after `timeoutMs`, or "".
+inline QString settle(QQuickItem *root, int timeoutMs = 10000)
+{
+    QString still;
+    if (QTest::qWaitFor([&] { return (still = unsettled(root)).isEmpty(); }, timeoutMs))
+        still.clear();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    return still;
 }
 
 inline void shoot(QQuickWindow *window, const QDir &dir, const QString &name)
 {
-    // A screen is kept once its first load has shown what it loaded: a page
-    // caught behind its spinner shows nothing of what it is meant to draw.
-    // One that never finishes is kept as it is, for a person to see.
-    if (!QTest::qWaitFor([&] { return !firstLoadShown(sceneRoot(window)); }, 10000))
-        qInfo().noquote() << "kept while still loading:" << name;
-    // Let the screen settle into a drawn frame first.
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
+    // A screen is kept once it has settled: a page caught behind its spinner,
+    // a picture still on its way, a button still spinning or a toast half
+    // faded show what the screen passes through, not what it shows.
+    // One that never settles is kept as it is, for a person to see.
+    const QString still = settle(sceneRoot(window));
+    if (!still.isEmpty())
+        qInfo().noquote() << "kept unsettled:" << name << still;
     const QImage image = window->grabWindow();
     QVERIFY(!image.isNull());
     QVERIFY(image.save(dir.filePath(name + QStringLiteral(".png"))));

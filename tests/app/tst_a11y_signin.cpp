@@ -88,6 +88,13 @@ private slots:
         // The bridge joins the accessibility bus once that bus has started.
         QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 20000);
 
+        // The sign-in ends with its own toast, shown after the shell's first
+        // loads; it may have come and gone by the time the reader is done.
+        bool signedInToast = false;
+        QObject watching; // ends the watch before the flag goes
+        connect(app.store(), &AppState::toastChanged, &watching,
+                [&] { signedInToast |= app.store()->toastText() == QStringLiteral("登录成功"); });
+
         // The reader runs while this process keeps serving the bus.
         QVERIFY2(runReader(QStringLiteral("atspi_signin.py"), {kNewPhone}), "the reader could not sign in");
 
@@ -95,6 +102,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(AppDriver::showing(app.window(), "OnboardingView"), 10000);
         QVERIFY(app.store()->me());
         QCOMPARE(app.store()->me()->phone.right(4), kNewPhone.right(4));
+        QTRY_VERIFY(signedInToast);
         AppDriver::shoot(app.window(), AppDriver::screensDir(QStringLiteral("tst_a11y_signin")),
                          QStringLiteral("onboarding-after-a11y-signin"));
     }

@@ -162,6 +162,9 @@ private slots:
         QTRY_VERIFY(showing(window(), "ChatView"));
         // Opening a conversation reads the applied skins again; they hold.
         QTRY_COMPARE(store()->skinBoard(), QStringLiteral("board_night"));
+        // The header is the person's once the conversation's first load is in.
+        QTRY_VERIFY(showing(window(), "chatHeaderButtons"));
+        QTRY_VERIFY(showing(window(), "chatAge"));
         shoot(QStringLiteral("fun-6-conversation-night"));
         press(item(window(), "chatBackButton"));
         QTRY_VERIFY(!showing(window(), "ChatView"));

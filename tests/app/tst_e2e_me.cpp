@@ -143,17 +143,24 @@ private slots:
         AppDriver::click(window, matchToggle);
         QTRY_VERIFY(m_service.store().user(m_service.demoUserId())->notifyMatch);
 
-        const char *settingsRows[] = {"settingsNotices", "settingsBubble",   "settingsAgreement", "settingsPrefs",
-                                      "settingsBlocks",  "settingsGiftShop", "settingsRank",      "settingsInvite",
-                                      "settingsFeedback", "settingsDeactivate"};
-        for (const char *row : settingsRows) {
+        // Each row's page, and what it shows once its first load is in ("" when
+        // the kit's own spinner says so).
+        const struct { const char *row; const char *loaded; } settingsRows[] = {
+            {"settingsNotices", ""},  {"settingsBubble", ""},   {"settingsAgreement", "legalDocCard"},
+            {"settingsPrefs", ""},    {"settingsBlocks", ""},   {"settingsGiftShop", ""},
+            {"settingsRank", ""},     {"settingsInvite", ""},   {"settingsFeedback", ""},
+            {"settingsDeactivate", ""}};
+        for (const auto &[row, loaded] : settingsRows) {
             for (int round = 0; round < 2; ++round) {
                 clickRevealed(window, row);
                 QQuickItem *page = nullptr;
                 QTRY_VERIFY2((page = sheetPage(window, "SettingsPage", "settingsSheet")), row);
                 QTRY_VERIFY2(page->isVisible(), row);
-                if (round == 0)
+                if (round == 0) {
+                    if (*loaded)
+                        QTRY_VERIFY2(showing(window, loaded), row);
                     AppDriver::shoot(window, m_shots, QStringLiteral("9-settings-") + QLatin1String(row));
+                }
                 closePage(window, page, round);
                 QTRY_VERIFY2(!sheetPage(window, "SettingsPage", "settingsSheet"), row);
                 QVERIFY(showing(window, "SettingsPage"));

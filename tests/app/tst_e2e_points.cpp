@@ -3,6 +3,8 @@
 // daily ranking and the gift-sending sheet; every sheet opened and closed twice.
 #include "AppDriver.h"
 
+#include <ServiceStore.h>
+
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 
@@ -220,8 +222,11 @@ private slots:
                 click(window(), send);
                 QTRY_VERIFY(toast().startsWith(QStringLiteral("已送出 ")));
                 QTRY_VERIFY(items(window(), "giftSendButton").first()->isEnabled());
-                // The sheet stays open after a send.
+                // The sheet stays open after a send, and reloads the points the gift cost.
                 QVERIFY(showing(window(), "GiftSendSheet"));
+                const int left = m_service.store().user(m_service.demoUserId())->points;
+                QTRY_COMPARE(in("GiftSendSheet", "giftSendPoints")->property("text").toString(),
+                             QStringLiteral("我的积分 ") + QString::number(left));
                 shoot(QStringLiteral("points-9-gift-sent"));
             }
             closePage("GiftSendSheet");

@@ -2,6 +2,7 @@
 
 #include <API.h>
 #include <AppState.h>
+#include <ServiceStore.h>
 #include <UpdateService.h>
 #include <VornApp.h>
 #include <VornService.h>
@@ -44,6 +45,13 @@ private:
     static void click(VornApp &app, QQuickItem *target) { AppDriver::click(app.window(), target); }
     static void type(VornApp &app, const char *field, const QString &text) { AppDriver::type(app.window(), field, text); }
     void shoot(VornApp &app, const QString &name) { AppDriver::shoot(app.window(), m_shots, name); }
+    // A started shell loads today's theme and the unread notices after it
+    // shows; the seeded notices are unread for every new account.
+    static void shellLoaded(VornApp &app)
+    {
+        QTRY_VERIFY(app.store()->hasToday());
+        QTRY_VERIFY(showing(app, "noticeBadge"));
+    }
 
 public slots:
     // "立即更新" from a build tree hands the address to the desktop; no browser here.
@@ -128,11 +136,22 @@ private slots:
         click(app, item(app, "tabButton_消息"));
         QTRY_VERIFY(showing(app, "ChatsView"));
         QCOMPARE(app.store()->tab(), Tab::Chats);
-        // A conversation opened through the store's hook lies over the tab page.
-        QVERIFY(app.store()->openChat(1, QStringLiteral("阿青")));
+        // A conversation opened through the store's hook lies over the tab page:
+        // one the new account has, so its first load brings the person.
+        ServiceStore &service = m_service.store();
+        ServiceUser &qing = service.createUser(QStringLiteral("13900001111"));
+        qing.nickname = QStringLiteral("阿青");
+        qing.gender = QStringLiteral("f");
+        qing.age = 26;
+        qing.city = QStringLiteral("杭州");
+        const int tid = service.openConversation(service.userIdForPhone(kNewPhone), qing.id).id;
+        QVERIFY(app.store()->openChat(tid, QStringLiteral("阿青")));
         QTRY_VERIFY(showing(app, "ChatView"));
         QCOMPARE(item(app, "ChatView")->property("title").toString(), QStringLiteral("阿青"));
         QCOMPARE(item(app, "chatTitle")->property("text").toString(), QStringLiteral("聊天"));
+        // The header is the person's once the conversation's first load is in.
+        QTRY_VERIFY(showing(app, "chatHeaderButtons"));
+        QTRY_VERIFY(showing(app, "chatAge"));
         shoot(app, QStringLiteral("7-conversation"));
         click(app, item(app, "chatBackButton"));
         QTRY_VERIFY(!showing(app, "ChatView"));
@@ -179,6 +198,7 @@ private slots:
         QQuickItem *press = nullptr;
         const QByteArray name = (QStringLiteral("updateAlertButton_") + (button.isEmpty() ? QStringLiteral("稍后再说") : button)).toUtf8();
         QTRY_VERIFY((press = item(app, name.constData())) && press->isVisible());
+        shellLoaded(app);
         shoot(app, QStringLiteral("10-update-alert"));
         if (button.isEmpty())
             QTest::keyClick(app.window(), Qt::Key_Escape);
@@ -203,6 +223,7 @@ private slots:
         // Closing the one window ends the application.
         QVERIFY(QGuiApplication::quitOnLastWindowClosed());
         QCOMPARE(app.store()->me()->nickname, QStringLiteral("小雨"));
+        shellLoaded(app);
         shoot(app, QStringLiteral("9-restart-main-shell"));
     }
 
