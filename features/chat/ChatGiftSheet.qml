@@ -83,9 +83,7 @@ Rectangle {
         contentHeight: list.height + 32
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: KitScrollBar {
-            policy: scroll.contentHeight > scroll.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-        }
+        ScrollBar.vertical: KitScrollBar {}
 
         Column {
             id: list

@@ -213,9 +213,7 @@ Rectangle {
             model: st.messages
             header: Item { height: 16 }
             footer: Item { height: 16 }
-            ScrollBar.vertical: KitScrollBar {
-                policy: messageList.contentHeight > messageList.height + 0.5 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-            }
+            ScrollBar.vertical: KitScrollBar {}
 
             // True while the last row slides into view; a test waits for it to end.
             readonly property bool following: follow.running

@@ -46,10 +46,7 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         model: st.threads
         readonly property real rowWidth: Math.min(720, page.width - 44)
-        ScrollBar.vertical: KitScrollBar {
-            policy: list.contentHeight + list.bottomMargin > list.height + 0.5
-                    ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-        }
+        ScrollBar.vertical: KitScrollBar {}
         // Deleted conversations, or a window grown taller, leave the view
         // where the longer list had it: back within what is there.
         function keepInBounds() { KitFocus.keepInBounds(list) }

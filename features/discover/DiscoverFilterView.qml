@@ -135,9 +135,7 @@ Rectangle {
             contentHeight: formColumn.implicitHeight + 32
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: KitScrollBar {
-                policy: form.contentHeight > form.height + 0.5 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-            }
+            ScrollBar.vertical: KitScrollBar {}
 
             ColumnLayout {
                 id: formColumn

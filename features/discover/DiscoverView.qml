@@ -49,10 +49,7 @@ Rectangle {
         model: !st.showEmpty && !st.showLoading ? deck : null
         readonly property real columnWidth: Math.min(scroller.width, 900) - 44
         readonly property real cellWidth: st.cellWidthFor(columnWidth)
-        ScrollBar.vertical: KitScrollBar {
-            policy: scroller.contentHeight + scroller.bottomMargin > scroller.height + 0.5
-                    ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-        }
+        ScrollBar.vertical: KitScrollBar {}
         // A deck that shrank, or a window grown taller, leaves the view where
         // the longer content had it: back within what is there.
         function keepInBounds() { KitFocus.keepInBounds(scroller) }

@@ -115,9 +115,7 @@ SubPage {
             spacing: 10
             bottomMargin: 10
             model: st.rows
-            ScrollBar.vertical: KitScrollBar {
-                policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-            }
+            ScrollBar.vertical: KitScrollBar {}
             delegate: CardBox {
                 id: card
                 required property var modelData

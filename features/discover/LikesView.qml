@@ -92,9 +92,7 @@ Rectangle {
             leftMargin: 16
             rightMargin: 16
             model: st.rows
-            ScrollBar.vertical: KitScrollBar {
-                policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-            }
+            ScrollBar.vertical: KitScrollBar {}
             delegate: Rectangle {
                 id: row
                 required property var modelData

@@ -57,9 +57,7 @@ Rectangle {
             clip: true
             contentHeight: thread.implicitHeight + 32
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: KitScrollBar {
-                policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-            }
+            ScrollBar.vertical: KitScrollBar {}
 
             Column {
                 id: thread

@@ -26,7 +26,6 @@ ListView {
     model: st.rows
     ScrollBar.vertical: KitScrollBar {
         objectName: "feedScrollBar"
-        policy: root.contentHeight > root.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
     }
 
     FeedState {

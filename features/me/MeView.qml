@@ -79,9 +79,7 @@ Rectangle {
         contentHeight: column.implicitHeight + 44
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: KitScrollBar {
-            policy: scroller.contentHeight > scroller.height + 0.5 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-        }
+        ScrollBar.vertical: KitScrollBar {}
 
         ColumnLayout {
             id: column

@@ -79,7 +79,6 @@ SubPage {
         // Shown whenever fields are hidden below; the cards give way to it.
         ScrollBar.vertical: KitScrollBar {
             id: formBar
-            policy: formScroll.contentHeight > formScroll.height + 0.5 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         }
 
         ColumnLayout {
