@@ -30,6 +30,26 @@ BootSwitch::Screen BootSwitch::screen() const
     return screenFor(m_app->boot(), m_app->onboarding());
 }
 
+QUrl BootSwitch::pageFor(Screen screen)
+{
+    switch (screen) {
+    case Splash:
+        break;
+    case SignIn:
+        return QUrl(QStringLiteral("qrc:/Vorn/SignIn/LoginView.qml"));
+    case Onboarding:
+        return QUrl(QStringLiteral("qrc:/Vorn/SignIn/OnboardingView.qml"));
+    case MainShell:
+        return QUrl(QStringLiteral("qrc:/Vorn/App/MainShell.qml"));
+    }
+    return QUrl(QStringLiteral("qrc:/Vorn/App/Splash.qml"));
+}
+
+QUrl BootSwitch::page() const
+{
+    return pageFor(screen());
+}
+
 void BootSwitch::start()
 {
     if (m_started || !m_app)

@@ -3,7 +3,6 @@ import QtQuick.Templates as T
 import Vorn.Core
 import Vorn.UI
 import Vorn.App
-import Vorn.SignIn
 
 // The window's content: one screen chosen by the store, the toast over it
 // and over every sheet and alert.
@@ -33,21 +32,9 @@ Rectangle {
             anchors.fill: parent
             // The screen's own first field takes the keyboard focus.
             focus: true
-            sourceComponent: {
-                switch (boot.screen) {
-                case BootSwitch.SignIn: return signIn
-                case BootSwitch.Onboarding: return onboarding
-                case BootSwitch.MainShell: return shell
-                default: return splash
-                }
-            }
+            source: boot.page
         }
     }
-
-    Component { id: splash; Splash {} }
-    Component { id: signIn; LoginView {} }
-    Component { id: onboarding; OnboardingView {} }
-    Component { id: shell; MainShell {} }
 
     // In the popup layer, above every popup and its dimming, so a message from
     // a sheet is readable; clicks pass through: the layer takes no input.

@@ -156,11 +156,13 @@ QCoro::Task<> RemoteImageLoader::fetch(QPointer<RemoteImageLoader> self, QNetwor
     }
     if (self && cancelled) // asked for another URL meanwhile
         co_return;
-    const QByteArray body = reply->read(kMaxBytes + 1);
-    if (body.size() > kMaxBytes) {
+    // Checked before reading: `read(limit)` would reserve the whole limit for
+    // every picture, however small.
+    if (reply->bytesAvailable() > kMaxBytes) {
         fail();
         co_return;
     }
+    const QByteArray body = reply->readAll();
     QFuture<RemotePictureDecoder::Result> decoding = QtConcurrent::run(
         [body, box, fill] { return RemotePictureDecoder::decode(body, box, fill); });
     const RemotePictureDecoder::Result decoded = co_await decoding;

@@ -6,11 +6,11 @@
 #include "UpdateInstaller.h"
 #include "UpdateLeftovers.h"
 #include "UpdateNetwork.h"
+#include "SystemBell.h"
 
 #include <API.h>
 #include <Clock.h>
 
-#include <QApplication>
 #include <QCoroFuture>
 #include <QCoroNetworkReply>
 #include <QDesktopServices>
@@ -336,8 +336,7 @@ QCoro::Task<> UpdateService::run(AvailableUpdate update)
     case UpdateFetch::Outcome::TimedOut:
         QDir(downloadDir).removeRecursively();
         // The system bell, where the platform has one, and the reason in words.
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-            QApplication::beep();
+        SystemBell::ring();
         emit downloadFailed();
         setNotice(UpdateAlertText::downloadFailedNotice());
         co_return;

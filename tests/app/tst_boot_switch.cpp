@@ -2,6 +2,9 @@
 
 #include <BootSwitch.h>
 
+#include <QFile>
+#include <QSet>
+
 class TestBootSwitch : public QObject
 {
     Q_OBJECT
@@ -42,6 +45,19 @@ private slots:
         QCOMPARE(BootSwitch::screenFor(AppState::Boot::Ready, QString()), BootSwitch::Onboarding);
         QCOMPARE(BootSwitch::screenFor(AppState::Boot::Unknown, QStringLiteral("done")), BootSwitch::Splash);
         QCOMPARE(BootSwitch::screenFor(AppState::Boot::LoggedOut, QStringLiteral("done")), BootSwitch::SignIn);
+    }
+
+    // Each screen names its own page file, so the root view loads only the
+    // types of the screen it shows.
+    void eachScreenHasItsOwnPage()
+    {
+        QSet<QUrl> pages;
+        for (const auto screen : {BootSwitch::Splash, BootSwitch::SignIn, BootSwitch::Onboarding, BootSwitch::MainShell}) {
+            const QUrl page = BootSwitch::pageFor(screen);
+            QVERIFY2(QFile::exists(QLatin1Char(':') + page.path()), qPrintable(page.toString()));
+            pages.insert(page);
+        }
+        QCOMPARE(pages.size(), 4);
     }
 
     void startRunsBootstrapOnce()

@@ -3,6 +3,7 @@
 #include <ManualClock.h>
 #include <ReleaseFacts.h>
 #include <ServiceStore.h>
+#include <SystemBell.h>
 #include <UpdateAlertText.h>
 #include <UpdateFetch.h>
 #include <UpdateService.h>
@@ -206,6 +207,10 @@ private slots:
     // A signed entry whose address alone was changed names a file the
     // desktop would run; it is not offered, and were it downloaded anyway
     // (a stale offer) its bytes would be deleted, never opened.
+    // A failed download rings the bell through Qt's Widgets library, loaded on
+    // that first ring: the call must resolve in the library this system has.
+    void bellResolvesWithoutLinkingWidgets() { QVERIFY(SystemBell::ring()); }
+
     void changedAddressIsNeverOpened()
     {
         Run run(m_key, m_service, m_clock);
