@@ -21,6 +21,26 @@ bool isTextField(const QQuickItem *item)
     return item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
 }
 
+// Every control a person can reach by Tab or type into, in `layer`'s
+// coordinates, cut to what its clipping ancestors leave in sight.
+void collectControls(const QQuickItem *layer, QQuickItem *item, QRectF inSight, QList<QRectF> &out)
+{
+    if (!item->isVisible() || item->opacity() <= 0)
+        return;
+    const QRectF box = layer->mapRectFromItem(item, QRectF(0, 0, item->width(), item->height()));
+    if (item->clip())
+        inSight &= box;
+    if (inSight.isEmpty())
+        return;
+    if (item->isEnabled() && (item->activeFocusOnTab() || isTextField(item))) {
+        if (const QRectF seen = box & inSight; !seen.isEmpty())
+            out.append(seen);
+        return; // its own parts lie inside it
+    }
+    for (QQuickItem *child : item->childItems())
+        collectControls(layer, child, inSight, out);
+}
+
 } // namespace
 
 QPointF ToastPlacement::place(const QSizeF &area, const QSizeF &toast, const QList<QRectF> &avoid)
@@ -52,19 +72,19 @@ QList<QRectF> ToastPlacement::keepClear(QQuickItem *layer)
     QQuickWindow *window = layer->window();
     if (QQuickItem *focus = window->activeFocusItem(); focus && isTextField(focus) && focus->isVisible())
         out.append(layer->mapRectFromItem(focus, QRectF(0, 0, focus->width(), focus->height())));
-    // The overlay stacks open popups in their order; the last sheet is on top.
+    // The overlay stacks open popups in their order; the last one is on top.
     QQuickItem *overlay = layer->parentItem();
     QQuickItem *topSheet = nullptr;
     if (overlay) {
         for (QQuickItem *child : overlay->childItems()) {
-            if (child != layer && child->isVisible() && child->inherits("QQuickPopupItem") && child->height() > footerBand
+            if (child != layer && child->isVisible() && child->inherits("QQuickPopupItem")
                 && (!topSheet || child->z() >= topSheet->z()))
                 topSheet = child;
         }
     }
     if (topSheet) {
-        const QRectF r = layer->mapRectFromItem(topSheet, QRectF(0, 0, topSheet->width(), topSheet->height()));
-        out.append(QRectF(r.left(), r.bottom() - footerBand, r.width(), footerBand));
+        const QRectF sheet = layer->mapRectFromItem(topSheet, QRectF(0, 0, topSheet->width(), topSheet->height()));
+        collectControls(layer, topSheet, sheet, out);
     }
     return out;
 }
