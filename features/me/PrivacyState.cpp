@@ -83,12 +83,16 @@ QCoro::Task<> PrivacyState::load()
 {
     const Alive self = alive();
     QPointer<AppState> store = m_store;
+    // The switches wait for the first load; the page says so like any other.
+    if (!m_loaded)
+        setLoading(true);
     if (store)
         co_await store->loadPrivacy();
     if (!self || m_loaded)
         co_return;
     const PrivacyPrefs held = store ? store->privacy() : PrivacyPrefs();
     m_loaded = true;
+    setLoading(false);
     emit changed();
     // Through the setters, so the copy runs the change rule like a click.
     setHideActive(held.hideActive);

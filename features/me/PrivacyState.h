@@ -14,7 +14,8 @@
 class AppState;
 
 // "隐私与安全": the page's own copies of the three switches. They take no
-// change until the first load has finished; then every change, the load's
+// change until the first load has finished (the page reads as loading till
+// then); then every change, the load's
 // copy included, goes through the same rule: all three are sent together,
 // one request at a time, and a change made while one runs is sent when it
 // ends if the switches then differ from what it sent.

@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <NetImage.h>
+#include <PageState.h>
 #include <RemoteImageLoader.h>
 
 #include "../common/LayoutCheck.h"
@@ -152,10 +153,22 @@ inline QString animating(QQuickItem *item)
     return {};
 }
 
+// The state of a page on screen whose first load has not answered yet. A
+// page need not show a spinner for it: its controls may only wait, greyed.
+inline const PageState *pageLoading(QQuickItem *item)
+{
+    for (QObject *child : item->children()) {
+        if (auto *state = qobject_cast<const PageState *>(child); state && state->loading())
+            return state;
+    }
+    return nullptr;
+}
+
 // What on screen is still on its way to the state a person would look at,
-// or "" once nothing is: a first load behind the kit's spinner, a remote
-// picture still loading, a button busy with its request, the toast halfway
-// through its fade (or about to start it), a control still sliding.
+// or "" once nothing is: a first load behind the kit's spinner or behind a
+// page's disabled controls, a remote picture still loading, a button busy
+// with its request, the toast halfway through its fade (or about to start
+// it), a control still sliding.
 inline QString unsettled(QQuickItem *from)
 {
     const QString name = from->objectName();
@@ -169,6 +182,8 @@ inline QString unsettled(QQuickItem *from)
         return QStringLiteral("animating %1 of %2").arg(moving, QString::fromUtf8(from->metaObject()->className()));
     if (QByteArray(from->metaObject()->className()).startsWith("LoadingHint_QMLTYPE"))
         return QStringLiteral("first load");
+    if (const PageState *state = pageLoading(from))
+        return QStringLiteral("page loading: ") + QString::fromUtf8(state->metaObject()->className());
     if (name == QLatin1String("brandButtonSpinner"))
         return QStringLiteral("busy button");
     if (auto *picture = qobject_cast<NetImage *>(from); picture && pictureLoading(picture))
@@ -200,21 +215,28 @@ inline void shoot(QQuickWindow *window, const QDir &dir, const QString &name)
     // a picture still on its way, a button still spinning or a toast half
     // faded show what the screen passes through, not what it shows.
     // One that never settles is kept as it is, for a person to see.
-    const QString still = settle(sceneRoot(window));
-    if (!still.isEmpty())
-        qInfo().noquote() << "kept unsettled:" << name << still;
+    const auto settled = [&](const QString &file) {
+        const QString still = settle(sceneRoot(window));
+        if (!still.isEmpty())
+            qInfo().noquote() << "kept unsettled:" << file << still;
+    };
+    settled(name);
     const QImage image = window->grabWindow();
     QVERIFY(!image.isNull());
     QVERIFY(image.save(dir.filePath(name + QStringLiteral(".png"))));
     // Every kept screen is also read for layout faults, at the default and
     // the minimum window size.
-    // The other sizes are kept beside it as <name>-<w>x<h>.png.
+    // The other sizes are kept beside it as <name>-<w>x<h>.png, each once
+    // settled in its turn: the time the resize takes is time for a toast to
+    // start fading, and a new size may load what the old one did not show.
     const QSize own = window->size();
     const QStringList faults = LayoutCheck::windowFaultsAtSizes(
         window, LayoutCheck::standardSizes(), [&](const QSize &size) {
-            if (size != own)
-                window->grabWindow().save(
-                    dir.filePath(QStringLiteral("%1-%2x%3.png").arg(name).arg(size.width()).arg(size.height())));
+            if (size == own)
+                return;
+            const QString file = QStringLiteral("%1-%2x%3").arg(name).arg(size.width()).arg(size.height());
+            settled(file);
+            window->grabWindow().save(dir.filePath(file + QStringLiteral(".png")));
         });
     // The whole list, as a failure message is cut short.
     for (const QString &fault : faults)

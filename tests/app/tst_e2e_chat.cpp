@@ -112,8 +112,11 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             click(w, item(w, "noticesRow"));
             QTRY_VERIFY(showing(w, "NoticesView"));
-            if (i == 0)
+            if (i == 0) {
+                // The sheet opens on its empty line and fills once its notices are in.
+                QTRY_VERIFY(!items(w, "noticeRow").isEmpty());
                 shoot(w, m_shots, QStringLiteral("3-notices"));
+            }
             click(w, item(w, "noticesClose"));
             QTRY_VERIFY(!showing(w, "NoticesView"));
         }

@@ -223,8 +223,12 @@ private slots:
         QTRY_VERIFY(!items(w, "likesAnswer").isEmpty());
         shoot(w, m_shots, QStringLiteral("12-people-likes"));
         const int waiting = int(items(w, "likesAnswer").size());
+        const int mutual = int(app.store()->likesMutual().size());
         press(w, items(w, "likesAnswer").first());
         QTRY_COMPARE(int(items(w, "likesAnswer").size()), waiting - 1);
+        // The row leaves "喜欢我" at once; "互相喜欢" counts it after the reload.
+        QTRY_COMPARE(item(w, "likesSeg1")->property("title").toString(),
+                     QStringLiteral("互相喜欢 %1").arg(mutual + 1));
         shoot(w, m_shots, QStringLiteral("13-people-likes-answered"));
         press(w, item(w, "subPageClose"));
         QTRY_VERIFY(!showing(w, "likesPage"));

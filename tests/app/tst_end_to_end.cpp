@@ -116,6 +116,9 @@ private slots:
         QCOMPARE(item(app, "stepTitle")->property("text").toString(), QStringLiteral("先认识一下你"));
         type(app, "nicknameInput", QStringLiteral("小雨"));
         type(app, "cityInput", QStringLiteral("杭州"));
+        // The step shows before the sign-in's follow-up loads end; its toast
+        // comes last and replaces the code's.
+        QTRY_COMPARE(app.store()->toastText(), QStringLiteral("登录成功"));
         shoot(app, QStringLiteral("3-onboarding-profile"));
         click(app, item(app, "nextButton"));
 

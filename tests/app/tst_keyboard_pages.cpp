@@ -185,6 +185,11 @@ private slots:
         QQuickWindow *w = m_app->window();
         std::unique_ptr<QQuickItem> harness = presenter(page);
         QVERIFY(harness);
+        // Rows that act on the person wait for the peer, as the app's page does.
+        if (QObject *chat = SheetPages::chatOf(harness.get(), page)) {
+            QVERIFY(QMetaObject::invokeMethod(chat, "reload"));
+            QTRY_VERIFY(chat->property("peerReady").toBool());
+        }
         QObject *sheet = harness->property("sheet").value<QObject *>();
         QVERIFY(sheet);
         QQuickItem *before = w->activeFocusItem();

@@ -3,14 +3,30 @@
 #include <API.h>
 #include <NetImage.h>
 
+#include <PageState.h>
+
 #include <QBuffer>
 #include <QHttpServer>
 #include <QHttpServerResponder>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 #include <vector>
+
+// A page whose first load answers when a test says so.
+class HeldPage : public PageState
+{
+    Q_OBJECT
+    Q_PROPERTY(bool held READ loading WRITE hold NOTIFY loadingChanged)
+public:
+    explicit HeldPage(QObject *parent = nullptr)
+        : PageState(parent, false)
+    {
+    }
+    void hold(bool on) { setLoading(on); }
+};
 
 // A screenshot is kept once the screen has settled. These scenes hold one
 // thing each that a person would see change a moment later; the driver must
@@ -42,7 +58,8 @@ class TestShotSettling : public QObject
 
     static std::unique_ptr<QmlPageHost> host(const QString &body)
     {
-        auto page = std::make_unique<QmlPageHost>(QmlPageHost::Options{{QStringLiteral("Vorn.UI")}});
+        auto page = std::make_unique<QmlPageHost>(
+            QmlPageHost::Options{{QStringLiteral("Vorn.UI"), QStringLiteral("ShotSettling")}});
         if (!page->load(body))
             return nullptr;
         return page;
@@ -51,6 +68,7 @@ class TestShotSettling : public QObject
 private slots:
     void initTestCase()
     {
+        qmlRegisterType<HeldPage>("ShotSettling", 1, 0, "HeldPage");
         m_server.route(QStringLiteral("/held/<arg>"),
                        [this](const QString &, const QHttpServerRequest &, QHttpServerResponder &&responder) {
                            m_held.push_back(std::make_shared<QHttpServerResponder>(std::move(responder)));
@@ -94,6 +112,12 @@ private slots:
         QTest::newRow("picture refused")
             << QStringLiteral("NetImage { width: 120; height: 120; url: \"ftp://127.0.0.1/a.png\" }") << QString();
         QTest::newRow("no picture") << QStringLiteral("Avatar { size: 76 }") << QString();
+        // A page may show its first load only as controls greyed until it answers.
+        QTest::newRow("page loading") << QStringLiteral("Item { width: 300; height: 200; HeldPage { held: true } }")
+                                      << QStringLiteral("page loading: HeldPage");
+        QTest::newRow("page loaded") << QStringLiteral("Item { width: 300; height: 200; HeldPage {} }") << QString();
+        QTest::newRow("page loading while hidden")
+            << QStringLiteral("Item { visible: false; HeldPage { held: true } }") << QString();
     }
     void namesWhatIsStillOnItsWay()
     {
@@ -143,6 +167,27 @@ private slots:
         const QString reason = AppDriver::unsettled(page->sceneRoot());
         QVERIFY2(reason.startsWith(expected), qPrintable(reason));
         QCOMPARE(AppDriver::settle(page->sceneRoot()), QString());
+    }
+
+    // Each size shoot() keeps is grabbed once settled at that size, not in
+    // whatever the resize caught: here the toast starts fading out as the
+    // window shrinks, and the smaller shot must show it gone.
+    void everySizeIsShotSettled()
+    {
+        auto page = host(QStringLiteral(
+            "Item { Rectangle { objectName: \"toastLayer\"; width: 200; height: 200; color: \"red\";"
+            " opacity: Window.width > 1000 ? 1 : 0; visible: opacity > 0;"
+            " Behavior on opacity { NumberAnimation { duration: 1000 } } } }"));
+        QVERIFY(page);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        AppDriver::shoot(&page->window, QDir(dir.path()), QStringLiteral("twin"));
+        QVERIFY(!QTest::currentTestFailed());
+        const QImage large(dir.filePath(QStringLiteral("twin.png")));
+        const QImage small(dir.filePath(QStringLiteral("twin-960x640.png")));
+        QVERIFY(!large.isNull() && !small.isNull());
+        QCOMPARE(large.pixelColor(100, 100), QColor(Qt::red));
+        QCOMPARE(small.pixelColor(100, 100), QColor(Qt::white));
     }
 
     // A picture counts as loading until it is decoded and shown, not only

@@ -56,7 +56,7 @@ inline std::unique_ptr<QQuickItem> present(QQmlEngine *engine, QQuickItem *paren
         "Item {\n id: root\n anchors.fill: parent\n z: 100\n"
         " property int tid\n property int uid\n property string peer\n property string photo\n"
         " readonly property var sheet: sheetUnderTest\n"
-        " ChatState { id: chatState; tid: root.tid; title: root.peer }\n"
+        " ChatState { id: chatState; objectName: \"harnessChat\"; tid: root.tid; title: root.peer }\n"
         " Sheet { id: sheetUnderTest; page: Component { %1 } }\n}\n").arg(page);
     QQmlComponent component(engine);
     component.setData(source.toUtf8(), QUrl(QStringLiteral("qrc:/sheet_pages.qml")));
@@ -72,6 +72,16 @@ inline std::unique_ptr<QQuickItem> present(QQmlEngine *engine, QQuickItem *paren
     harness->setParentItem(parent);
     component.completeCreate();
     return harness;
+}
+
+// The harness's conversation, which loads nothing by itself: in the app a
+// page that takes it opens only once its peer is known. Null when `page`
+// does not use it.
+inline QObject *chatOf(QQuickItem *harness, const QString &page)
+{
+    if (!page.contains(QLatin1String("chatState")))
+        return nullptr;
+    return harness->findChild<QObject *>(QStringLiteral("harnessChat"));
 }
 
 } // namespace SheetPages

@@ -69,12 +69,14 @@ private slots:
         st.appear();
         QTRY_COMPARE(f.service.heldCount("GET", kPrivacy), 1);
         QVERIFY(!st.loaded());
+        QVERIFY(st.loading());
         st.setNotifyMessage(false);
         st.setHideActive(true);
         QCOMPARE(shown(st), PrivacyPrefs(false, true, true));
         f.service.releaseRoute("GET", kPrivacy);
 
         QTRY_VERIFY(st.loaded());
+        QVERIFY(!st.loading());
         QCOMPARE(shown(st), PrivacyPrefs(true, false, false));
         QTRY_VERIFY(!st.saving());
         QTRY_COMPARE(f.store->toastText(), u"已保存"_s);
