@@ -9,6 +9,7 @@
 #include <QSettings>
 
 #include <concepts>
+#include <utility>
 
 namespace {
 
@@ -68,9 +69,29 @@ AppState::AppState(API *api, QObject *parent)
         connect(m_api, &API::sessionRefused, this, [this](const QString &message) {
             if (m_boot != Boot::Ready)
                 return;
+            if (m_holdRefusals) {
+                m_heldRefusal = message;
+                return;
+            }
             endSessionHere();
             showToast(message);
         });
+    }
+}
+
+void AppState::holdSessionRefusals()
+{
+    m_holdRefusals = true;
+}
+
+void AppState::releaseSessionRefusals()
+{
+    m_holdRefusals = false;
+    const std::optional<QString> held = std::exchange(m_heldRefusal, std::nullopt);
+    // Held refusals belong to the session they were held in, which is still on.
+    if (held && m_boot == Boot::Ready) {
+        endSessionHere();
+        showToast(*held);
     }
 }
 
@@ -236,6 +257,8 @@ void AppState::endSessionHere()
 {
     // Answers still on their way belong to the account signing out.
     startNewSession();
+    m_holdRefusals = false;
+    m_heldRefusal.reset();
     m_api->clearSession();
 
     setMe(std::nullopt);

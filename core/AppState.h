@@ -195,6 +195,14 @@ public:
     QCoro::Task<std::optional<QString>> sendCode(QString phone);
     QCoro::Task<> login(QString phone, QString code, QString inviteCode);
     QCoro::Task<> logout();
+    // A request of ours that ends the session on the service (the account's
+    // deletion) is on its way: until it is answered, a refusal of the session
+    // is its own doing, not news for the user, and is held back. The refusal
+    // still counts when that request fails: releaseSessionRefusals() then
+    // ends the session with the service's words after all. endSessionHere()
+    // drops whatever was held.
+    void holdSessionRefusals();
+    void releaseSessionRefusals();
 
     // Profile, preferences, privacy.
     QCoro::Task<bool> saveSocial(QString nickname, QString gender, QString seekGender, QString city, QString bio);
@@ -396,6 +404,8 @@ private:
     QVariantList qmlTabs() const;
 
     Boot m_boot = Boot::Unknown;
+    bool m_holdRefusals = false;
+    std::optional<QString> m_heldRefusal;
     std::optional<MatchPeek> m_matchPeek;
     bool m_busy = false;
     std::optional<Profile> m_me;

@@ -4,6 +4,7 @@
 #include "ServiceStore.h"
 
 #include <tuple>
+#include <utility>
 
 namespace {
 struct Person
@@ -123,11 +124,12 @@ void DemoSeed::seed(ServiceStore &store, const QString &demoPhone)
         like(ids[i], meId);
     like(meId, ids[2]);
 
-    // Two people joined with the demo account's invitation code.
-    for (int i : {10, 12}) {
+    // Two people joined with the demo account's invitation code, both rewarded
+    // the day after joining: every date lies in the past, never tomorrow.
+    for (const auto &[i, daysAgo] : {std::pair{10, 6}, std::pair{12, 2}}) {
         ServiceUser &friendUser = *store.user(ids[i]);
         friendUser.inviteCode = ServiceStore::inviteCodeOf(meId);
-        friendUser.joinedOn = store.today().addDays(-12 + i);
+        friendUser.joinedOn = store.today().addDays(-daysAgo);
         friendUser.inviteRewardedOn = friendUser.joinedOn.addDays(1);
     }
 

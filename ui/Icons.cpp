@@ -73,7 +73,9 @@ const QHash<QString, QString> &table()
         {QStringLiteral("gearshape"), QStringLiteral("settings")},
         {QStringLiteral("slider.horizontal.3"), QStringLiteral("tune")},
         {QStringLiteral("textformat"), QStringLiteral("text_format")},
-        {QStringLiteral("doc.text"), QStringLiteral("description")},
+        // The font has no outlined page: a framed list stands for the plain
+        // document, so the solid page reads as the open one beside it.
+        {QStringLiteral("doc.text"), QStringLiteral("list_alt")},
         {QStringLiteral("doc.text.fill"), QStringLiteral("article")},
         {QStringLiteral("chart.bar.doc.horizontal"), QStringLiteral("analytics")},
         {QStringLiteral("calendar.badge.checkmark"), QStringLiteral("event_available")},

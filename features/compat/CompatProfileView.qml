@@ -34,6 +34,7 @@ SubPage {
         objectName: "compatScroll"
         visible: !st.loading
         bottomPadding: 10
+        ringRoom: 4
 
         HintLine {
             objectName: "compatError"
@@ -194,8 +195,6 @@ SubPage {
             objectName: "compatEditButton"
             visible: !st.showProfile
             title: "去完善资料"
-            // The scroll area clips at its edge: room for the focus ring.
-            Layout.leftMargin: 4
             onClicked: editSheet.open()
         }
     }

@@ -13,10 +13,15 @@ Flickable {
     // Room around the column (the pages with their own header keep 16).
     property real padding: 0
     property real bottomPadding: 0
+    // Room on each side inside the clip for the focus rings of controls at the
+    // column's edges; negative margins keep the column where it would be.
+    property real ringRoom: 0
     readonly property real columnWidth: column.width
 
     Layout.fillWidth: true
     Layout.fillHeight: true
+    Layout.leftMargin: -ringRoom
+    Layout.rightMargin: -ringRoom
     contentWidth: width
     contentHeight: column.implicitHeight + 2 * padding + bottomPadding
     clip: true
@@ -29,9 +34,9 @@ Flickable {
 
     ColumnLayout {
         id: column
-        x: root.padding
+        x: root.padding + root.ringRoom
         y: root.padding
-        width: root.width - 2 * root.padding - (bar.visible ? bar.width : 0)
+        width: root.width - 2 * (root.padding + root.ringRoom) - (bar.visible ? bar.width : 0)
         spacing: 12
     }
 }

@@ -267,6 +267,46 @@ private slots:
         QCOMPARE(f.store->boot(), AppState::Boot::Ready);
     }
 
+    // The service ends the session as it deletes the account: a request
+    // refused meanwhile is the deletion's doing and says nothing, unless the
+    // deletion failed, when the refusal stands.
+    void deactivateRefusalMeanwhile_data()
+    {
+        QTest::addColumn<int>("deletionStatus");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("deleted") << 200 << QString();
+        QTest::newRow("deletion failed") << 500 << QStringLiteral("请先登录");
+    }
+    void deactivateRefusalMeanwhile()
+    {
+        QFETCH(int, deletionStatus);
+        QFETCH(QString, toast);
+        StoreFixture f;
+        QVERIFY(f.signIn(kPhone));
+        RouteServer routes;
+        QVERIFY(routes.listen());
+        routes.answer(QStringLiteral("POST /api/me/deactivate"), deletionStatus,
+                      deletionStatus == 200 ? quoted("{'ok':true}") : quoted("{'detail':'稍后再试'}"));
+        routes.answer(QStringLiteral("GET /api/notices"), 401, quoted("{'detail':'请先登录'}"));
+        routes.answer(QStringLiteral("POST /api/auth/logout"), QJsonObject{{"ok", true}});
+        routes.hold(QStringLiteral("POST /api/me/deactivate"));
+        HostFor host(routes.baseUrl());
+        DeactivateState st;
+        st.setConfirmText(QStringLiteral("注销账号"));
+        auto task = st.submit();
+        QTRY_COMPARE(routes.targets().size(), 1);
+        QSignalSpy toasts(f.store.get(), &AppState::toastChanged);
+        const JsonResult refused = QCoro::waitFor(f.store->api()->getObject(QStringLiteral("/api/notices")));
+        QVERIFY(refused.error);
+        QCOMPARE(f.store->boot(), AppState::Boot::Ready);
+        QCOMPARE(toasts.count(), 0);
+        routes.release();
+        QCoro::waitFor(std::move(task));
+        QCOMPARE(f.store->boot(), AppState::Boot::LoggedOut);
+        QCOMPARE(toasts.isEmpty() ? QString() : f.store->toastText(), toast);
+        QVERIFY(!st.busy());
+    }
+
     // The page closed while the deletion was on its way: the answer still signs out.
     void deactivateClosedMeanwhile()
     {

@@ -200,10 +200,18 @@ private slots:
         typeInto(window, "deactivateConfirm", QStringLiteral("\u3000注销账号"));
         press(window, "deactivateButton");
         QTRY_VERIFY(showing(window, "deactivateAlertButton_确定注销"));
+        QStringList shown;
+        connect(app.store(), &AppState::toastChanged, this, [&shown, store = app.store()] {
+            if (!store->toastText().isEmpty())
+                shown << store->toastText();
+        });
         press(window, "deactivateAlertButton_确定注销");
         QTRY_VERIFY(showing(window, "LoginView"));
         QCOMPARE(app.store()->boot(), AppState::Boot::LoggedOut);
         QCOMPARE(m_service.userIdForPhone(QStringLiteral(VORN_DEMO_PHONE)), 0);
+        // The sign-out that follows the deletion is quiet: no word from the
+        // service about the session the deletion itself ended.
+        QCOMPARE(shown, QStringList());
         AppDriver::shoot(window, m_shots, QStringLiteral("9-after-deletion"));
     }
 };

@@ -91,6 +91,12 @@ private slots:
         press(item(w, "compatButton"));
         QTRY_VERIFY(showing(w, "compatNoProfileCard"));
         QVERIFY(!showing(w, "compatAnalysisCard"));
+        {
+            // The button lines up with the card above it.
+            QQuickItem *card = item(w, "compatNoProfileCard");
+            QQuickItem *button = item(w, "compatEditButton");
+            QCOMPARE(button->mapToScene(QPointF()).x(), card->mapToScene(QPointF()).x());
+        }
         shoot(QStringLiteral("2-compat-no-profile"));
         for (int round = 0; round < 2; ++round) {
             press(item(w, "compatEditButton"));

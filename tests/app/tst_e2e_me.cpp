@@ -5,6 +5,7 @@
 
 #include <ServiceStore.h>
 
+#include <QFontMetricsF>
 #include <QtTest>
 
 namespace {
@@ -159,6 +160,15 @@ private slots:
                 if (round == 0) {
                     if (*loaded)
                         QTRY_VERIFY2(showing(window, loaded), row);
+                    // Everything fits: no bar for the last card's room below it.
+                    if (QLatin1String(row) == QLatin1String("settingsDeactivate"))
+                        QVERIFY(!item(window, "deactivateScroll")->property("barShown").toBool());
+                    // The body's lines keep 4 of room over the font's own pitch.
+                    if (QLatin1String(row) == QLatin1String("settingsAgreement")) {
+                        QQuickItem *body = item(window, "legalDocBody");
+                        const QFontMetricsF metrics(body->property("font").value<QFont>());
+                        QVERIFY(body->property("lineHeight").toReal() >= metrics.height() + 4 - 0.01);
+                    }
                     AppDriver::shoot(window, m_shots, QStringLiteral("9-settings-") + QLatin1String(row));
                 }
                 closePage(window, page, round);

@@ -167,6 +167,9 @@ private Q_SLOTS:
         auto *st = view.root()->property("form").value<ReportFormState *>();
         QVERIFY(st);
         QCOMPARE(view.visibleItems(QStringLiteral("reportReasonMark")).size(), 6);
+        // The rows start where the title does; their focus rings get room outside.
+        const qreal titleX = view.item(QStringLiteral("subPageTitle"))->mapToScene(QPointF()).x();
+        QCOMPARE(view.item(QStringLiteral("reportReason_0"))->mapToScene(QPointF()).x(), titleX);
         QVERIFY(!view.item(QStringLiteral("reportSubmit"))->findChild<QQuickItem *>(QStringLiteral("brandButtonControl"))->isEnabled());
         view.click(QStringLiteral("reportReason_2"));
         QCOMPARE(st->reason(), QStringLiteral("虚假信息"));

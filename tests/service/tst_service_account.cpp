@@ -138,6 +138,20 @@ private slots:
         QCOMPARE(after.value("rewarded").toInt(), 2);
     }
 
+    // A reward or a sign-up cannot lie in the future, however late in the day
+    // the service starts.
+    void seededInvitationsAreInThePast()
+    {
+        const QJsonArray items = demo->get("/api/invite/mine").json.value("items").toArray();
+        QCOMPARE(items.size(), 2);
+        const QDate today = service->store().today();
+        for (const QJsonValue &v : items) {
+            const QDate when = QDate::fromString(v.toObject().value("when").toString(), Qt::ISODate);
+            QVERIFY(when.isValid());
+            QVERIFY2(when <= today, qPrintable(when.toString(Qt::ISODate)));
+        }
+    }
+
     void deactivationNeedsThePhrase()
     {
         QCOMPARE(demo->post("/api/me/deactivate", {{"confirm", "注销"}, {"reason", ""}}).status, 400);

@@ -7,6 +7,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
 #include <QtTest>
@@ -218,6 +220,26 @@ private slots:
             QVERIFY2(drawsAsOneGlyph(Icons::glyph(name)), qPrintable(name));
     }
 
+    // A ".fill" symbol marks the chosen or open state next to its plain form,
+    // so the plain one has to read clearly lighter: an outline, not a second
+    // solid glyph. ("gift" has no outline form in the icon font.)
+    void filledIconsAreHeavier_data()
+    {
+        QTest::addColumn<QString>("plain");
+        for (const char *name : {"heart", "bell", "bubble.left", "doc.text"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void filledIconsAreHeavier()
+    {
+        QFETCH(QString, plain);
+        const QString filled = plain + QStringLiteral(".fill");
+        QVERIFY(Icons::knows(plain) && Icons::knows(filled));
+        const qint64 plainInk = inkOf(Icons::glyph(plain));
+        const qint64 filledInk = inkOf(Icons::glyph(filled));
+        QVERIFY2(plainInk * 4 <= filledInk * 3,
+                 qPrintable(QStringLiteral("%1: %2 vs %3").arg(plain).arg(plainInk).arg(filledInk)));
+    }
+
 private:
     // A ligature the font knows shapes into exactly one non-empty glyph; an
     // unknown one would come out as one glyph per letter.
@@ -234,6 +256,25 @@ private:
         if (ids.size() != 1 || ids.first() == 0)
             return false;
         return runs.first().rawFont().familyName() == QStringLiteral("Material Icons");
+    }
+
+    // How much of a square the glyph covers: the sum of its pixels' opacity.
+    static qint64 inkOf(const QString &ligature)
+    {
+        QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.setFont(AppFont::icon(48));
+            painter.setPen(Qt::black);
+            painter.drawText(image.rect(), Qt::AlignCenter, ligature);
+        }
+        qint64 ink = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                ink += qAlpha(image.pixel(x, y));
+        }
+        return ink;
     }
 };
 

@@ -44,9 +44,12 @@ SubPage {
         id: scroll
         Layout.fillWidth: true
         Layout.fillHeight: true
+        // Room for the rows' focus rings, which the scroll view clips; the
+        // negative margins keep the rows in line with the title.
+        Layout.leftMargin: -4
+        Layout.rightMargin: -4
 
         ColumnLayout {
-            // Room for the rows' focus rings, which the scroll view clips.
             x: 4
             width: scroll.columnWidth - 8
             spacing: 10

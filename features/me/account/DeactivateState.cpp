@@ -61,9 +61,14 @@ QCoro::Task<> DeactivateState::submit()
     setBusy(true);
     const Alive self = alive();
     QJsonObject body{{QStringLiteral("confirm"), kPhrase}, {QStringLiteral("reason"), KitText::trimSpaces(m_reason)}};
+    // The service ends the session as it deletes the account, so requests
+    // answered before this one may hear the session refused: that is ours.
+    app->holdSessionRefusals();
     auto request = app->api()->post(QStringLiteral("/api/me/deactivate"), body);
     const JsonResult result = co_await std::move(request);
     if (result.error) {
+        if (app)
+            app->releaseSessionRefusals();
         if (self) {
             setErr(result.error->message);
             setBusy(false);

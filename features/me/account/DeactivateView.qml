@@ -35,11 +35,16 @@ SubPage {
 
     PageScroll {
         id: scroller
+        objectName: "deactivateScroll"
         Layout.fillWidth: true
         Layout.fillHeight: true
         clip: true
+        // 10 of room below the last card, without a spacer that would add the
+        // column's spacing to it.
+        contentHeight: column.implicitHeight + 10
 
         ColumnLayout {
+            id: column
             width: scroller.columnWidth
             spacing: 12
 
@@ -100,7 +105,6 @@ SubPage {
                     }
                 }
             }
-            Item { implicitHeight: 10 }
         }
     }
 }

@@ -33,8 +33,12 @@ SubPage {
         Layout.fillWidth: true
         Layout.fillHeight: true
         clip: true
+        // 10 of room below the last card, without a spacer that would add the
+        // column's spacing to it.
+        contentHeight: column.implicitHeight + 10
 
         ColumnLayout {
+            id: column
             width: scroller.columnWidth
             spacing: 12
 
@@ -201,7 +205,6 @@ SubPage {
                     }
                 }
             }
-            Item { implicitHeight: 10 }
         }
     }
 }

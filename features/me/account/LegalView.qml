@@ -32,8 +32,12 @@ SubPage {
         Layout.fillWidth: true
         Layout.fillHeight: true
         clip: true
+        // 10 of room below the last card, without a spacer that would add the
+        // column's spacing to it.
+        contentHeight: column.implicitHeight + 10
 
         ColumnLayout {
+            id: column
             width: scroller.columnWidth
             spacing: 12
 
@@ -138,21 +142,27 @@ SubPage {
                         Accessible.name: text
                     }
                     Text {
+                        id: bodyText
                         objectName: "legalDocBody"
                         text: st.docBody
                         font: AppFont.small(12)
                         color: C.ink
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
+                        // The font's own line pitch plus 4.
                         lineHeightMode: Text.FixedHeight
-                        lineHeight: font.pixelSize + 4
+                        lineHeight: bodyMetrics.height + 4
                         Layout.fillWidth: true
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
+
+                        FontMetrics {
+                            id: bodyMetrics
+                            font: bodyText.font
+                        }
                     }
                 }
             }
-            Item { implicitHeight: 10 }
         }
     }
 }
