@@ -24,11 +24,14 @@ void EdgeKeeper::setTarget(QQuickItem *target)
         const auto notify = [&](const char *name) {
             return mo->property(mo->indexOfProperty(name)).notifySignal();
         };
+        const QMetaMethod onGrow = slotNamed(this, "contentResized()");
         connect(m_target, notify("contentY"), this, onScroll);
-        for (const char *name : {"width", "height", "contentHeight", "originY", "topMargin", "bottomMargin"})
+        for (const char *name : {"width", "height"})
             connect(m_target, notify(name), this, onResize);
+        for (const char *name : {"contentHeight", "originY", "topMargin", "bottomMargin"})
+            connect(m_target, notify(name), this, onGrow);
         m_shape = shape();
-        setHeld(edgeAt(m_target->property("contentY").toReal(), top(), bottom(), m_prefer));
+        note();
     }
     Q_EMIT targetChanged();
 }
@@ -68,8 +71,7 @@ EdgeKeeper::Edge EdgeKeeper::edgeAt(qreal contentY, qreal top, qreal bottom, Edg
 
 EdgeKeeper::Shape EdgeKeeper::shape() const
 {
-    return {m_target->width(), m_target->height(), m_target->property("contentHeight").toReal(),
-            m_target->property("originY").toReal()};
+    return {m_target->width(), m_target->height()};
 }
 
 qreal EdgeKeeper::top() const
@@ -77,11 +79,15 @@ qreal EdgeKeeper::top() const
     return m_target->property("originY").toReal() - m_target->property("topMargin").toReal();
 }
 
+qreal EdgeKeeper::extent() const
+{
+    return m_target->property("contentHeight").toReal() + m_target->property("topMargin").toReal()
+           + m_target->property("bottomMargin").toReal();
+}
+
 qreal EdgeKeeper::bottom() const
 {
-    const qreal extent = m_target->property("contentHeight").toReal() + m_target->property("topMargin").toReal()
-                         + m_target->property("bottomMargin").toReal();
-    return top() + qMax<qreal>(0, extent - m_target->height());
+    return top() + qMax<qreal>(0, extent() - m_target->height());
 }
 
 void EdgeKeeper::setHeld(Edge edge)
@@ -96,16 +102,33 @@ void EdgeKeeper::scrolled()
 {
     if (!m_target || m_keeping || m_paused)
         return;
-    // A list that scrolls while it lays out anew (the new size not yet
-    // followed) is not being moved by the person.
-    if (m_pending || shape() != m_shape) {
+    // A list that scrolls while it lays out for a new size of its view (the
+    // size not yet followed) is not being moved by the person. One whose
+    // content grows or shrinks as it scrolls (rows made as they come into
+    // view) still is.
+    if (m_viewPending || shape() != m_shape) {
         resized();
         return;
     }
-    setHeld(edgeAt(m_target->property("contentY").toReal(), top(), bottom(), m_prefer));
+    note();
+}
+
+void EdgeKeeper::note()
+{
+    const qreal now = m_target->property("contentY").toReal();
+    setHeld(edgeAt(now, top(), bottom(), m_prefer));
+    m_share = extent() > 0 ? (now - top()) / extent() : 0;
 }
 
 void EdgeKeeper::resized()
+{
+    if (!m_target || m_keeping)
+        return;
+    m_viewPending = true;
+    contentResized();
+}
+
+void EdgeKeeper::contentResized()
 {
     if (!m_target || m_keeping)
         return;
@@ -117,34 +140,37 @@ void EdgeKeeper::resized()
             this,
             [this] {
                 m_pending = false;
-                keep();
+                const bool view = m_viewPending;
+                m_viewPending = false;
+                keep(view);
             },
             Qt::QueuedConnection);
     }
 }
 
-void EdgeKeeper::keep()
+void EdgeKeeper::keep(bool viewResized)
 {
     if (!m_target || m_paused)
         return;
     // The person's own drag or flick wins over any edge.
     if (m_target->property("moving").toBool()) {
         m_shape = shape();
-        setHeld(edgeAt(m_target->property("contentY").toReal(), top(), bottom(), m_prefer));
+        note();
         return;
     }
     m_keeping = true;
-    const bool list = m_target->inherits("QQuickListView");
+    // A list lays out the rows at that edge first, so its content's length
+    // there is known rather than guessed; its margins are added after.
+    if (m_target->inherits("QQuickListView") && m_held != None)
+        QMetaObject::invokeMethod(m_target, m_held == End ? "positionViewAtEnd" : "positionViewAtBeginning");
     const qreal now = m_target->property("contentY").toReal();
-    if (m_held == End && list)
-        QMetaObject::invokeMethod(m_target, "positionViewAtEnd");
-    else if (m_held == Beginning && list)
-        QMetaObject::invokeMethod(m_target, "positionViewAtBeginning");
-    else {
-        const qreal next = m_held == End ? bottom() : m_held == Beginning ? top() : qBound(top(), now, bottom());
-        if (!qFuzzyCompare(now + 1, next + 1))
-            m_target->setProperty("contentY", next);
-    }
+    // In between, a view of another size (its content laid out anew, maybe
+    // in other lines) shows the same share of the way down; otherwise the
+    // offset stays, within the content.
+    const qreal mid = viewResized ? top() + m_share * extent() : now;
+    const qreal next = m_held == End ? bottom() : m_held == Beginning ? top() : qBound(top(), mid, bottom());
+    if (!qFuzzyCompare(now + 1, next + 1))
+        m_target->setProperty("contentY", next);
     m_shape = shape();
     m_keeping = false;
 }

@@ -9,9 +9,9 @@
 // content changes size: a list at its top stays at its top, one at its end
 // (a conversation at its newest message) stays at its end, whatever the
 // window, a bar above it or rows growing as they lay out do to it. Anywhere
-// in between it keeps its offset, never past its content. A change that
-// comes with a new size is not the person's doing, so it never changes the
-// edge held; a scroll without one is, and does.
+// in between it keeps its offset, never past its content. A scroll that
+// comes with a new size of the view is the list's own doing, so it never
+// changes the edge held; any other is the person's (or the page's), and does.
 class EdgeKeeper : public QObject
 {
     Q_OBJECT
@@ -56,18 +56,22 @@ Q_SIGNALS:
 private:
     struct Shape
     {
-        qreal width = 0, height = 0, contentHeight = 0, originY = 0;
+        qreal width = 0, height = 0;
         bool operator==(const Shape &) const = default;
     };
     Shape shape() const;
     qreal top() const;
     qreal bottom() const;
+    qreal extent() const;
     void setHeld(Edge edge);
-    void keep();
+    // Takes the list's place as the person's.
+    void note();
+    void keep(bool viewResized = false);
 
 private Q_SLOTS:
     void scrolled();
     void resized();
+    void contentResized();
 
 private:
 
@@ -75,7 +79,9 @@ private:
     Edge m_prefer = Beginning;
     Edge m_held = Beginning;
     bool m_paused = false;
-    bool m_pending = false;
+    bool m_pending = false;     // a keep() is on its way
+    bool m_viewPending = false; // ... after the view itself changed size
     bool m_keeping = false;
     Shape m_shape;
+    qreal m_share = 0; // how far down the content the person left the view, 0..1
 };
