@@ -219,14 +219,18 @@ Rectangle {
             readonly property bool following: follow.running
 
             // While the newest message is in view it stays there when the area
-            // grows shorter (the gift bar appears, the window shrinks); a
-            // shorter area keeps its top, which would hide the newest line.
-            property bool keepsEnd: true
-            onContentYChanged: if (!follow.running) keepsEnd = atYEnd
-            onHeightChanged: if (keepsEnd && count > 0) Qt.callLater(positionViewAtEnd) // qmllint disable type
+            // grows shorter (the gift bar appears, the window shrinks) or its
+            // rows grow; scrolled up, the list keeps its place.
+            EdgeKeeper {
+                id: edges
+                target: messageList
+                prefer: EdgeKeeper.End
+                paused: follow.running
+            }
 
             // The last row slides against the bottom edge (0.15 s, ease-out).
             function followNewest() {
+                edges.holdEnd()
                 Qt.callLater(function () { // qmllint disable type
                     const from = messageList.contentY
                     messageList.positionViewAtEnd()
@@ -245,8 +249,8 @@ Rectangle {
                 duration: 150
                 easing.type: Easing.OutCubic
                 onFinished: {
+                    edges.holdEnd()
                     messageList.positionViewAtEnd()
-                    messageList.keepsEnd = true
                 }
             }
 

@@ -50,11 +50,13 @@ Rectangle {
         readonly property real columnWidth: Math.min(scroller.width, 900) - 44
         readonly property real cellWidth: st.cellWidthFor(columnWidth)
         ScrollBar.vertical: KitScrollBar {}
-        // A deck that shrank, or a window grown taller, leaves the view where
-        // the longer content had it: back within what is there.
-        function keepInBounds() { KitFocus.keepInBounds(scroller) }
-        onContentHeightChanged: Qt.callLater(scroller.keepInBounds) // qmllint disable type
-        onHeightChanged: Qt.callLater(scroller.keepInBounds) // qmllint disable type
+        // A resized window lays the deck out in another number of columns:
+        // the page stays at its top or its end where the person left it, and
+        // otherwise within what is there (a deck that shrank, a taller window).
+        EdgeKeeper {
+            target: scroller
+            prefer: EdgeKeeper.Beginning
+        }
 
         Binding {
             target: deck

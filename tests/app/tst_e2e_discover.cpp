@@ -17,6 +17,11 @@ void bringIntoView(QQuickWindow *window, QQuickItem *target)
     QQuickItem *scroller = item(window, "discoverScroller");
     if (!scroller || !target || !scroller->isAncestorOf(target))
         return;
+    // A target already whole in view stays where it is, as for a person
+    // who clicks what they see: the shot shows the page as they left it.
+    const qreal top = target->mapToItem(scroller, QPointF(0, 0)).y();
+    if (top >= 0 && top + target->height() <= scroller->height())
+        return;
     auto *content = scroller->property("contentItem").value<QQuickItem *>();
     const qreal y = target->mapToItem(content, QPointF(0, 0)).y();
     // The list's content starts at its origin, above which its header lies.
@@ -125,6 +130,15 @@ private slots:
         QTRY_VERIFY(!items(w, "energyCell").isEmpty());
         QTRY_VERIFY(app.store()->hasToday());
         shoot(w, m_shots, QStringLiteral("1-meet-deck"));
+        // The shot's trip to the smallest window and back left the page at
+        // its top, and the toolbar's buttons, in view, are pressed where they are.
+        QQuickItem *scroller = item(w, "discoverScroller");
+        QVERIFY(scroller->property("atYBeginning").toBool());
+        press(w, item(w, "filterButton"));
+        QTRY_VERIFY(showing(w, "DiscoverFilterView"));
+        QVERIFY(scroller->property("atYBeginning").toBool());
+        QTest::keyClick(w, Qt::Key_Escape);
+        QTRY_VERIFY(!showing(w, "DiscoverFilterView"));
 
         openAndClose(app, "filterButton", "DiscoverFilterView", "filterClose", QStringLiteral("2-meet-filter"));
         openAndClose(app, "compatButton", "CompatProfileView", "subPageClose", QStringLiteral("3-meet-compat"));

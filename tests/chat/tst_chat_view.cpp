@@ -294,6 +294,51 @@ private slots:
         QVERIFY(list->property("atYBeginning").toBool());
     }
 
+    // The window made smaller and larger again, as a person drags its
+    // corner: a conversation at its newest message keeps that message whole
+    // against the bottom edge at each size, whether its rows fitted the
+    // larger window or not and however its lines wrap at the new width.
+    void newestStaysWholeAcrossAResize_data()
+    {
+        QTest::addColumn<int>("added");
+        QTest::addColumn<int>("length");
+        QTest::newRow("fits the larger window only") << 6 << 4;
+        QTest::newRow("short rows") << 30 << 4;
+        QTest::newRow("rows that wrap") << 20 << 90;
+    }
+    void newestStaysWholeAcrossAResize()
+    {
+        QFETCH(int, added);
+        QFETCH(int, length);
+        f = std::make_unique<ChatFixture>();
+        for (int i = 0; i < added; ++i)
+            QVERIFY(f->service.sendMessageAs(f->peer, f->tid, QString(length, QChar(u'长')) + QString::number(i)) > 0);
+        open(f->tid);
+        // The conversation pane of a window at its default and its smallest size.
+        page->setSize(QSizeF(890, 760));
+        window->resize(890, 760);
+        QQuickItem *list = nullptr;
+        QTRY_VERIFY((list = item(u"messageList"_s)));
+        QTRY_VERIFY(st()->messageCount() > 0 && !list->property("following").toBool());
+        // How far the newest row's bottom lies from the list's bottom edge,
+        // less the list's closing margin: 0 when it lies against the edge.
+        const auto gap = [&]() -> qreal {
+            qreal bottom = -1e9;
+            for (QQuickItem *row : items(u"messageRow"_s))
+                bottom = std::max(bottom, row->mapToItem(list, QPointF(0, row->height())).y());
+            return list->height() - 16 - bottom;
+        };
+        for (const QSize size : {QSize(890, 760), QSize(750, 640), QSize(890, 760), QSize(750, 640)}) {
+            window->resize(size);
+            page->setSize(size);
+            const QString where = u"at %1x%2: %3 px"_s.arg(size.width()).arg(size.height());
+            // Whole, and against the edge whenever the rows overflow.
+            QTRY_VERIFY2(gap() > -1, qPrintable(where.arg(gap())));
+            if (!(list->property("atYBeginning").toBool() && list->property("atYEnd").toBool()))
+                QTRY_VERIFY2(qAbs(gap()) < 1, qPrintable(where.arg(gap())));
+        }
+    }
+
     // The settings sheet: six rows in order, "删除会话" in the brand colour,
     // no line between the first two; a row closes it and opens its own.
     void settingsSheet()

@@ -136,6 +136,69 @@ private slots:
         QTRY_COMPARE(firstCard()->property("uid").toLongLong(), nextUid);
     }
 
+    // A window made smaller and larger again, the deck one column narrower
+    // in between, leaves the page at the edge the person left it at, and
+    // halfway down it near the same place, never past its content.
+    void resizeKeepsThePlace_data()
+    {
+        QTest::addColumn<qreal>("share");
+        QTest::newRow("top") << 0.0;
+        QTest::newRow("halfway") << 0.5;
+        QTest::newRow("end") << 1.0;
+    }
+    void resizeKeepsThePlace()
+    {
+        QFETCH(qreal, share);
+        startSignedIn();
+        if (QTest::currentTestFailed())
+            return;
+        AppState &s = *m_rig->store;
+        AppState::setCurrent(&s);
+        // The meet tab's size in a window at its default and its smallest size.
+        Page page;
+        page.window.resize(890, 760);
+        QVERIFY(page.load("DiscoverView"));
+        QTRY_VERIFY(s.discover().size() >= 3);
+        QTRY_VERIFY(!page.all("discoverCard").isEmpty());
+        QQuickItem *list = page.one("discoverScroller");
+        const auto top = [&] { return list->property("originY").toReal(); };
+        const auto bottom = [&] {
+            return top() + list->property("contentHeight").toReal() + list->property("bottomMargin").toReal()
+                   - list->height();
+        };
+        // Scrolled as a person would, lines laid out on the way.
+        const auto scroll = [&] {
+            const qreal to = top() + share * (bottom() - top());
+            list->setProperty("contentY", to);
+            return qAbs(list->property("contentY").toReal() - to) < 1 && qAbs(bottom() - top()) > 0;
+        };
+        QTRY_VERIFY(scroll());
+        QVERIFY(QQuickTest::qWaitForPolish(&page.window));
+        QTRY_VERIFY(scroll());
+        const qreal before = list->property("contentY").toReal();
+        QObject *deck = page.root->findChild<QObject *>(QStringLiteral("discoverDeck"));
+        const int columns = deck->property("columns").toInt();
+        for (const QSize size : {QSize(750, 640), QSize(890, 760)}) {
+            page.window.resize(size);
+            QTRY_COMPARE(QSizeF(list->width(), list->height()), QSizeF(size));
+            QVERIFY(QQuickTest::qWaitForPolish(&page.window));
+            QCOMPARE(deck->property("columns").toInt(), size.width() == 750 ? columns - 1 : columns);
+            const QString where = QStringLiteral("at %1 px: %2 in %3..%4").arg(size.width());
+            const auto at = [&] { return list->property("contentY").toReal(); };
+            const auto place = [&] { return qPrintable(where.arg(at()).arg(top()).arg(bottom())); };
+            if (share == 0.0)
+                QTRY_VERIFY2(list->property("atYBeginning").toBool(), place());
+            else if (share == 1.0)
+                QTRY_VERIFY2(list->property("atYEnd").toBool(), place());
+            else
+                QTRY_VERIFY2(at() > top() + 1 && at() < bottom() - 1, place());
+        }
+        // Back at the first size, halfway is near where it was: within a line of cards.
+        if (share == 0.5)
+            QVERIFY2(qAbs(list->property("contentY").toReal() - before) < 150,
+                     qPrintable(QStringLiteral("%1 then %2").arg(before).arg(list->property("contentY").toReal())));
+    }
+
     // Each sheet opens from its buttons and closes by "关闭" or Escape,
     // twice; a match strip cell opens the compatibility page, not a profile.
     void sheetsOpenAndClose_data()
