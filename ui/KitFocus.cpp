@@ -1,5 +1,6 @@
 #include "KitFocus.h"
 
+#include <QPointer>
 #include <QQuickItem>
 
 namespace {
@@ -111,6 +112,22 @@ void KitFocus::keepInBounds(QQuickItem *flickable)
         flickable->setProperty("contentY", next);
 }
 
+bool KitFocus::stillHeld(QQuickItem *root, QQuickItem *item)
+{
+    if (!root || !item)
+        return false;
+    QList<QPointer<QQuickItem>> lists;
+    for (QQuickItem *p = item->parentItem(); p && p != root; p = p->parentItem()) {
+        if (p->inherits("QQuickItemView"))
+            lists.append(p);
+    }
+    for (const QPointer<QQuickItem> &list : std::as_const(lists)) {
+        if (list)
+            list->ensurePolished();
+    }
+    return root->isAncestorOf(item);
+}
+
 bool KitFocus::holds(QQuickItem *scope, QQuickItem *item)
 {
     return scope && item && (scope == item || scope->isAncestorOf(item));
@@ -128,6 +145,8 @@ bool KitFocus::focusNamed(QQuickItem *root, const QString &name, const QString &
             continue;
         const QVariant own = item->property(key.constData());
         if (item->objectName() == name && own.isValid() && own.toString() == value.toString()) {
+            if (!stillHeld(root, item) || !shownAndEnabled(item))
+                continue;
             item->forceActiveFocus(Qt::TabFocusReason);
             return item->hasActiveFocus();
         }

@@ -28,6 +28,11 @@ public:
     // False when there is none (the row was removed or not built).
     Q_INVOKABLE static bool focusNamed(QQuickItem *root, const QString &name, const QString &property,
                                        const QVariant &value);
+    // Lets every list that holds `item` apply its model's pending changes
+    // first (a list drops the row of a removed entry only when it next lays
+    // out); true when `item` is then still inside `root`, false when it was
+    // a row on its way out.
+    static bool stillHeld(QQuickItem *root, QQuickItem *item);
     // True when `scope` is `item` itself or one of the items around `item`:
     // the focus fell back onto a scope instead of a control.
     Q_INVOKABLE static bool holds(QQuickItem *scope, QQuickItem *item);

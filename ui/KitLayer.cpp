@@ -1,5 +1,6 @@
 #include "KitLayer.h"
 
+#include "KitFocus.h"
 #include "KitLayerAccessible.h"
 
 #include <QAccessible>
@@ -182,7 +183,7 @@ void KitLayer::takeFocusBack()
 bool KitLayer::restoreFocus()
 {
     QQuickItem *item = m_lastFocus;
-    if (!item || !item->isVisible() || !item->isEnabled() || !isAncestorOf(item) || insideInert(item))
+    if (!item || !KitFocus::stillHeld(this, item) || !item->isVisible() || !item->isEnabled() || insideInert(item))
         return false;
     item->forceActiveFocus(Qt::OtherFocusReason);
     return item->hasActiveFocus();

@@ -75,6 +75,8 @@ private slots:
         // Real name: typed, agreed, submitted; the page then shows the review.
         press(window, "rowRealname");
         QTRY_VERIFY(showing(window, "realnameFormCard"));
+        // The form shows once the first load is in; its first field then takes the focus.
+        QTRY_COMPARE(window->activeFocusItem(), item(window, "realnameName")->property("editor").value<QQuickItem *>());
         AppDriver::shoot(window, m_shots, QStringLiteral("1-realname"));
         typeInto(window, "realnameName", QStringLiteral("张三"));
         typeInto(window, "realnameIdNo", QStringLiteral("11010519491231002x"));

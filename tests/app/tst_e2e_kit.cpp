@@ -241,8 +241,8 @@ private slots:
         QTRY_VERIFY(showing(w, "MeView"));
         QQuickItem *edit = item(w, "meEditButton");
         reveal(edit);
-        // A toast already up when the sheet opens moves clear of its footer,
-        // though the opening moves no focus.
+        // A toast already up when the sheet opens moves clear of its footer
+        // and of "昵称", which takes the focus once the page is built.
         app.store()->showToast(QStringLiteral("已保存"));
         QTRY_VERIFY(showing(w, "toast"));
         click(w, edit);
@@ -266,10 +266,15 @@ private slots:
                          && !item(w, "toast")->mapRectToScene(QRectF(0, 0, item(w, "toast")->width(), item(w, "toast")->height()))
                                  .intersects(QRectF(frame.left(), frame.bottom() - 72, frame.width(), 72)),
                      "the toast lies over the sheet's footer");
-        shoot(w, m_shots, QStringLiteral("7-profile-edit-at-minimum"));
-
         auto *editor = find(page, QStringLiteral("nicknameInput"))->property("editor").value<QQuickItem *>();
         QVERIFY(editor);
+        QTRY_COMPARE(focused(w), editor);
+        QTRY_VERIFY2(app.store()->hasToast()
+                         && !item(w, "toast")->mapRectToScene(QRectF(0, 0, item(w, "toast")->width(), item(w, "toast")->height()))
+                                 .intersects(editor->mapRectToScene(QRectF(0, 0, editor->width(), editor->height()))),
+                     "the toast lies over the focused field");
+        shoot(w, m_shots, QStringLiteral("7-profile-edit-at-minimum"));
+
         editor->setProperty("text", QStringLiteral("小满满"));
         QVERIFY(QMetaObject::invokeMethod(editor, "textEdited"));
         QQuickItem *save = find(page, QStringLiteral("saveButton"));

@@ -4,6 +4,9 @@
 #include <QmlPageHost.h>
 #include <Routes.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 class TstUiSheets : public QObject
 {
     Q_OBJECT
@@ -52,6 +55,58 @@ private slots:
             QCOMPARE(dismissed.count(), round);
             QVERIFY(!host.root->property("flag").toBool());
             QTRY_VERIFY(host.item("opener")->hasActiveFocus());
+        }
+    }
+
+    // The first field takes the focus also when it arrives after the
+    // opening: a page named by route is built once the sheet is open (its
+    // flag turns true before its route is named), and a page may show its
+    // form only after its first load. A focus the person moved to a control
+    // of the page meanwhile stays there.
+    void firstFieldFocusedWhenItArrives_data()
+    {
+        QTest::addColumn<bool>("late");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("route named after the opening") << false << false;
+        QTest::newRow("fields after the page's load") << true << false;
+        QTest::newRow("focus moved on before the fields") << true << true;
+    }
+    void firstFieldFocusedWhenItArrives()
+    {
+        QFETCH(bool, late);
+        QFETCH(bool, moved);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("LatePage.qml")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("import QtQuick\nimport Vorn.UI\n"
+                   "SubPage { id: pg; objectName: \"latePage\"; title: \"实名\"; property bool loaded: true\n"
+                   "  GhostButton { objectName: \"retry\"; title: \"重试\" }\n"
+                   "  EditField { objectName: \"f\"; visible: pg.loaded } }\n");
+        file.close();
+        QVERIFY(Routes::shared().add(QStringLiteral("kitLatePage"), QUrl::fromLocalFile(file.fileName()),
+                                     {{QStringLiteral("loaded"), !late}}));
+        QmlPageHost host(options());
+        QVERIFY(host.load(QStringLiteral(
+            "Item { id: top; anchors.fill: parent; property bool flag: false; property string route\n"
+            "  GhostButton { objectName: \"opener\"; title: \"打开\" }\n"
+            "  Sheet { shown: top.flag; onDismissed: top.flag = false; route: top.route } }")));
+        host.item("opener")->forceActiveFocus(Qt::TabFocusReason);
+        host.root->setProperty("flag", true);
+        host.root->setProperty("route", QStringLiteral("kitLatePage"));
+        QTRY_VERIFY(host.item("latePage"));
+        if (late) {
+            QTRY_COMPARE(host.window.activeFocusItem(), host.item("sheetLayer"));
+            if (moved)
+                host.item("retry")->forceActiveFocus(Qt::TabFocusReason);
+            host.item("latePage")->setProperty("loaded", true);
+        }
+        if (moved) {
+            QTRY_VERIFY(host.item("editFieldSingle"));
+            host.drawn();
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(host.window.activeFocusItem(), host.item("retry"));
+        } else {
+            QTRY_VERIFY(host.item("editFieldSingle") && host.item("editFieldSingle")->hasActiveFocus());
         }
     }
 

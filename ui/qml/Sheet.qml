@@ -17,10 +17,11 @@ import Vorn.UI
 // the properties it starts from; its module loads when the sheet first opens:
 //   Sheet { shown: st.showDetail; onDismissed: st.showDetail = false
 //           route: "userDetail"; routeProperties: ({ uid: st.peerId }) }
-// On open the first
-// text field of the page takes the focus; on close the focus goes back to
-// where it was. While open, what lies under it is inert (see KitLayer), and
-// so is the sheet itself while another sheet or an alert lies over it.
+// On open the first text field of the page takes the focus, also when the
+// page or its fields arrive only after the opening, unless the person has
+// moved the focus on by then; on close the focus goes back to where it was.
+// While open, what lies under it is inert (see KitLayer), and so is the
+// sheet itself while another sheet or an alert lies over it.
 Popup {
     id: sheet
     property Component page: null
@@ -151,6 +152,12 @@ Popup {
         layer.raise()
         // Over every open sheet for input too (the wheel follows this order).
         sheet.z = SheetStack.zAbove(sheet.parent, sheet.contentItem ? sheet.contentItem.parent : null)
+    }
+    // A route's page is built after the opening, and a page may show its
+    // fields only once its first load is in.
+    FirstFieldFocus {
+        scope: layer
+        active: sheet.visible
     }
     onOpened: {
         if (!KitFocus.focusFirstField(loader.item))
