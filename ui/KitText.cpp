@@ -2,8 +2,6 @@
 
 #include <TextRules.h>
 
-#include <QFontMetricsF>
-
 QString KitText::metaLine(const QStringList &items)
 {
     QStringList kept;
@@ -14,57 +12,31 @@ QString KitText::metaLine(const QStringList &items)
     return kept.join(QStringLiteral(" · "));
 }
 
-namespace {
-
-// Chinese text may break between any two characters and "30 岁" at its space:
-// a word joiner between every two characters and no-break spaces keep an item
-// whole on its line.
-QString unbreakable(const QString &text)
+QString KitText::wrappingMetaLine(const QStringList &items)
 {
+    // Chinese text may break between any two characters and "30 岁" at its
+    // space: a word joiner between every two characters and no-break spaces
+    // leave the space after each dot the only place to break.
     constexpr char16_t joiner = u'\u2060';
     constexpr char16_t noBreakSpace = u'\u00a0';
-    QString whole;
-    const QList<uint> points = text.toUcs4();
-    for (qsizetype i = 0; i < points.size(); ++i) {
-        if (i > 0)
-            whole += QChar(joiner);
-        const uint c = points.at(i);
-        if (c == u' ')
-            whole += QChar(noBreakSpace);
-        else
-            whole += QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
-    }
-    return whole;
-}
-
-} // namespace
-
-QString KitText::metaLines(const QStringList &items, const QFont &font, qreal width)
-{
-    const QFontMetricsF metrics(font);
-    const QString separator = QStringLiteral(" · ");
-    // A pixel of slack: the text item measures its lines on its own and must
-    // not find one a hair too wide and break it again.
-    const qreal room = width - 1;
-    QStringList lines;
-    QString plain; // the current line as drawn, to measure it
-    QString line;
+    QStringList kept;
     for (const QString &item : items) {
         if (item.isEmpty())
             continue;
-        if (!plain.isEmpty() && metrics.horizontalAdvance(plain + separator + item) <= room) {
-            plain += separator + item;
-            line += QChar(u'\u2060') + unbreakable(separator) + QChar(u'\u2060') + unbreakable(item);
-            continue;
+        QString whole;
+        const QList<uint> points = item.toUcs4();
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            if (i > 0)
+                whole += QChar(joiner);
+            const uint c = points.at(i);
+            if (c == u' ')
+                whole += QChar(noBreakSpace);
+            else
+                whole += QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
         }
-        if (!plain.isEmpty())
-            lines << line;
-        plain = item;
-        line = unbreakable(item);
+        kept << whole;
     }
-    if (!plain.isEmpty())
-        lines << line;
-    return lines.join(QLatin1Char('\n'));
+    return kept.join(QString(QChar(joiner)) + QChar(noBreakSpace) + QChar(joiner) + QStringLiteral("· "));
 }
 
 QString KitText::brandLabel(const QString &title, bool loading)

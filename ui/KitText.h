@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFont>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -17,11 +16,9 @@ public:
 
     // The non-empty items in order, joined by " · ".
     Q_INVOKABLE static QString metaLine(const QStringList &items);
-    // The same facts for a place where they may wrap, laid out in `font` for
-    // lines `width` wide: items that fit share a line with " · " between them,
-    // the next starts a new line (no dot left hanging at a break), and no item
-    // breaks inside unless it is wider than a whole line.
-    Q_INVOKABLE static QString metaLines(const QStringList &items, const QFont &font, qreal width);
+    // The same line for a place where it may wrap: it breaks only between
+    // items, each item kept whole on its line with its " ·" after it.
+    Q_INVOKABLE static QString wrappingMetaLine(const QStringList &items);
     // BrandButton: its label, whether it reacts, and its fill opacity.
     Q_INVOKABLE static QString brandLabel(const QString &title, bool loading);
     Q_INVOKABLE static bool brandActive(bool enabled, bool loading);

@@ -95,7 +95,7 @@ CardBox {
                         // room for the whole line: it wraps rather than cut
                         // the last fact, and only between facts ("1小时前活跃"
                         // stays whole); a fact wider than the card alone breaks.
-                        text: KitText.metaLines(card.meta, font, width)
+                        text: KitText.wrappingMetaLine(card.meta)
                         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                         maximumLineCount: 3
                         elide: Text.ElideNone
