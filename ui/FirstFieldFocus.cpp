@@ -4,13 +4,6 @@
 
 #include <QQuickWindow>
 
-namespace {
-bool isControl(const QQuickItem *item)
-{
-    return item->activeFocusOnTab() || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
-}
-}
-
 void FirstFieldFocus::setScope(QQuickItem *scope)
 {
     if (m_scope == scope)
@@ -34,7 +27,7 @@ bool FirstFieldFocus::unplaced(const QQuickItem *scope, const QQuickItem *focuse
 {
     if (!focused || focused->isAncestorOf(scope))
         return true;
-    return (focused == scope || scope->isAncestorOf(focused)) && !isControl(focused);
+    return (focused == scope || scope->isAncestorOf(focused)) && !KitFocus::isControl(focused);
 }
 
 void FirstFieldFocus::watch()

@@ -4,15 +4,20 @@
 #include <QQuickItem>
 
 namespace {
-bool isTextField(const QQuickItem *item)
-{
-    return item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
-}
-
 bool shownAndEnabled(const QQuickItem *item)
 {
     return item->isVisible() && item->isEnabled();
 }
+}
+
+bool KitFocus::isTextField(const QQuickItem *item)
+{
+    return item && (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"));
+}
+
+bool KitFocus::isControl(const QQuickItem *item)
+{
+    return item && (item->activeFocusOnTab() || isTextField(item));
 }
 
 bool KitFocus::focusFirstField(QQuickItem *root)

@@ -18,6 +18,11 @@ public:
     // Gives the focus to the first visible, enabled text field inside `root`
     // in Tab order. False when `root` holds none.
     Q_INVOKABLE static bool focusFirstField(QQuickItem *root);
+    // A text field: something the person types into.
+    static bool isTextField(const QQuickItem *item);
+    // A place where the focus means something: a control reached by Tab or a
+    // text field, not a focus scope the focus fell back to.
+    static bool isControl(const QQuickItem *item);
     // Scrolls every Flickable that holds `item` just far enough to show it whole.
     Q_INVOKABLE static void reveal(QQuickItem *item);
     // Scrolls the Flickable holding a multi-line editor so its caret shows,

@@ -24,13 +24,6 @@ QList<KitLayer *> &layers()
     return all;
 }
 
-// A place where the focus means something: a control or a text field, not a
-// focus scope it fell back to.
-bool isControl(const QQuickItem *item)
-{
-    return item && (item->activeFocusOnTab() || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"));
-}
-
 bool insideInert(const QQuickItem *item)
 {
     for (const QQuickItem *p = item; p; p = p->parentItem()) {
@@ -166,13 +159,13 @@ void KitLayer::takeFocusBack()
     if (m_inert || !m_window || !isVisible())
         return;
     QQuickItem *now = m_window->activeFocusItem();
-    if (now && (now == this || isAncestorOf(now)) && isControl(now))
+    if (now && (now == this || isAncestorOf(now)) && KitFocus::isControl(now))
         return;
     // Moved on since, to a live control elsewhere: leave it there. Still on
     // what covered this layer (going away), or fallen back onto a scope: back.
     const bool stale = now == m_focusAtUncover;
     m_focusAtUncover = nullptr;
-    if (!stale && isControl(now) && now->window() == m_window && now->isVisible() && now->isEnabled()
+    if (!stale && KitFocus::isControl(now) && now->window() == m_window && now->isVisible() && now->isEnabled()
         && !insideInert(now) && !now->isAncestorOf(this))
         return;
     if (restoreFocus())
@@ -194,7 +187,7 @@ void KitLayer::noteFocus()
     if (m_inert || !m_window)
         return;
     QQuickItem *now = m_window->activeFocusItem();
-    if (now && isAncestorOf(now) && isControl(now) && !insideInert(now))
+    if (now && isAncestorOf(now) && KitFocus::isControl(now) && !insideInert(now))
         m_lastFocus = now;
 }
 

@@ -1,5 +1,7 @@
 #include "ToastPlacement.h"
 
+#include "KitFocus.h"
+
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -16,11 +18,6 @@ bool clashes(const QRectF &toast, const QList<QRectF> &avoid)
     return false;
 }
 
-bool isTextField(const QQuickItem *item)
-{
-    return item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
-}
-
 // Every control a person can reach by Tab or type into, in `layer`'s
 // coordinates, cut to what its clipping ancestors leave in sight.
 void collectControls(const QQuickItem *layer, QQuickItem *item, QRectF inSight, QList<QRectF> &out)
@@ -32,7 +29,7 @@ void collectControls(const QQuickItem *layer, QQuickItem *item, QRectF inSight, 
         inSight &= box;
     if (inSight.isEmpty())
         return;
-    if (item->isEnabled() && (item->activeFocusOnTab() || isTextField(item))) {
+    if (item->isEnabled() && KitFocus::isControl(item)) {
         if (const QRectF seen = box & inSight; !seen.isEmpty())
             out.append(seen);
         return; // its own parts lie inside it
@@ -70,7 +67,7 @@ QList<QRectF> ToastPlacement::keepClear(QQuickItem *layer)
     if (!layer || !layer->window())
         return out;
     QQuickWindow *window = layer->window();
-    if (QQuickItem *focus = window->activeFocusItem(); focus && isTextField(focus) && focus->isVisible())
+    if (QQuickItem *focus = window->activeFocusItem(); KitFocus::isTextField(focus) && focus->isVisible())
         out.append(layer->mapRectFromItem(focus, QRectF(0, 0, focus->width(), focus->height())));
     // The overlay stacks open popups in their order; the last one is on top.
     QQuickItem *overlay = layer->parentItem();
