@@ -35,55 +35,63 @@ cleanup() {
 trap cleanup EXIT
 
 # A path, never the key itself: key text on a command line ends up in the
-# shell's history and in every process listing. The text is not repeated.
+# shell's history and in every process listing. Any argument may be key
+# text (the whole key, or its one base64 line, or the arguments swapped), so
+# messages name an argument by its position and never repeat it.
+arg() {
+    printf 'argument %s (%s)' "$1" "$2"
+}
+
 key_path() {
     case $1 in
-        *-----BEGIN* | *$'\n'*) die "give the key as the path of its file, not as its text" ;;
+        # The armour, or the base64 line every Ed25519 private key begins with.
+        *-----BEGIN* | *$'\n'* | MC4CAQAwBQYDK2Vw*) die "$2: give the key as the path of its file, not as its text" ;;
         '') die "no key given" ;;
     esac
 }
 
 # The key stays private: a regular file of its own, readable by its owner
 # only, and in no source tree that could be committed or shared.
+# $1 the path, $2 how messages name it.
 check_key_file() {
-    local key=$1 real mode top
-    key_path "$key"
-    case $key:$(readlink -f -- "$key" || true) in
-        /dev/* | /proc/* | *:/dev/* | *:/proc/* | *:) die "the key $key is not a file of its own" ;;
+    local key=$1 what=$2 mode
+    key_path "$key" "$what"
+    case $key:$(readlink -f -- "$key" 2>/dev/null || true) in
+        /dev/* | /proc/* | *:/dev/* | *:/proc/* | *:) die "$what: the key is not a file of its own" ;;
     esac
-    [ -f "$key" ] || die "the key $key is not a regular file"
-    [ -r "$key" ] || die "cannot read the key $key"
+    [ -f "$key" ] || die "$what: the key is not a regular file"
+    [ -r "$key" ] || die "$what: cannot read the key"
     mode=$(stat -L -c '%a' -- "$key")
     if (((8#$mode & 8#077) != 0)); then
-        die "the key $key may be read by others (mode $mode): chmod 600 it"
+        die "$what: the key may be read by others (mode $mode): chmod 600 it"
     fi
-    check_outside_repository "$key"
+    check_outside_repository "$key" "$what"
 }
 
 check_outside_repository() {
     local real top
-    real=$(readlink -f -- "$1" || true)
-    [ -n "$real" ] || real=$(readlink -f -- "$(dirname -- "$1")")/$(basename -- "$1")
+    real=$(readlink -f -- "$1" 2>/dev/null || true)
+    [ -n "$real" ] || real=$(readlink -f -- "$(dirname -- "$1")" 2>/dev/null)/$(basename -- "$1")
     case $real in
-        "$repo"/*) die "$1 lies inside the repository: keep release keys outside it" ;;
+        "$repo"/*) die "$2 lies inside the repository: keep release keys outside it" ;;
     esac
     if command -v git >/dev/null 2>&1; then
         if top=$(git -C "$(dirname -- "$real")" rev-parse --show-toplevel 2>/dev/null) && [ -n "$top" ]; then
-            die "$1 lies inside the git work tree $top: keep release keys outside it"
+            die "$2 lies inside the git work tree $top: keep release keys outside it"
         fi
     fi
 }
 
 # The raw 32-byte Ed25519 public key of a private key, into a file; fails
-# for anything that is not an Ed25519 private key.
+# for anything that is not an Ed25519 private key. $3 names the key.
 raw_public_key() {
     local der=$work/public.der
     openssl pkey -in "$1" -pubout -outform DER -out "$der" 2>/dev/null \
-        || die "$1 is not a private key"
-    [ "$(wc -c <"$der" | tr -d ' ')" = 44 ] || die "$1 is not an Ed25519 key"
+        || die "$3 is not a private key"
+    [ "$(wc -c <"$der" | tr -d ' ')" = 44 ] || die "$3 is not an Ed25519 key"
     # The DER header of an Ed25519 public key; the raw key follows it.
     [ "$(head -c 12 "$der" | od -An -tx1 | tr -d ' \n')" = 302a300506032b6570032100 ] \
-        || die "$1 is not an Ed25519 key"
+        || die "$3 is not an Ed25519 key"
     tail -c 32 "$der" >"$2"
 }
 
@@ -102,16 +110,18 @@ json_string() {
 case ${1:-} in
     --new-key)
         [ $# -eq 2 ] || die "usage: sign-update.sh --new-key KEY"
-        key_path "$2"
-        [ ! -e "$2" ] || die "$2 exists already"
-        check_outside_repository "$2"
-        (umask 077 && openssl genpkey -algorithm ed25519 -out "$2")
+        what=$(arg 2 KEY)
+        key_path "$2" "$what"
+        [ ! -e "$2" ] || die "$what: a file of that name exists already"
+        check_outside_repository "$2" "$what"
+        (umask 077 && openssl genpkey -algorithm ed25519 -out "$2" 2>/dev/null) || die "$what: cannot write a key there"
         exit 0
         ;;
     --public)
         [ $# -eq 2 ] || die "usage: sign-update.sh --public KEY"
-        check_key_file "$2"
-        raw_public_key "$2" "$work/raw"
+        what=$(arg 2 KEY)
+        check_key_file "$2" "$what"
+        raw_public_key "$2" "$work/raw" "$what"
         kid=$(key_id_of "$work/raw")
         b64=$(openssl base64 -A -in "$work/raw")
         [ -n "$b64" ] || die "cannot encode the public key"
@@ -122,6 +132,8 @@ esac
 
 notes=()
 force=false
+# Position of the next argument, for messages.
+position=1
 while [ $# -gt 0 ]; do
     case $1 in
         --note)
@@ -132,18 +144,21 @@ while [ $# -gt 0 ]; do
             printf '%s' "$2" | iconv -f UTF-8 -t UTF-8 >/dev/null 2>&1 || die "a note must be UTF-8 text"
             notes+=("$2")
             shift 2
+            position=$((position + 2))
             ;;
         --force)
             force=true
             shift
+            position=$((position + 1))
             ;;
         --)
             shift
+            position=$((position + 1))
             break
             ;;
         -*)
-            key_path "$1"
-            die "unknown option $1"
+            key_path "$1" "$(arg "$position" option)"
+            die "$(arg "$position" option) is no option of this script"
             ;;
         *) break ;;
     esac
@@ -156,11 +171,14 @@ key=$1
 archive=$2
 base=${3:-http://127.0.0.1:8787}
 base=${base%/}
-check_key_file "$key"
-[ -f "$archive" ] || die "no archive at $archive"
+key_arg=$(arg "$position" KEY)
+archive_arg=$(arg $((position + 1)) ARCHIVE)
+key_path "$archive" "$archive_arg"
+check_key_file "$key" "$key_arg"
+[ -f "$archive" ] || die "$archive_arg: no archive there"
 
 name=${archive##*/}
-facts=$(tar -xJOf "$archive" Vorn/vorn-app.json 2>/dev/null) || die "$archive holds no Vorn/vorn-app.json"
+facts=$(tar -xJOf "$archive" Vorn/vorn-app.json 2>/dev/null) || die "$archive_arg: the archive holds no Vorn/vorn-app.json"
 code=$(printf '%s' "$facts" | sed -n 's/.*"versionCode": *\([0-9][0-9]*\).*/\1/p')
 version=$(printf '%s' "$facts" | sed -n 's/.*"versionName": *"\([0-9A-Za-z.+-]*\)".*/\1/p')
 if [ -z "$code" ] || [ -z "$version" ]; then die "cannot read versionCode and versionName from vorn-app.json"; fi
@@ -178,8 +196,8 @@ notes_json+="]"
 
 bytes=$(wc -c <"$archive" | tr -d ' ')
 sha=$(openssl dgst -sha256 -r "$archive" | cut -c1-64)
-[[ $sha =~ ^[0-9a-f]{64}$ ]] || die "cannot hash $archive"
-raw_public_key "$key" "$work/raw"
+[[ $sha =~ ^[0-9a-f]{64}$ ]] || die "$archive_arg: cannot hash the archive"
+raw_public_key "$key" "$work/raw" "$key_arg"
 kid=$(key_id_of "$work/raw")
 size=$(awk -v b="$bytes" 'BEGIN { printf "%.1f MB", b / 1048576 }')
 

@@ -211,6 +211,56 @@ private slots:
         QVERIFY(!output.contains(keyBody));
     }
 
+    // The bare base64 line of a key is the whole key: given anywhere on the
+    // command line it is never repeated; the message names the argument by
+    // its position.
+    void keyLineIsNeverRepeated_data()
+    {
+        QTest::addColumn<QStringList>("args"); // KEYLINE, KEY and ARCHIVE stand for themselves
+        QTest::addColumn<QString>("named");
+        QTest::newRow("as the key") << QStringList{"KEYLINE", "ARCHIVE"} << "argument 1";
+        QTest::newRow("after options") << QStringList{"--force", "--note", "x", "KEYLINE", "ARCHIVE"} << "argument 4";
+        QTest::newRow("as the archive") << QStringList{"KEY", "KEYLINE"} << "argument 2";
+        QTest::newRow("as an option") << QStringList{"-KEYLINE", "KEY", "ARCHIVE"} << "argument 1";
+        QTest::newRow("to --public") << QStringList{"--public", "KEYLINE"} << "argument 2";
+        QTest::newRow("to --new-key") << QStringList{"--new-key", "KEYLINE"} << "argument 2";
+    }
+    void keyLineIsNeverRepeated()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, named);
+        Signed s;
+        QVERIFY(!s.good.isEmpty());
+        const QByteArray line = readAll(s.key).split('\n').value(1);
+        QVERIFY(line.size() > 40);
+        QTemporaryDir work;
+        for (QString &a : args) {
+            a.replace(QStringLiteral("KEYLINE"), QString::fromLatin1(line));
+            if (a == QLatin1String("KEY"))
+                a = s.key;
+            else if (a == QLatin1String("ARCHIVE"))
+                a = s.archive;
+        }
+        int status = 0;
+        QByteArray errors;
+        QProcess p;
+        p.setWorkingDirectory(work.path());
+        p.start(QStringLiteral("bash"), QStringList{kSign} + args);
+        QVERIFY(p.waitForFinished(30000));
+        errors = p.readAllStandardError();
+        const QByteArray output = p.readAllStandardOutput();
+        status = p.exitCode();
+        QVERIFY2(status != 0, output.constData());
+        QVERIFY2(errors.contains(named.toUtf8()), errors.constData());
+        QVERIFY(QDir(work.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        // Not the line, nor any piece of it long enough to matter.
+        for (qsizetype i = 0; i + 8 <= line.size(); ++i) {
+            QVERIFY2(!errors.contains(line.mid(i, 8)), errors.constData());
+            QVERIFY2(!output.contains(line.mid(i, 8)), output.constData());
+        }
+        QCOMPARE(readAll(s.manifest), s.good);
+    }
+
     void publicOfANonKeyFails()
     {
         QTemporaryDir dir;
