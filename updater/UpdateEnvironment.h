@@ -26,6 +26,9 @@ struct UpdateEnvironment
     qint64 pid = 0;
     Clock *clock = nullptr;        // the system clock when null
     std::function<void()> quit;    // ends the application
+    // For tests: runs after the download was checked, before it is unpacked,
+    // with the path it was downloaded to.
+    std::function<void(const QString &archive)> beforeUnpack;
 
     static UpdateEnvironment running();
     // The release directory holding the app binary's folder, when its

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include <fcntl.h>
+
 namespace {
 struct Progress
 {
@@ -37,11 +39,11 @@ QCoro::Task<UpdateFetch::Result> UpdateFetch::toFile(QUrl url, QString path, qin
 {
     Result result;
     auto p = std::make_shared<Progress>();
-    p->file.setFileName(path);
-    if (!p->file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-        || !p->file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    result.file = FileHandle(::open(QFile::encodeName(path).constData(),
+                                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!result.file.isOpen() || !p->file.open(result.file.fd(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
         result.outcome = Outcome::WriteFailed;
-        co_return result;
+        co_return std::move(result);
     }
 
     QNetworkRequest request(url);
@@ -107,5 +109,5 @@ QCoro::Task<UpdateFetch::Result> UpdateFetch::toFile(QUrl url, QString path, qin
         result.outcome = Outcome::Saved;
     else
         result.outcome = Outcome::Failed;
-    co_return result;
+    co_return std::move(result);
 }

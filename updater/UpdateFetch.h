@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileHandle.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <QUrl>
@@ -33,9 +35,13 @@ public:
         Outcome outcome = Outcome::Failed;
         qint64 received = 0;
         QString sha256; // lowercase hex of what was written
+        // The file written, still open for reading: the bytes to check and
+        // unpack, whatever becomes of its name.
+        FileHandle file;
     };
 
-    // `path` must not exist yet; it is made readable by its owner only.
+    // `path` must not exist yet (nor be a link); it is made readable by its
+    // owner only.
     // The deadline runs on `clock` (the system clock when null).
     static QCoro::Task<Result> toFile(QUrl url, QString path, qint64 limit, std::chrono::milliseconds deadline,
                                       Clock *clock = nullptr);

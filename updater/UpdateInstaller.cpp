@@ -1,9 +1,11 @@
 #include "UpdateInstaller.h"
 
 #include "ReleaseFacts.h"
+#include "SafeFolder.h"
 #include "UpdateLeftovers.h"
 #include "UpdateUnpacker.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +33,9 @@ QString UpdateInstaller::makeDownloadDir(const QString &cacheDir, qint64 owner)
     struct stat st = {};
     if (::lstat(QFile::encodeName(cacheDir).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
         return QString();
+    // Whoever may rename a folder above it could swap the download for their own.
+    if (!SafeFolder::wholePathIsPrivate(cacheDir))
+        return QString();
     return makePrivateDir(cacheDir, UpdateLeftovers::prefixFor(kDownloadPrefix, owner));
 }
 
@@ -38,11 +43,48 @@ bool UpdateInstaller::canReplace(const QString &installDir)
 {
     if (installDir.isEmpty())
         return false;
+    const QString parentDir = QFileInfo(installDir).absolutePath();
     const QByteArray dir = QFile::encodeName(installDir);
-    const QByteArray parent = QFile::encodeName(QFileInfo(installDir).absolutePath());
+    const QByteArray parent = QFile::encodeName(parentDir);
     // Moving a folder to another parent rewrites its "..": both need writing.
-    return ::access(dir.constData(), W_OK | X_OK) == 0 && ::access(parent.constData(), W_OK | X_OK) == 0;
+    return ::access(dir.constData(), W_OK | X_OK) == 0 && ::access(parent.constData(), W_OK | X_OK) == 0
+        && SafeFolder::nobodyElseCanChange(installDir) && SafeFolder::nobodyElseCanChange(parentDir);
 }
+
+QString UpdateInstaller::identityOf(const QString &dir)
+{
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(dir).constData(), &st) != 0)
+        return QString();
+    return QString::number(quint64(st.st_dev)) + QLatin1Char(':') + QString::number(quint64(st.st_ino));
+}
+
+namespace {
+
+// Length and SHA-256 of what the open file holds now, read from its start.
+bool holdsSignedBytes(int fd, qint64 signedBytes, const QString &signedSha256)
+{
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != signedBytes)
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray block(256 * 1024, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const ssize_t n = ::pread(fd, block.data(), size_t(block.size()), off_t(total));
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        hash.addData(QByteArrayView(block.constData(), n));
+        total += n;
+        if (total > signedBytes)
+            return false;
+    }
+    return total == signedBytes && QString::fromLatin1(hash.result().toHex()) == signedSha256;
+}
+
+} // namespace
 
 QByteArray UpdateInstaller::scriptText()
 {
@@ -50,22 +92,27 @@ QByteArray UpdateInstaller::scriptText()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-UpdateInstaller::Staged UpdateInstaller::stage(const QString &archive, const QString &installDir,
-                                               qint64 versionCode, qint64 signedBytes, qint64 owner)
+UpdateInstaller::Staged UpdateInstaller::stage(int archiveFd, const QString &installDir, qint64 versionCode,
+                                               qint64 signedBytes, const QString &signedSha256, qint64 owner)
 {
     Staged staged;
+    if (!holdsSignedBytes(archiveFd, signedBytes, signedSha256)) {
+        staged.error = QStringLiteral("the downloaded file no longer holds the signed bytes");
+        return staged;
+    }
     const QString parent = QFileInfo(installDir).absolutePath();
     staged.stage = makePrivateDir(parent, UpdateLeftovers::prefixFor(kStagePrefix, owner));
     if (staged.stage.isEmpty()) {
         staged.error = QStringLiteral("cannot make a folder beside the install directory");
         return staged;
     }
+    staged.identity = identityOf(staged.stage);
     const QString unpacked = staged.stage + QStringLiteral("/unpacked");
     QString error;
     if (!QDir().mkdir(unpacked))
         error = QStringLiteral("cannot make the unpack folder");
     else
-        error = UpdateUnpacker::extract(archive, unpacked, UpdateUnpacker::budgetFor(signedBytes));
+        error = UpdateUnpacker::extract(archiveFd, unpacked, UpdateUnpacker::budgetFor(signedBytes));
     staged.source = unpacked + QLatin1Char('/') + QLatin1String(UpdateUnpacker::kTopFolder);
     if (error.isEmpty()) {
         const ReleaseFacts facts = ReleaseFacts::read(staged.source);
@@ -81,6 +128,7 @@ UpdateInstaller::Staged UpdateInstaller::stage(const QString &archive, const QSt
         QDir(staged.stage).removeRecursively();
         staged.error = error;
         staged.stage.clear();
+        staged.identity.clear();
         staged.source.clear();
     }
     return staged;
@@ -100,6 +148,6 @@ bool UpdateInstaller::start(const Staged &staged, qint64 pid, const QString &ins
     if (scriptPath)
         *scriptPath = script;
     // The paths travel only as arguments; the script never builds a command from them.
-    return QProcess::startDetached(QStringLiteral("/bin/sh"),
-                                   {script, QString::number(pid), staged.source, installDir, staged.stage, downloadDir});
+    return QProcess::startDetached(QStringLiteral("/bin/sh"), {script, QString::number(pid), staged.source, installDir,
+                                                               staged.stage, downloadDir, staged.identity});
 }

@@ -11,15 +11,18 @@ class UpdateInstaller
 public:
     struct Staged
     {
-        QString stage;   // the private folder beside the install directory
-        QString source;  // <stage>/unpacked/Vorn, the new release
-        QString error;   // why nothing was staged; the stage is then gone
+        QString stage;    // the private folder beside the install directory
+        QString identity; // the stage's "device:inode", for the script to recognise it
+        QString source;   // <stage>/unpacked/Vorn, the new release
+        QString error;    // why nothing was staged; the stage is then gone
     };
 
-    // Runs off the GUI thread (unpacking takes a while).
-    // The stage's name carries `owner`, the process id of the app.
-    static Staged stage(const QString &archive, const QString &installDir, qint64 versionCode, qint64 signedBytes,
-                        qint64 owner);
+    // Runs off the GUI thread (unpacking takes a while). `archiveFd` is the
+    // downloaded file, still open: its length and SHA-256 are checked again
+    // against the signed ones right before it is unpacked from the same
+    // descriptor. The stage's name carries `owner`, the process id of the app.
+    static Staged stage(int archiveFd, const QString &installDir, qint64 versionCode, qint64 signedBytes,
+                        const QString &signedSha256, qint64 owner);
     // Writes the script into the stage and starts it detached; false when it
     // could not be started.
     static bool start(const Staged &staged, qint64 pid, const QString &installDir, const QString &downloadDir,
@@ -30,11 +33,16 @@ public:
     static QString makePrivateDir(const QString &parent, const QString &prefix);
     // A private download folder of process `owner` in `cacheDir`, which is
     // made if missing and must be a real folder of this user (a link there
-    // could lead the download anywhere); empty when it is not.
+    // could lead the download anywhere) on a path that nobody else can
+    // change from "/" down; empty when it is not.
     static QString makeDownloadDir(const QString &cacheDir, qint64 owner);
     // Whether the install directory and the folder holding it can be
-    // written, as swapping in a new release needs.
+    // written, as swapping in a new release needs, and by nobody else (who
+    // could swap the stage beside it before the script uses it).
     static bool canReplace(const QString &installDir);
+    // The "device:inode" of a folder (not followed if it is a link); empty
+    // when it is missing.
+    static QString identityOf(const QString &dir);
     // The fixed install script, as shipped with the app.
     static QByteArray scriptText();
 

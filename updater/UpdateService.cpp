@@ -21,6 +21,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
@@ -222,8 +223,12 @@ QCoro::Task<> UpdateService::checkAndPrompt(bool force)
     const QByteArray body = tooLong ? QByteArray() : reply->readAll();
     if (!self || !answered)
         co_return;
-    // Any answer counts as a check, whatever its status.
-    QSettings().setValue(QString::fromLatin1(kLastCheckKey), now);
+    // Any answer counts as a check, whatever its status, once it is settled:
+    // at once when nothing is offered; for an offer, when the user has
+    // answered it, unless the download then failed (the next start asks
+    // again rather than leaving "check the network" with no way to retry).
+    m_checkedAt = now;
+    const auto nothingOffered = qScopeGuard([this] { settleCheck(); });
     if (tooLong || body.size() > kMaxManifestBytes)
         co_return;
     const QJsonDocument doc = QJsonDocument::fromJson(body);
@@ -232,6 +237,7 @@ QCoro::Task<> UpdateService::checkAndPrompt(bool force)
     const ReleaseEntry entry = ReleaseEntry::read(doc.object(), base);
     if (!offers(entry, force))
         co_return;
+    nothingOffered.dismiss();
 
     AvailableUpdate offer;
     offer.versionCode = entry.versionCode;
@@ -246,9 +252,17 @@ QCoro::Task<> UpdateService::checkAndPrompt(bool force)
     setPrompt(offer);
 }
 
+void UpdateService::settleCheck()
+{
+    if (m_checkedAt > 0)
+        QSettings().setValue(QString::fromLatin1(kLastCheckKey), m_checkedAt);
+    m_checkedAt = 0;
+}
+
 void UpdateService::skip(const AvailableUpdate &update)
 {
     QSettings().setValue(QString::fromLatin1(kSkipKey), update.versionCode);
+    settleCheck();
     setPrompt(std::nullopt);
 }
 
@@ -304,9 +318,14 @@ QCoro::Task<> UpdateService::run(AvailableUpdate update)
 {
     QPointer<UpdateService> self(this);
     const QUrl url(update.url, QUrl::StrictMode);
-    if (update.url.isEmpty() || !UpdateNetwork::isAllowed(url, baseUrl()) || m_downloading)
+    if (m_downloading)
         co_return;
+    if (update.url.isEmpty() || !UpdateNetwork::isAllowed(url, baseUrl())) {
+        settleCheck();
+        co_return;
+    }
     if (!installsInPlace()) {
+        settleCheck();
         // Not a release directory (a build tree), or one this user cannot
         // replace: the browser fetches it.
         setPrompt(std::nullopt);
@@ -317,6 +336,7 @@ QCoro::Task<> UpdateService::run(AvailableUpdate update)
     setDownloading(true);
     const QString downloadDir = UpdateInstaller::makeDownloadDir(m_env.cacheDir, m_env.pid);
     if (downloadDir.isEmpty()) {
+        settleCheck();
         setDownloading(false);
         setPrompt(std::nullopt);
         failInstall(QString());
@@ -330,6 +350,10 @@ QCoro::Task<> UpdateService::run(AvailableUpdate update)
         co_return;
     setDownloading(false);
     setPrompt(std::nullopt);
+    if (fetched.outcome == UpdateFetch::Outcome::Failed || fetched.outcome == UpdateFetch::Outcome::TimedOut)
+        m_checkedAt = 0;
+    else
+        settleCheck();
 
     switch (fetched.outcome) {
     case UpdateFetch::Outcome::Failed:
@@ -362,9 +386,14 @@ QCoro::Task<> UpdateService::run(AvailableUpdate update)
         co_return;
     }
 
+    if (m_env.beforeUnpack)
+        m_env.beforeUnpack(archive);
+    // Unpacked from the descriptor the download was written through, its
+    // length and hash checked again there: never the file by its name.
     const QString installDir = m_env.installDir;
-    const UpdateInstaller::Staged staged = co_await QtConcurrent::run(&UpdateInstaller::stage, archive, installDir,
-                                                                      update.versionCode, update.bytes, m_env.pid);
+    const UpdateInstaller::Staged staged
+        = co_await QtConcurrent::run(&UpdateInstaller::stage, fetched.file.fd(), installDir, update.versionCode,
+                                     update.bytes, update.sha256, m_env.pid);
     if (!self)
         co_return;
     if (!staged.error.isEmpty()) {

@@ -88,10 +88,14 @@ private:
     void failVerification(const QString &reason, const QString &downloadDir);
     void failInstall(const QString &downloadDir);
     void setNotice(const QString &text);
+    // Stores the time of the check whose outcome is settled.
+    void settleCheck();
     QString baseUrl() const;
 
     UpdateEnvironment m_env;
     std::optional<AvailableUpdate> m_prompt;
     bool m_downloading = false;
     QString m_notice;
+    // Start of the check whose offer awaits its answer; 0 when none does.
+    double m_checkedAt = 0;
 };

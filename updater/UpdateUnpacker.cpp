@@ -1,6 +1,7 @@
 #include "UpdateUnpacker.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -9,7 +10,9 @@
 
 #include <limits>
 #include <memory>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,14 +64,16 @@ qint64 UpdateUnpacker::budgetFor(qint64 signedBytes)
     return std::max(kFloor, signedBytes * kRatio);
 }
 
-bool UpdateUnpacker::linkStaysInside(const QString &entryPath, const QString &target)
+namespace {
+
+// Walks `target` from the folder `where` (parts inside the archive), taking
+// each link it meets to where that link points. False when it steps above
+// the archive's root, is absolute, or follows more links than any release
+// chains.
+bool walk(QStringList &where, const QString &target, const QHash<QString, QString> &links, int &hops)
 {
     if (target.isEmpty() || target.startsWith(QLatin1Char('/')))
         return false;
-    QStringList where = partsOf(entryPath);
-    if (where.isEmpty())
-        return false;
-    where.removeLast(); // the link itself
     for (const QString &part : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (part == QLatin1String("."))
             continue;
@@ -76,15 +81,87 @@ bool UpdateUnpacker::linkStaysInside(const QString &entryPath, const QString &ta
             if (where.isEmpty())
                 return false;
             where.removeLast();
-        } else {
-            where.append(part);
+            continue;
         }
+        where.append(part);
+        const auto link = links.constFind(where.join(QLatin1Char('/')));
+        if (link == links.constEnd())
+            continue;
+        if (--hops < 0)
+            return false;
+        where.removeLast();
+        if (!walk(where, *link, links, hops))
+            return false;
     }
+    return true;
+}
+
+Reader openReader(int fd)
+{
+    Reader in(archive_read_new(), &archive_read_free);
+    archive_read_support_filter_xz(in.get());
+    archive_read_support_format_tar(in.get());
+    if (::lseek(fd, 0, SEEK_SET) != 0 || archive_read_open_fd(in.get(), fd, 64 * 1024) != ARCHIVE_OK)
+        return Reader(nullptr, &archive_read_free);
+    return in;
+}
+
+QString unreadable(archive *in)
+{
+    return QStringLiteral("unreadable archive: ") + QString::fromUtf8(archive_error_string(in));
+}
+
+// What both passes check of one entry; empty when it may be written.
+QString refusalOf(archive_entry *entry, const QString &name, const QStringList &parts,
+                  const QHash<QString, QString> &links)
+{
+    if (parts.isEmpty() || parts.first() != QLatin1String(UpdateUnpacker::kTopFolder))
+        return refusal(QStringLiteral("entry outside the release folder"), name);
+    if (archive_entry_hardlink(entry))
+        return refusal(QStringLiteral("hard link"), name);
+    // Nothing is written through a link.
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        if (links.contains(parts.first(i).join(QLatin1Char('/'))))
+            return refusal(QStringLiteral("path through a link"), name);
+    }
+    const mode_t type = archive_entry_filetype(entry);
+    if (type == AE_IFLNK) {
+        if (!archive_entry_symlink_utf8(entry))
+            return refusal(QStringLiteral("link leaving the release folder"), name);
+    } else if (type != AE_IFREG && type != AE_IFDIR) {
+        return refusal(QStringLiteral("special file"), name);
+    }
+    return QString();
+}
+
+} // namespace
+
+bool UpdateUnpacker::linkStaysInside(const QString &entryPath, const QString &target,
+                                     const QHash<QString, QString> &links)
+{
+    QStringList where = partsOf(entryPath);
+    if (where.isEmpty())
+        return false;
+    where.removeLast(); // the link itself
+    // As the kernel allows: a longer chain is a loop or an attack.
+    int hops = 40;
+    if (!walk(where, target, links, hops))
+        return false;
     // Still below the top folder, not the top folder itself.
     return where.size() >= 2 && where.first() == QLatin1String(kTopFolder);
 }
 
 QString UpdateUnpacker::extract(const QString &archivePath, const QString &into, qint64 maxBytes, qint64 maxEntries)
+{
+    const int fd = ::open(QFile::encodeName(archivePath).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return QStringLiteral("not a release archive");
+    const QString error = extract(fd, into, maxBytes, maxEntries);
+    ::close(fd);
+    return error;
+}
+
+QString UpdateUnpacker::extract(int fd, const QString &into, qint64 maxBytes, qint64 maxEntries)
 {
     // libarchive refuses paths through links from the root down, so the
     // target is named without any.
@@ -92,44 +169,80 @@ QString UpdateUnpacker::extract(const QString &archivePath, const QString &into,
     if (root.isEmpty())
         return QStringLiteral("the unpack folder is missing");
 
-    Reader in(archive_read_new(), &archive_read_free);
-    archive_read_support_filter_xz(in.get());
-    archive_read_support_format_tar(in.get());
-    if (archive_read_open_filename(in.get(), QFile::encodeName(archivePath).constData(), 64 * 1024) != ARCHIVE_OK)
+    // First pass: every entry read and counted, nothing written.
+    Reader survey = openReader(fd);
+    if (!survey)
         return QStringLiteral("not a release archive");
+    QHash<QString, QString> links;
+    qint64 entries = 0;
+    qint64 declaredTotal = 0;
+    for (;;) {
+        archive_entry *entry = nullptr;
+        const int r = archive_read_next_header(survey.get(), &entry);
+        if (r == ARCHIVE_EOF)
+            break;
+        if (r != ARCHIVE_OK)
+            return unreadable(survey.get());
+        const QString name = nameOf(entry);
+        if (++entries > maxEntries)
+            return refusal(QStringLiteral("more entries than the release may hold"), name);
+        const QStringList parts = partsOf(name);
+        const QString why = refusalOf(entry, name, parts, links);
+        if (!why.isEmpty())
+            return why;
+        const qint64 declared = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+        if (declared < 0 || declared > maxBytes - declaredTotal)
+            return refusal(QStringLiteral("more content than the release may hold"), name);
+        declaredTotal += declared;
+        if (archive_entry_filetype(entry) == AE_IFLNK)
+            links.insert(parts.join(QLatin1Char('/')), QString::fromUtf8(archive_entry_symlink_utf8(entry)));
+        if (archive_read_data_skip(survey.get()) != ARCHIVE_OK)
+            return unreadable(survey.get());
+    }
+    if (entries == 0)
+        return QStringLiteral("empty archive");
+    // Each link against all the others, whatever order they came in.
+    for (auto link = links.cbegin(); link != links.cend(); ++link) {
+        if (!linkStaysInside(link.key(), link.value(), links))
+            return refusal(QStringLiteral("link leaving the release folder"), link.key());
+    }
+    survey.reset();
 
+    // Second pass: the same entries again, written.
+    Reader in = openReader(fd);
+    if (!in)
+        return QStringLiteral("not a release archive");
     Writer out(archive_write_disk_new(), &archive_write_free);
     // Owners are never taken from the archive; set-id bits are dropped below.
     archive_write_disk_set_options(out.get(), ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS
                                                   | ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_TIME
                                                   | ARCHIVE_EXTRACT_NO_OVERWRITE);
 
+    QHash<QString, QString> writtenLinks;
     qint64 written = 0;
-    qint64 entries = 0;
-    bool any = false;
+    qint64 seen = 0;
     for (;;) {
         archive_entry *entry = nullptr;
         const int r = archive_read_next_header(in.get(), &entry);
         if (r == ARCHIVE_EOF)
             break;
         if (r != ARCHIVE_OK)
-            return QStringLiteral("unreadable archive: ") + QString::fromUtf8(archive_error_string(in.get()));
+            return unreadable(in.get());
         const QString name = nameOf(entry);
-        if (++entries > maxEntries)
+        if (++seen > entries)
             return refusal(QStringLiteral("more entries than the release may hold"), name);
         const QStringList parts = partsOf(name);
-        if (parts.isEmpty() || parts.first() != QLatin1String(kTopFolder))
-            return refusal(QStringLiteral("entry outside the release folder"), name);
-        if (archive_entry_hardlink(entry))
-            return refusal(QStringLiteral("hard link"), name);
-        const mode_t type = archive_entry_filetype(entry);
-        if (type == AE_IFLNK) {
-            const char *target = archive_entry_symlink_utf8(entry);
-            if (!target || !linkStaysInside(name, QString::fromUtf8(target)))
-                return refusal(QStringLiteral("link leaving the release folder"), name);
-        } else if (type != AE_IFREG && type != AE_IFDIR) {
-            return refusal(QStringLiteral("special file"), name);
+        QString why = refusalOf(entry, name, parts, writtenLinks);
+        if (why.isEmpty() && archive_entry_filetype(entry) == AE_IFLNK) {
+            const QString key = parts.join(QLatin1Char('/'));
+            const QString target = QString::fromUtf8(archive_entry_symlink_utf8(entry));
+            // The survey read each link; the archive may not change between the passes.
+            if (links.value(key) != target || !linkStaysInside(key, target, links))
+                why = refusal(QStringLiteral("link leaving the release folder"), name);
+            writtenLinks.insert(key, target);
         }
+        if (!why.isEmpty())
+            return why;
         const qint64 declared = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
         if (declared < 0 || declared > maxBytes - written)
             return refusal(QStringLiteral("more content than the release may hold"), name);
@@ -146,7 +259,7 @@ QString UpdateUnpacker::extract(const QString &archivePath, const QString &into,
             if (d == ARCHIVE_EOF)
                 break;
             if (d != ARCHIVE_OK)
-                return QStringLiteral("unreadable archive: ") + QString::fromUtf8(archive_error_string(in.get()));
+                return unreadable(in.get());
             if (qint64(size) > maxBytes - written || offset < 0 || offset > maxBytes)
                 return refusal(QStringLiteral("more content than the release may hold"), name);
             written += qint64(size);
@@ -155,9 +268,8 @@ QString UpdateUnpacker::extract(const QString &archivePath, const QString &into,
         }
         if (archive_write_finish_entry(out.get()) != ARCHIVE_OK)
             return refusal(QStringLiteral("cannot write"), name);
-        any = true;
     }
     if (archive_write_close(out.get()) != ARCHIVE_OK)
         return QStringLiteral("cannot finish writing the release");
-    return any ? QString() : QStringLiteral("empty archive");
+    return seen == entries ? QString() : QStringLiteral("the archive changed while it was unpacked");
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 // Unpacks a release archive (.tar.xz holding one folder "Vorn/") into an
-// empty private folder. Anything that could write outside that folder is
-// refused before it is written: absolute names, "..", links whose target
-// leaves the tree, paths through a link, hard links, devices, fifos and
-// sockets; so is more content, or more entries, than the budget allows.
+// empty private folder. A first pass over the archive reads every entry
+// without writing anything: absolute names, "..", links whose target leaves
+// the tree (through other links too), paths through a link, hard links,
+// devices, fifos and sockets refuse it, and so do more entries or more
+// declared content than the budget allows. Only then is it written, with
+// the same checks again.
 class UpdateUnpacker
 {
 public:
@@ -17,11 +20,16 @@ public:
 
     // Empty on success, else why the archive was refused. `into` may then
     // hold part of the content; it is the caller's private folder to remove.
+    // Reads the open file `fd` from its start, twice; it is never reopened.
+    static QString extract(int fd, const QString &into, qint64 maxBytes, qint64 maxEntries = kMaxEntries);
+    // The same for the file at `archive`, opened once without following a link.
     static QString extract(const QString &archive, const QString &into, qint64 maxBytes,
                            qint64 maxEntries = kMaxEntries);
     // How much unpacked content an archive of `signedBytes` may hold.
     static qint64 budgetFor(qint64 signedBytes);
     // Whether a link stored at `entryPath` pointing to `target` stays inside
-    // the archive's top folder.
-    static bool linkStaysInside(const QString &entryPath, const QString &target);
+    // the archive's top folder, following the archive's other `links` (path
+    // inside the archive -> target) wherever the target passes through one.
+    static bool linkStaysInside(const QString &entryPath, const QString &target,
+                                const QHash<QString, QString> &links = {});
 };

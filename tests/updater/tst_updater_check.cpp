@@ -240,14 +240,16 @@ private slots:
             QCOMPARE(request.path, QStringLiteral("/vorn-version.json"));
             QCOMPARE(request.query, QStringLiteral("t=%1").arg(kNow));
             QVERIFY(!request.hasHeader("Cookie"));
-            QCOMPARE(UpdateService::lastCheckAt(), double(kNow));
-        } else {
-            QCOMPARE(UpdateService::lastCheckAt(), std::max(lastCheck, 0.0));
         }
+        // A check that offers nothing is settled at once; an offer, once the
+        // user has answered it.
+        QCOMPARE(UpdateService::lastCheckAt(), asks && !offered ? double(kNow) : std::max(lastCheck, 0.0));
         QCOMPARE(service.hasPrompt(), offered != 0);
         if (offered) {
             QCOMPARE(service.prompt()->versionCode, offered);
             QCOMPARE(service.prompt()->versionName, title);
+            service.answerAlert(QStringLiteral("稍后再说"));
+            QCOMPARE(UpdateService::lastCheckAt(), double(kNow));
         }
     }
 

@@ -24,6 +24,7 @@
 #include <QtTest>
 
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using ReleaseKit::Entry;
@@ -60,6 +61,7 @@ private:
         QString apps, dst, cache, marker;
         QProcess app;   // plays the running app
         int quits = 0;
+        UpdateEnvironment env;
         std::unique_ptr<UpdateService> service;
 
         Run(const TestKey &key, VornService &stand, ManualClock &clock)
@@ -71,7 +73,6 @@ private:
             ReleaseKit::writeRelease(dst, 106, QStringLiteral("old"), marker);
             app.start(QStringLiteral("sleep"), {QStringLiteral("60")});
             app.waitForStarted();
-            UpdateEnvironment env;
             env.localVersion = QStringLiteral("1.0.6");
             env.localBuild = 106;
             env.baseUrl = stand.baseUrl();
@@ -87,6 +88,8 @@ private:
             };
             service = std::make_unique<UpdateService>(env);
         }
+        // The service again, after a test changed `env`.
+        void rebuild() { service = std::make_unique<UpdateService>(env); }
         ~Run()
         {
             app.kill();
@@ -202,6 +205,13 @@ private slots:
         // Its one button closes the notice.
         run.service->answerAlert(UpdateAlertText::noticeButton());
         QCOMPARE(run.service->notice(), QString());
+
+        // The next start asks again after a failed download, so "check the
+        // network and try again" can be followed; a refused release waits
+        // its three hours.
+        UpdateService next(run.service->environment());
+        QCoro::waitFor(next.checkAndPrompt(false));
+        QCOMPARE(next.hasPrompt(), outcome == QLatin1String("beep"));
     }
 
     // A signed entry whose address alone was changed names a file the
@@ -310,6 +320,117 @@ private slots:
         QVERIFY(!run.service->isDownloading());
         QVERIFY(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
         QVERIFY(m_sink.opened.isEmpty());
+    }
+
+    // Someone who could rename a folder above the download swaps it, between
+    // the download's check and its unpacking, for a folder of their own with
+    // their archive at the same path: the release installed is still the one
+    // whose bytes were verified.
+    void swappedDownloadFolderIsNotInstalled()
+    {
+        Run run(m_key, m_service, m_clock);
+        const QByteArray a108 = archiveOf(108, QStringLiteral("new"), {}, run.marker);
+        const QByteArray planted = archiveOf(108, QStringLiteral("planted"), {}, run.marker);
+        m_service.setFile(QLatin1Char('/') + kArchive, a108);
+        offer108(a108);
+        int swaps = 0;
+        run.env.beforeUnpack = [&](const QString &archive) {
+            const QString folder = QFileInfo(archive).absolutePath();
+            QVERIFY(QDir().rename(folder, run.tmp.filePath(QStringLiteral("moved"))));
+            QVERIFY(ReleaseKit::writeFile(archive, planted));
+            ++swaps;
+        };
+        run.rebuild();
+        QCoro::waitFor(run.service->checkAndPrompt(true));
+        QVERIFY(run.service->hasPrompt());
+        QSignalSpy started(run.service.get(), &UpdateService::installStarted);
+        run.service->answerAlert(QStringLiteral("立即更新"));
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 20000);
+        QCOMPARE(swaps, 1);
+        m_clock.advance(std::chrono::milliseconds(1000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(run.marker), 10000);
+        QFile markerFile(run.marker);
+        QVERIFY(markerFile.open(QIODevice::ReadOnly));
+        QCOMPARE(markerFile.readAll(), QByteArray("new\n"));
+        QFile appRun(run.dst + QStringLiteral("/AppRun"));
+        QVERIFY(appRun.open(QIODevice::ReadOnly));
+        const QByteArray text = appRun.readAll();
+        QVERIFY(text.contains("new") && !text.contains("planted"));
+    }
+
+    // A cache below a folder that another user may change is no place for
+    // a download: nothing is fetched into it.
+    void sharedFolderAboveTheCacheIsRefused_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<uint>("owner"); // 0: this user
+        QTest::newRow("writable by others") << 0777 << 0u;
+        QTest::newRow("writable by another group") << 0775 << 0u;
+        QTest::newRow("owned by another user") << 0755 << 4242u;
+    }
+    void sharedFolderAboveTheCacheIsRefused()
+    {
+        QFETCH(int, mode);
+        QFETCH(uint, owner);
+        Run run(m_key, m_service, m_clock);
+        const QString shared = run.tmp.filePath(QStringLiteral("shared"));
+        QVERIFY(QDir().mkpath(shared + QStringLiteral("/user")));
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), mode_t(mode)) == 0);
+        if (owner || mode == 0775) {
+            if (::geteuid() != 0)
+                QSKIP("only root may give a folder away");
+            QVERIFY(::chown(QFile::encodeName(shared).constData(), owner ? owner : uid_t(-1),
+                            mode == 0775 ? gid_t(4242) : gid_t(-1)) == 0);
+        }
+        run.env.cacheDir = shared + QStringLiteral("/user/cache");
+        run.rebuild();
+        const QByteArray a108 = archiveOf(108, QStringLiteral("new"));
+        m_service.setFile(QLatin1Char('/') + kArchive, a108);
+        offer108(a108);
+        QCoro::waitFor(run.service->checkAndPrompt(true));
+        QVERIFY(run.service->hasPrompt());
+        const QString before = ReleaseKit::treeOf(run.apps);
+        run.service->answerAlert(QStringLiteral("立即更新"));
+        QTRY_COMPARE_WITH_TIMEOUT(run.service->notice(), UpdateAlertText::notInstalledNotice(), 10000);
+        QVERIFY(!run.service->isDownloading());
+        QVERIFY(QDir(run.env.cacheDir).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        QCOMPARE(ReleaseKit::treeOf(run.apps), before);
+    }
+
+    // The stage is made beside the install; where others may write there,
+    // they could swap it before the script copies it in. Such an install is
+    // treated like one the user cannot write.
+    void sharedInstallParentOpensTheAddress_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<uint>("owner");
+        QTest::newRow("parent writable by others") << 0777 << 0u;
+        QTest::newRow("parent owned by another user") << 0777 << 4242u;
+        QTest::newRow("sticky parent") << 01777 << 0u;
+    }
+    void sharedInstallParentOpensTheAddress()
+    {
+        QFETCH(int, mode);
+        QFETCH(uint, owner);
+        Run run(m_key, m_service, m_clock);
+        QVERIFY(::chmod(QFile::encodeName(run.apps).constData(), mode_t(mode)) == 0);
+        if (owner) {
+            if (::geteuid() != 0)
+                QSKIP("only root may give a folder away");
+            QVERIFY(::chown(QFile::encodeName(run.apps).constData(), owner, gid_t(-1)) == 0);
+        }
+        const bool inPlace = mode == 01777 && !owner;
+        QCOMPARE(run.service->installsInPlace(), inPlace);
+        if (inPlace)
+            return;
+        const QByteArray a108 = archiveOf(108, QStringLiteral("new"));
+        offer108(a108);
+        QCoro::waitFor(run.service->checkAndPrompt(true));
+        QVERIFY(run.service->hasPrompt());
+        QVERIFY(!run.service->prompt()->inPlace);
+        run.service->answerAlert(QStringLiteral("立即更新"));
+        QCOMPARE(m_sink.opened, QList<QUrl>{QUrl(url())});
+        QVERIFY(!QFileInfo::exists(run.cache));
     }
 
     // Where the install cannot be replaced, the offer says so and

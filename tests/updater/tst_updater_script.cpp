@@ -48,7 +48,11 @@ struct Scene
         ReleaseKit::writeRelease(refOld, 106, QStringLiteral("old"), marker);
         ReleaseKit::writeRelease(refNew, 107, QStringLiteral("new"), marker);
         ReleaseKit::writeFile(download + QStringLiteral("/Vorn-1.0.7.tar.xz"), "archive");
+        // As the app makes it: private to its owner.
+        QFile(stage).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        stageId = UpdateInstaller::identityOf(stage);
     }
+    QString stageId;
 
     // A stand-in for a tool that fails on the given calls (1 = the first). A
     // failing cp still copies, as one that breaks half-way leaves a partial copy.
@@ -123,7 +127,7 @@ struct Scene
         if (!app.waitForStarted())
             return false;
         if (args.isEmpty())
-            args = {QString::number(app.processId()), src, dst, stage, download};
+            args = {QString::number(app.processId()), src, dst, stage, download, stageId};
         QProcess script;
         script.setWorkingDirectory(work);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -254,6 +258,56 @@ private slots:
         QCOMPARE(ReleaseKit::treeOf(s.dst), ReleaseKit::treeOf(result == QLatin1String("new") ? s.refNew : s.refOld));
     }
 
+    // The stage lies beside the install; were it swapped after the app quit
+    // (another folder, a link, or made readable by others), the script
+    // installs nothing from it and leaves it alone: the old release starts.
+    void stageReplacedBeforeTheScriptRuns_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("another folder") << "folder";
+        QTest::newRow("a link to a copy") << "link";
+        QTest::newRow("opened to others") << "mode";
+    }
+    void stageReplacedBeforeTheScriptRuns()
+    {
+        QFETCH(QString, how);
+        Scene s(QStringLiteral("apps"));
+        const QString moved = s.tmp.path() + QStringLiteral("/moved-stage");
+        if (how == QLatin1String("mode")) {
+            QVERIFY(ReleaseKit::writeRelease(s.src, 107, QStringLiteral("planted"), s.marker));
+            QVERIFY(QFile(s.stage).setPermissions(QFile(s.stage).permissions() | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        } else {
+            QVERIFY(QDir().rename(s.stage, moved));
+            const QString planted = how == QLatin1String("folder") ? s.stage : moved + QStringLiteral("-planted");
+            QVERIFY(ReleaseKit::writeRelease(planted + QStringLiteral("/unpacked/Vorn"), 107, QStringLiteral("planted"), s.marker));
+            QVERIFY(QFile(planted).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+            if (how == QLatin1String("link"))
+                QVERIFY(QFile::link(planted, s.stage));
+        }
+        QVERIFY(s.run());
+        QCOMPARE(ReleaseKit::treeOf(s.dst), ReleaseKit::treeOf(s.refOld));
+        QTRY_COMPARE_WITH_TIMEOUT(s.started(), QStringLiteral("old"), 5000);
+        // Not the update's to remove.
+        QVERIFY(QFileInfo(s.stage + QStringLiteral("/unpacked/Vorn/AppRun")).isFile());
+    }
+
+    // Where the filesystem cannot exchange, two renames swap the releases;
+    // a kill -9 between them leaves no release at DST only for a moment:
+    // the old one comes back and starts.
+    void fallbackKilledBetweenRenames()
+    {
+        Scene s(QStringLiteral("apps"));
+        s.withExchange(Scene::exchangeWrapper(QStringLiteral("status"), 3));
+        s.killing(QStringLiteral("mv"), 1, QStringLiteral("after"));
+        QVERIFY(s.run({}, true));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(s.dst), 5000);
+        QCOMPARE(ReleaseKit::treeOf(s.dst), ReleaseKit::treeOf(s.refOld));
+        QTRY_COMPARE_WITH_TIMEOUT(s.started(), QStringLiteral("old"), 5000);
+        // What the update left is removed at the next start.
+        UpdateLeftovers::remove(s.base, UpdateInstaller::kStagePrefix);
+        QCOMPARE(QDir(s.base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Vorn")});
+    }
+
     void exchangeHelper()
     {
         QTemporaryDir tmp;
@@ -320,13 +374,15 @@ private slots:
         QTest::newRow("relative source") << 1 << "unpacked/Vorn";
         QTest::newRow("stage not made by the updater") << 3 << "BASE";
         QTest::newRow("download not made by the updater") << 4 << "/tmp";
+        QTest::newRow("no stage identity") << 5 << "";
+        QTest::newRow("stage identity with a command") << 5 << "1:2; touch z";
     }
     void unusableArguments()
     {
         QFETCH(int, which);
         QFETCH(QString, value);
         Scene s(QStringLiteral("apps"));
-        QStringList args{QStringLiteral("1"), s.src, s.dst, s.stage, s.download};
+        QStringList args{QStringLiteral("1"), s.src, s.dst, s.stage, s.download, s.stageId};
         args[which] = value == QLatin1String("BASE") ? s.base : value;
         const QString before = ReleaseKit::treeOf(s.tmp.path());
         QVERIFY(s.run(args));

@@ -39,6 +39,20 @@ private slots:
         QTest::newRow("absolute symlink") << with({{QStringLiteral("Vorn/etc"), Entry::Symlink, {}, QStringLiteral("/etc")}}) << budget;
         QTest::newRow("symlink to the top folder's parent")
             << with({{QStringLiteral("Vorn/lib/up"), Entry::Symlink, {}, QStringLiteral("../..")}}) << budget;
+        // Each link alone looks inside; the second passes through the first.
+        QTest::newRow("link chain out")
+            << with({{QStringLiteral("Vorn/p/q/r/s/"), Entry::Dir, {}, {}, 0755},
+                     {QStringLiteral("Vorn/p/q/r/s/l1"), Entry::Symlink, {}, QStringLiteral("../../..")},
+                     {QStringLiteral("Vorn/p/q/r/s/l2"), Entry::Symlink, {}, QStringLiteral("l1/../../../..")}})
+            << budget;
+        QTest::newRow("link chain out, the later link first")
+            << with({{QStringLiteral("Vorn/p/q/r/s/l2"), Entry::Symlink, {}, QStringLiteral("l1/../../../../x")},
+                     {QStringLiteral("Vorn/p/q/r/s/l1"), Entry::Symlink, {}, QStringLiteral("../../..")}})
+            << budget;
+        QTest::newRow("link loop")
+            << with({{QStringLiteral("Vorn/a"), Entry::Symlink, {}, QStringLiteral("b/x")},
+                     {QStringLiteral("Vorn/b"), Entry::Symlink, {}, QStringLiteral("a/x")}})
+            << budget;
         QTest::newRow("hard link") << with({{QStringLiteral("Vorn/h"), Entry::Hardlink, {}, QStringLiteral("Vorn/AppRun")}}) << budget;
         QTest::newRow("device node") << with({{QStringLiteral("Vorn/null"), Entry::CharDevice}}) << budget;
         QTest::newRow("fifo") << with({{QStringLiteral("Vorn/pipe"), Entry::Fifo}}) << budget;
@@ -63,6 +77,8 @@ private slots:
 
         const QString error = UpdateUnpacker::extract(archive, into, budget);
         QVERIFY2(!error.isEmpty(), "the archive was accepted");
+        // Refused in the first pass, before anything was written.
+        QVERIFY(QDir(into).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
         // Whatever was written before the refusal is inside the private folder.
         QDir(into).removeRecursively();
         QVERIFY(QDir().mkpath(into));
@@ -105,7 +121,7 @@ private slots:
         const int release = int(ReleaseKit::release(107, QString(), QString()).size());
         QTest::newRow("at the bound") << 10 << qint64(release + 10) << true;
         QTest::newRow("one past the bound") << 11 << qint64(release + 10) << false;
-        QTest::newRow("past the default bound") << int(UpdateUnpacker::kMaxEntries) << UpdateUnpacker::kMaxEntries << false;
+        QTest::newRow("past the default bound") << 200'000 << UpdateUnpacker::kMaxEntries << false;
     }
     void entryCountIsBounded()
     {
@@ -124,8 +140,11 @@ private slots:
             ? UpdateUnpacker::extract(archive, into, 1 << 20)
             : UpdateUnpacker::extract(archive, into, 1 << 20, maxEntries);
         QCOMPARE(error.isEmpty(), accepted);
-        if (!accepted)
+        if (!accepted) {
             QVERIFY(error.contains(QStringLiteral("entries")));
+            // Counted before anything was written.
+            QVERIFY(QDir(into).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        }
     }
 
     void budgetGrowsWithTheSignedLength()
@@ -146,13 +165,22 @@ private slots:
         QTest::newRow("above it") << "Vorn/a" << "../x" << false;
         QTest::newRow("absolute") << "Vorn/a" << "/bin/sh" << false;
         QTest::newRow("down and out") << "Vorn/a" << "lib/../../../x" << false;
+        QTest::newRow("through a link out") << "Vorn/p/q/r/s/l2" << "l1/../../../.." << false;
+        QTest::newRow("through a link and back") << "Vorn/p/q/r/s/l3" << "l1/x" << true;
+        QTest::newRow("a chain of library names") << "Vorn/lib/libx.so" << "libx.so.1" << true;
+        QTest::newRow("through a link that loops") << "Vorn/lib/m" << "loop/x" << false;
     }
     void linksInsideTheTree()
     {
         QFETCH(QString, entry);
         QFETCH(QString, target);
         QFETCH(bool, inside);
-        QCOMPARE(UpdateUnpacker::linkStaysInside(entry, target), inside);
+        const QHash<QString, QString> links{
+            {QStringLiteral("Vorn/p/q/r/s/l1"), QStringLiteral("../../..")},
+            {QStringLiteral("Vorn/lib/libx.so.1"), QStringLiteral("libx.so.1.2")},
+            {QStringLiteral("Vorn/lib/loop"), QStringLiteral("loop")},
+        };
+        QCOMPARE(UpdateUnpacker::linkStaysInside(entry, target, links), inside);
     }
 };
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// Whether a folder can be changed by nobody but this user (and root): a
+// folder that another user may write lets that user swap what lies in it
+// between a check and its use.
+class SafeFolder
+{
+public:
+    // The folder itself (not followed if it is a link, which fails): owned
+    // by this user or root, and not writable by others unless sticky (as
+    // /tmp); writable by its group only when that group is this user's own.
+    static bool nobodyElseCanChange(const QString &dir);
+    // The same for every folder from "/" down to `dir`, through the names
+    // `dir` resolves to; false when `dir` is missing.
+    static bool wholePathIsPrivate(const QString &dir);
+};
