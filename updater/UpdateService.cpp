@@ -228,7 +228,7 @@ QCoro::Task<> UpdateService::checkAndPrompt(bool force)
     // answered it, unless the download then failed (the next start asks
     // again rather than leaving "check the network" with no way to retry).
     m_checkedAt = now;
-    const auto nothingOffered = qScopeGuard([this] { settleCheck(); });
+    auto nothingOffered = qScopeGuard([this] { settleCheck(); });
     if (tooLong || body.size() > kMaxManifestBytes)
         co_return;
     const QJsonDocument doc = QJsonDocument::fromJson(body);
