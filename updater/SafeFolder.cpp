@@ -1,5 +1,6 @@
 #include "SafeFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -22,18 +23,32 @@ bool SafeFolder::nobodyElseCanChange(const QString &dir)
     return !(st.st_mode & S_IWGRP) || st.st_gid == ::getegid();
 }
 
-bool SafeFolder::wholePathIsPrivate(const QString &dir)
+namespace {
+
+// Each folder from "/" down `path`, as it is named: a link on the way is
+// judged by its owner (its folder is judged as the step before it) and
+// followed to the next name.
+bool chainIsPrivate(const QString &path)
 {
-    const QString real = QFileInfo(dir).canonicalFilePath();
-    if (real.isEmpty())
-        return false;
     QString at = QStringLiteral("/");
-    if (!nobodyElseCanChange(at))
+    if (!SafeFolder::nobodyElseCanChange(at))
         return false;
-    for (const QString &part : real.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    for (const QString &part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         at += (at.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + part;
-        if (!nobodyElseCanChange(at))
+        struct stat st = {};
+        if (::lstat(QFile::encodeName(at).constData(), &st) != 0)
+            return false;
+        if (S_ISLNK(st.st_mode) ? st.st_uid != ::geteuid() && st.st_uid != 0 : !SafeFolder::nobodyElseCanChange(at))
             return false;
     }
     return true;
+}
+
+} // namespace
+
+bool SafeFolder::wholePathIsPrivate(const QString &dir)
+{
+    // Both the names given and the folders they lead to.
+    const QString real = QFileInfo(dir).canonicalFilePath();
+    return !real.isEmpty() && chainIsPrivate(QDir::cleanPath(QFileInfo(dir).absoluteFilePath())) && chainIsPrivate(real);
 }

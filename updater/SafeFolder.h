@@ -12,7 +12,8 @@ public:
     // by this user or root, and not writable by others unless sticky (as
     // /tmp); writable by its group only when that group is this user's own.
     static bool nobodyElseCanChange(const QString &dir);
-    // The same for every folder from "/" down to `dir`, through the names
-    // `dir` resolves to; false when `dir` is missing.
+    // The same for every folder from "/" down to `dir`, both along the names
+    // given (a link on the way must be this user's or root's) and along the
+    // folders they resolve to; false when `dir` is missing.
     static bool wholePathIsPrivate(const QString &dir);
 };

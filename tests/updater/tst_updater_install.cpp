@@ -364,17 +364,26 @@ private slots:
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<uint>("owner"); // 0: this user
-        QTest::newRow("writable by others") << 0777 << 0u;
-        QTest::newRow("writable by another group") << 0775 << 0u;
-        QTest::newRow("owned by another user") << 0755 << 4242u;
+        QTest::addColumn<bool>("viaLink"); // reached through a link in that folder
+        QTest::newRow("writable by others") << 0777 << 0u << false;
+        QTest::newRow("writable by another group") << 0775 << 0u << false;
+        QTest::newRow("owned by another user") << 0755 << 4242u << false;
+        QTest::newRow("a link in a folder writable by others") << 0777 << 0u << true;
     }
     void sharedFolderAboveTheCacheIsRefused()
     {
         QFETCH(int, mode);
         QFETCH(uint, owner);
+        QFETCH(bool, viaLink);
         Run run(m_key, m_service, m_clock);
         const QString shared = run.tmp.filePath(QStringLiteral("shared"));
-        QVERIFY(QDir().mkpath(shared + QStringLiteral("/user")));
+        if (viaLink) {
+            QVERIFY(QDir().mkpath(run.tmp.filePath(QStringLiteral("private/user"))));
+            QVERIFY(QDir().mkpath(shared));
+            QVERIFY(QFile::link(run.tmp.filePath(QStringLiteral("private/user")), shared + QStringLiteral("/user")));
+        } else {
+            QVERIFY(QDir().mkpath(shared + QStringLiteral("/user")));
+        }
         QVERIFY(::chmod(QFile::encodeName(shared).constData(), mode_t(mode)) == 0);
         if (owner || mode == 0775) {
             if (::geteuid() != 0)
