@@ -71,6 +71,8 @@ struct Seen
 {
     qint64 first = -1;
     qint64 screen = -1;
+    qint64 windowBuilt = -1;
+    qint64 sessionRead = -1;
 };
 
 // The screen "bare" is the bare Qt Quick window, not the app.
@@ -83,12 +85,23 @@ Seen timeTo(const Service &s, const QString &screen, bool debugSignIn, QProcess 
     QElapsedTimer t;
     t.start();
     app.start(screen == QLatin1String("bare") ? QStringLiteral(VORN_BARE_BINARY) : appBinary(), {});
-    static const QRegularExpression shown(QStringLiteral("^vorn-screen (\\w+) \\d+$"));
+    // "vorn-screen <name> <ms>" for a screen's first frame; "vorn-step <what>
+    // <ms>" for the window built and the saved session read, in the app's own
+    // milliseconds since it made its store.
+    static const QRegularExpression shown(QStringLiteral("^vorn-(screen|step) ([\\w-]+) (\\d+)$"));
     Seen seen;
-    while (const auto name = bench::waitForLine(app, shown, int(std::max<qint64>(1, 60000 - t.elapsed())))) {
+    while (const auto line = bench::waitForLine(app, QRegularExpression(QStringLiteral("^(vorn-.*)$")),
+                                                int(std::max<qint64>(1, 60000 - t.elapsed())))) {
+        const auto m = shown.match(*line);
+        if (!m.hasMatch())
+            continue;
+        if (m.captured(1) == QLatin1String("step")) {
+            (m.captured(2) == QLatin1String("window-built") ? seen.windowBuilt : seen.sessionRead) = m.captured(3).toLongLong();
+            continue;
+        }
         if (seen.first < 0)
             seen.first = t.elapsed();
-        if (*name == screen) {
+        if (m.captured(2) == screen) {
             seen.screen = t.elapsed();
             break;
         }
@@ -184,12 +197,14 @@ int main(int argc, char *argv[])
     for (const QString &backend : kBackends) {
         g_backend = backend;
         // Interleaved with the bare window, so both meet the same machine load.
-        QList<qint64> splash, shell, bare;
+        QList<qint64> splash, shell, bare, readAfterBuilt;
         for (int i = 0; i < runs; ++i) {
             bare.append(timeTo(service, QStringLiteral("bare"), false).screen);
             const Seen seen = timeTo(service, QStringLiteral("main"), false);
             splash.append(seen.first);
             shell.append(seen.screen);
+            if (seen.windowBuilt >= 0 && seen.sessionRead >= 0)
+                readAfterBuilt.append(seen.sessionRead - seen.windowBuilt);
         }
         report(qPrintable(label("start -> bare Qt Quick window")), bare);
         report(qPrintable(label("start -> first window (kept session)")), splash);
@@ -201,6 +216,12 @@ int main(int argc, char *argv[])
                 wait.append(shell[i] - splash[i]);
         }
         report(qPrintable(label("first window -> main shell (kept session)")), wait);
+        // Negative: the session was read while the window was being built.
+        std::sort(readAfterBuilt.begin(), readAfterBuilt.end());
+        if (!readAfterBuilt.isEmpty())
+            std::printf("%-46s runs %lld  min %lld ms  median %lld ms  max %lld ms\n",
+                        qPrintable(label("session read - window built (kept session)")), qint64(readAfterBuilt.size()),
+                        readAfterBuilt.first(), readAfterBuilt.at(readAfterBuilt.size() / 2), readAfterBuilt.last());
 
         QProcess idleBare;
         if (timeTo(service, QStringLiteral("bare"), false, &idleBare).screen >= 0) {
