@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QUrl>
 
+#include <cstdio>
+
 VornApp::VornApp(API *api, QObject *parent)
     : VornApp(api, nullptr, parent)
 {
@@ -28,6 +30,15 @@ VornApp::VornApp(API *api, UpdateService *updater, QObject *parent)
     AppState::setCurrent(m_store.get());
     // Lets pages await the store's operations with `.then(...)`.
     QCoro::Qml::registerTypes();
+    if (ScreenReport::wanted()) {
+        // When the saved session was read, against when the window was built
+        // (printed by start()): the read is meant to be done during the build.
+        m_made.start();
+        connect(api ? api : &API::shared(), &API::restoreFinished, this, [this] {
+            std::printf("vorn-step session-read %lld\n", m_made.elapsed());
+            std::fflush(stdout);
+        });
+    }
 }
 
 VornApp::~VornApp()
@@ -53,8 +64,11 @@ bool VornApp::start(const QString &qmlImportPath)
     // Launch brings the app to the front with its one window centred.
     m_window->requestActivate();
     centre();
-    if (ScreenReport::wanted())
+    if (ScreenReport::wanted()) {
+        std::printf("vorn-step window-built %lld\n", m_made.elapsed());
+        std::fflush(stdout);
         new ScreenReport(m_store.get(), m_window, this);
+    }
     runStartupTasks();
     return true;
 }

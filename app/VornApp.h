@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QQuickWindow>
 #include <QPointer>
@@ -45,4 +46,5 @@ private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QPointer<QQuickWindow> m_window;
     bool m_debugBoot = true;
+    QElapsedTimer m_made;
 };

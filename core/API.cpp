@@ -2,6 +2,7 @@
 
 #include "AnswerRules.h"
 #include "CookieVault.h"
+#include "FreedMemory.h"
 #include "JsonRead.h"
 #include "KeychainStore.h"
 #include "SessionCookies.h"
@@ -265,21 +266,35 @@ QCoro::Task<Result<API::Reply>> API::exec(Prepared p)
             raw = m_nam->sendCustomRequest(req, method, body.value_or(QByteArray()));
         std::unique_ptr<QNetworkReply, DeleteLater> reply(raw);
 
-        // An answer bigger than the cap is refused before it fills the memory.
+        // The answer is taken a piece at a time as it comes, so the network
+        // stack never holds more than a piece of it, and one bigger than the
+        // cap is refused as soon as it passes the cap, announced or not.
+        raw->setReadBufferSize(m_limits.readPieceBytes);
+        auto received = std::make_shared<QByteArray>();
         auto oversize = std::make_shared<bool>(false);
         const qint64 cap = m_limits.maxAnswerBytes;
-        auto refuseIfTooBig = [raw, cap, oversize](qint64 size) {
-            if (AnswerRules::tooBig(size, cap) && !*oversize) {
-                *oversize = true;
-                raw->abort();
-            }
+        auto refuseIfTooBig = [raw, cap, oversize, received](qint64 size) {
+            if (!AnswerRules::tooBig(size, cap) || *oversize)
+                return false;
+            *oversize = true;
+            *received = QByteArray();
+            raw->abort();
+            // What the refused answer filled goes back to the system with the
+            // reply; left alone, the allocator would keep it for the rest of the run.
+            connect(raw, &QObject::destroyed, [] { FreedMemory::release(); });
+            return true;
         };
-        connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, refuseIfTooBig] {
+        connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, refuseIfTooBig, received, cap] {
             const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid())
-                refuseIfTooBig(length.toLongLong());
+            if (!length.isValid() || refuseIfTooBig(length.toLongLong()))
+                return;
+            received->reserve(qsizetype(std::min(length.toLongLong(), cap)));
         });
-        connect(raw, &QNetworkReply::readyRead, raw, [raw, refuseIfTooBig] { refuseIfTooBig(raw->bytesAvailable()); });
+        connect(raw, &QNetworkReply::readyRead, raw, [raw, refuseIfTooBig, received, oversize] {
+            if (*oversize || refuseIfTooBig(received->size() + raw->bytesAvailable()))
+                return;
+            received->append(raw->readAll());
+        });
 
         // One limit for the whole exchange, however many hops it takes.
         auto *whole = new QTimer(raw);
@@ -337,7 +352,8 @@ QCoro::Task<Result<API::Reply>> API::exec(Prepared p)
         if (generation == m_generation && ownSession)
             persistCookies();
 
-        const QByteArray bytes = raw->readAll();
+        received->append(raw->readAll());
+        const QByteArray bytes = std::move(*received);
         Reply answer;
         if (p.knownDigest && code >= 200 && code < 300) {
             answer.digest = digestOf(bytes);

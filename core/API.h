@@ -105,6 +105,7 @@ public:
         int uploadIdleMs = 90'000;
         int wholeMs = 90'000;         // a whole exchange, however busy
         qint64 maxAnswerBytes = 32LL * 1024 * 1024;
+        qint64 readPieceBytes = 1024 * 1024;   // the most the network stack holds of an answer
     };
     void setLimits(const Limits &limits) { m_limits = limits; }
     Limits limits() const { return m_limits; }

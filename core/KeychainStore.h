@@ -3,7 +3,9 @@
 #include "SecretStore.h"
 
 // SecretStore over QtKeychain (Secret Service on Linux). Never falls back to a
-// plain settings file: an unusable keychain reports failures instead.
+// plain settings file: an unusable keychain reports failures instead. The
+// exchanges run on a thread of their own and start at once, without waiting for
+// the caller's event loop; the caller resumes on its own thread.
 class KeychainStore final : public SecretStore
 {
 public:

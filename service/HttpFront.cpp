@@ -1,5 +1,7 @@
 #include "HttpFront.h"
 
+#include "GatedTcpServer.h"
+
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QTcpSocket>
@@ -13,6 +15,28 @@ HttpFront::HttpFront(Handler handler, QObject *parent)
 QHttpServerResponder HttpFront::responderFor(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     return makeResponder(request, socket);
+}
+
+void HttpFront::setBodyLimit(qint64 bytes, BodyGate::Refusal refusal)
+{
+    m_bodyLimit = bytes;
+    m_refusal = std::move(refusal);
+}
+
+quint16 HttpFront::listen(const QHostAddress &address, quint16 port)
+{
+    // The HTTP server reads a whole body before it hands the request over, so
+    // the limit has to be kept in front of it, on the connection itself.
+    auto *server = new GatedTcpServer([this](QTcpSocket *socket) {
+        if (m_bodyLimit >= 0)
+            new BodyGate(socket, this, m_bodyLimit, m_refusal);
+    });
+    if (!server->listen(address, port)) {
+        delete server;
+        return 0;
+    }
+    bind(server);
+    return server->serverPort();
 }
 
 bool HttpFront::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)

@@ -51,6 +51,13 @@ namespace {
 constexpr qsizetype kMaxBody = 10 * 1024 * 1024 + 64 * 1024;
 constexpr qsizetype kMaxLogged = 1000;
 
+// Only an upload carries a picture; anything else is simply too long.
+QString tooBigDetail(const QByteArray &contentType)
+{
+    return contentType.startsWith("multipart/form-data") ? QStringLiteral("图片过大，请选择 10MB 以内的图片")
+                                                         : QStringLiteral("请求内容过大");
+}
+
 QByteArray methodName(QHttpServerRequest::Method m)
 {
     switch (m) {
@@ -106,6 +113,22 @@ VornService::VornService(QObject *parent)
     UpdateRoutes::install(*m_router, *m_store);
 
     m_front = new HttpFront([this](const QHttpServerRequest &r, QTcpSocket *s) { handle(r, s); }, this);
+    // Refused before the body is read: a few large uploads would otherwise
+    // be held whole in memory first.
+    m_front->setBodyLimit(kMaxBody, [this](const RefusedRequest &r) {
+        const QUrl target(QString::fromLatin1(r.target));
+        m_log.append({r.method, target.path(), target.query(QUrl::FullyEncoded), r.headers, QByteArray(), r.bodySize});
+        if (m_log.size() > kMaxLogged)
+            m_log.remove(0, m_log.size() - kMaxLogged);
+        QByteArray contentType;
+        for (const auto &h : r.headers) {
+            if (h.first.compare("Content-Type", Qt::CaseInsensitive) == 0)
+                contentType = h.second;
+        }
+        if (m_echo)
+            QTextStream(stdout) << r.method << ' ' << target.path() << ' ' << 413 << Qt::endl;
+        return ServiceRequest::refuse(QHttpServerResponse::StatusCode::PayloadTooLarge, tooBigDetail(contentType)).data();
+    });
     m_sockets = new ChatSockets(m_front, m_store.get(), this);
     m_store->onMessage = [this](int conversationId, const QJsonObject &message) {
         messageStored(conversationId, message);
@@ -425,12 +448,8 @@ void VornService::handle(const QHttpServerRequest &request, QTcpSocket *socket)
     }
 
     if (req.body.size() > kMaxBody) {
-        // Only an upload carries a picture; anything else is simply too long.
-        const bool upload = request.value("Content-Type").startsWith("multipart/form-data");
         req.body.clear();
-        return answer(ServiceRequest::refuse(Status::PayloadTooLarge,
-                                             upload ? QStringLiteral("图片过大，请选择 10MB 以内的图片")
-                                                    : QStringLiteral("请求内容过大")));
+        return answer(ServiceRequest::refuse(Status::PayloadTooLarge, tooBigDetail(request.value("Content-Type"))));
     }
 
     const Router::Match match = m_router->match(req.method, req.path);

@@ -8,8 +8,13 @@
 // is printed.
 // --warm does what a picker does when it opens (readies the codecs and the
 // pick memory) and waits for it, as a pick made after choosing finds it.
-// --vips runs `vipsthumbnail` (Debian's libvips-tools) on the same file right
-// after each round and prints the paired ratio of the two wall times.
+// --vips compares whole processes with whole processes: right after each round
+// it times a fresh process of this program that starts, makes one pick of the
+// same file and ends (--single-pick), then a run of `vipsthumbnail` (Debian's
+// libvips-tools) on it, and prints the paired ratio of the two wall times.
+// (A pick inside this warm process against vipsthumbnail's whole run would
+// set work against work plus a process start.)
+// Runs offscreen unless QT_QPA_PLATFORM says otherwise, so it needs no display.
 #include "ImageUtil.h"
 #include "PickMemory.h"
 
@@ -74,8 +79,17 @@ QImage photoLike(int w, int h)
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args[0] == QLatin1String("--single-pick")) {
+        // The app's side of the whole-process comparison: one pick, as the
+        // first of a process, then the end.
+        const auto out = QCoro::waitFor(
+            ImageUtil::loadJPEGAsync(QUrl::fromLocalFile(args[1]), ImageUtil::kMaxEdge, ImageUtil::kQuality));
+        return out ? 0 : 1;
+    }
     const bool warm = args.removeAll(QStringLiteral("--warm")) > 0;
     const bool vips = args.removeAll(QStringLiteral("--vips")) > 0;
     QTemporaryDir dir;
@@ -112,15 +126,21 @@ int main(int argc, char **argv)
     qsizetype bytes = 0;
     // The same work by vipsthumbnail: longest side 1600, quality 85, written
     // to a file (the app keeps its bytes in memory).
-    auto runVips = [&]() -> double {
+    auto timeProcess = [](const QString &program, const QStringList &arguments) -> double {
         QProcess p;
         const auto start = std::chrono::steady_clock::now();
-        p.start(QStringLiteral("vipsthumbnail"),
-                {path, QStringLiteral("-s"), QStringLiteral("1600x1600"), QStringLiteral("-o"),
-                 dir.filePath(QStringLiteral("vips.jpg[Q=85]"))});
-        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        p.start(program, arguments);
+        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
             return -1;
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    auto runVips = [&] {
+        return timeProcess(QStringLiteral("vipsthumbnail"),
+                           {path, QStringLiteral("-s"), QStringLiteral("1600x1600"), QStringLiteral("-o"),
+                            dir.filePath(QStringLiteral("vips.jpg[Q=85]"))});
+    };
+    auto runAppProcess = [&] {
+        return timeProcess(QCoreApplication::applicationFilePath(), {QStringLiteral("--single-pick"), path});
     };
     for (int i = 0; i < rounds; ++i) {
         const Usage before = usage();
@@ -141,13 +161,15 @@ int main(int argc, char **argv)
         std::printf("picture %d: %.1f ms, processor %.1f ms, %ld page faults", i + 1, ms.back(),
                     after.cpuMs - before.cpuMs, after.faults - before.faults);
         if (vips) {
+            const double a = runAppProcess();
             const double v = runVips();
-            if (v <= 0) {
-                std::fprintf(stderr, "\nvipsthumbnail failed (is libvips-tools installed?)\n");
+            if (a <= 0 || v <= 0) {
+                std::fprintf(stderr, "\n%s failed%s\n", a <= 0 ? "the single-pick process" : "vipsthumbnail",
+                             a <= 0 ? "" : " (is libvips-tools installed?)");
                 return 1;
             }
-            ratios.push_back(ms.back() / v);
-            std::printf("; vipsthumbnail %.1f ms, ratio %.2f", v, ratios.back());
+            ratios.push_back(a / v);
+            std::printf("; whole processes: app %.1f ms, vipsthumbnail %.1f ms, ratio %.2f", a, v, ratios.back());
         }
         std::printf("\n");
     }
@@ -168,7 +190,8 @@ int main(int argc, char **argv)
                 ms.back());
     if (!ratios.empty()) {
         std::sort(ratios.begin(), ratios.end());
-        std::printf("app / vipsthumbnail, paired: min %.2f  median %.2f  max %.2f\n", ratios.front(),
+        std::printf("whole processes (start, one pick, end), app / vipsthumbnail, paired: min %.2f  median %.2f  max %.2f\n",
+                    ratios.front(),
                     ratios[ratios.size() / 2], ratios.back());
     }
     std::printf("first / median of the rest: %.2f\n", first / ms[ms.size() / 2]);

@@ -68,6 +68,7 @@ private slots:
     void transportFailuresSaveNothing_data();
     void transportFailuresSaveNothing();
     void takesLongAnswersUpToTheCap();
+    void refusesAnAnswerPastTheCapAsItComes();
     void readsALoadOnlyWhenItsBodyChanged();
     void qtKeepsTheBodyOfARedirectOnlyWhenNotFollowing_data();
     void qtKeepsTheBodyOfARedirectOnlyWhenNotFollowing();
@@ -262,6 +263,33 @@ void TestApi::takesLongAnswersUpToTheCap()
     const JsonResult streamed = QCoro::waitFor(api->getObject(QStringLiteral("/api/chats")));
     QVERIFY2(streamed.ok(), qPrintable(streamed.message()));
     QCOMPARE(API::Limits().maxAnswerBytes, 32LL * 1024 * 1024);
+}
+
+// An answer without a length that runs past the cap is cut as it passes it:
+// the network stack never holds more than a piece of it meanwhile, and the
+// refused reply goes with everything it held.
+void TestApi::refusesAnAnswerPastTheCapAsItComes()
+{
+    auto api = makeApi(m_shared);
+    API::Limits limits;
+    limits.maxAnswerBytes = 8 * 1024 * 1024;
+    api->setLimits(limits);
+    API::setHost(m_raw.baseUrl());
+    m_raw.setAnswer(RawServer::Mode::SendAndClose, "HTTP/1.0 200 OK\r\nContent-Type: application/json\r\n\r\n{\"pad\":\""
+                                                       + QByteArray(24 * 1024 * 1024, 'a') + "\"}");
+    qint64 mostHeld = 0;
+    QTimer look;
+    connect(&look, &QTimer::timeout, this, [&] {
+        for (QNetworkReply *reply : api->findChildren<QNetworkReply *>())
+            mostHeld = std::max(mostHeld, reply->bytesAvailable());
+    });
+    look.start(0);
+    const JsonResult r = QCoro::waitFor(api->getObject(QStringLiteral("/api/chats")));
+    look.stop();
+    QVERIFY(!r.ok());
+    QCOMPARE(r.message(), kNetwork);
+    QVERIFY2(mostHeld <= 2 * 1024 * 1024, QByteArray::number(mostHeld).constData());
+    QTRY_VERIFY(api->findChildren<QNetworkReply *>().isEmpty());
 }
 
 // Lists asked for on a timer: an answer whose body is the one the caller

@@ -4,7 +4,10 @@
 #include "SessionCookies.h"
 #include "VornService.h"
 
+#include <QDeadlineTimer>
 #include <QDirIterator>
+#include <QNetworkCookie>
+#include <QThread>
 #include <QJsonDocument>
 #include <QJsonArray>
 #include <QProcess>
@@ -89,6 +92,7 @@ private slots:
     void sessionSurvivesARestart();
     void legacyEntryMovesIntoTheKeychain();
     void withoutSecretServiceNothingReachesTheDisk();
+    void savedSessionIsReadWhileTheMainThreadIsBusy();
 
 private:
     VornService m_service;
@@ -260,6 +264,33 @@ void TestSession::withoutSecretServiceNothingReachesTheDisk()
         if (f.open(QIODevice::ReadOnly))
             QVERIFY2(!f.readAll().contains(secret), qPrintable(f.fileName()));
     }
+}
+
+// The app builds its window's pages right after making its client, and runs no
+// event loop meanwhile. The saved session must be read during that time, so
+// the first request can leave as soon as the window shows. Here the main thread
+// only takes what other threads hand it, as it would between two pages.
+void TestSession::savedSessionIsReadWhileTheMainThreadIsBusy()
+{
+    const QString keychain = uniqueKeychain();
+    {
+        KeychainStore store(keychain);
+        QNetworkCookie cookie("vorn_session", "kept-from-last-run");
+        cookie.setDomain(QUrl(m_service.baseUrl()).host());
+        cookie.setPath(QStringLiteral("/"));
+        QVERIFY(QCoro::waitFor(store.write(QStringLiteral("vorn.session.cookies"), SessionCookies::encode({cookie}))));
+    }
+
+    API api(keychain);
+    QDeadlineTimer deadline(30000);
+    while (!api.sessionRestored() && !deadline.hasExpired()) {
+        QCoreApplication::sendPostedEvents();
+        QThread::msleep(2);
+    }
+    QVERIFY(api.sessionRestored());
+    QVERIFY(api.cookieHeaderValue().contains(QStringLiteral("kept-from-last-run")));
+    api.clearSession();
+    settle(api);
 }
 
 int main(int argc, char **argv)

@@ -2,6 +2,8 @@
 #include "VornService.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTcpSocket>
 #include <QtTest>
 
@@ -241,6 +243,79 @@ private slots:
         QCOMPARE(log.size(), 1);
         QCOMPARE(log[0].bodySize, qsizetype(size));
         QCOMPARE(log[0].body.size(), qsizetype(logged));
+    }
+
+    // A body longer than the limit is refused before it is read: one declared
+    // too long is answered while the client has sent none of it; one without a
+    // length is cut off once it passes the limit. Shorter ones go through.
+    void bodiesPastTheLimitAreNotRead_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<bool>("chunked");
+        QTest::addColumn<int>("bodyBytes");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("detail");
+        const int tooLong = 100 * 1024 * 1024;
+        QTest::newRow("declared json") << QByteArray("application/json") << false << tooLong << 413
+                                       << QStringLiteral("请求内容过大");
+        QTest::newRow("declared upload") << QByteArray("multipart/form-data; boundary=x") << false << tooLong << 413
+                                         << QStringLiteral("图片过大，请选择 10MB 以内的图片");
+        QTest::newRow("chunked upload") << QByteArray("multipart/form-data; boundary=x") << true << tooLong << 413
+                                        << QStringLiteral("图片过大，请选择 10MB 以内的图片");
+        QTest::newRow("chunked short") << QByteArray("application/json") << true << 2 << 400
+                                       << QStringLiteral("请求格式错误");
+    }
+    void bodiesPastTheLimitAreNotRead()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(bool, chunked);
+        QFETCH(int, bodyBytes);
+        QFETCH(int, status);
+        QFETCH(QString, detail);
+        service->clearRequestLog();
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, service->port());
+        QVERIFY(socket.waitForConnected(5000));
+        const QByteArray path = contentType.startsWith("multipart") ? "/api/upload" : "/api/auth/login";
+        QByteArray head = "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + contentType + "\r\n";
+        head += chunked ? QByteArray("Transfer-Encoding: chunked\r\n")
+                        : "Content-Length: " + QByteArray::number(bodyBytes) + "\r\n";
+        socket.write(head + "\r\n");
+
+        QByteArray answer;
+        const auto answered = [&] {
+            answer += socket.readAll();
+            return answer.contains("\r\n\r\n{") && answer.endsWith('}');
+        };
+        qint64 sent = 0;
+        if (chunked) {
+            // Sent a chunk at a time, each once the last has left, until the
+            // service answers or the whole body is out.
+            const QByteArray piece(256 * 1024, '[');
+            while (sent < bodyBytes && !answered() && socket.state() == QAbstractSocket::ConnectedState) {
+                const QByteArray data = bodyBytes - sent < piece.size() ? piece.left(bodyBytes - sent) : piece;
+                socket.write(QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n");
+                sent += data.size();
+                QTRY_VERIFY_WITH_TIMEOUT(socket.bytesToWrite() == 0 || answered(), 10000);
+            }
+            if (sent == bodyBytes)
+                socket.write("0\r\n\r\n");
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(answered(), 10000);
+        QVERIFY2(answer.startsWith("HTTP/1.1 " + QByteArray::number(status)), answer.left(80).constData());
+        const QJsonObject json = QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4)).object();
+        QCOMPARE(json.value("detail").toString(), detail);
+        if (status != 413)
+            return;
+        // Not a byte more than the limit and a chunk went in before the answer.
+        QVERIFY2(sent <= 10 * 1024 * 1024 + 64 * 1024 + 512 * 1024, QByteArray::number(sent).constData());
+        if (chunked)
+            QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 10000);
+        const QList<LoggedRequest> log = service->requestLog();
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].path, QString::fromLatin1(path));
+        QVERIFY(log[0].body.isEmpty());
+        QVERIFY(log[0].bodySize > 10 * 1024 * 1024);
     }
 
     // A kept-alive connection with nothing more to ask is closed after a while.
