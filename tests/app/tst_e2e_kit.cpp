@@ -162,7 +162,13 @@ private slots:
         connect(w, &QQuickWindow::frameSwapped, this, [&frames] { ++frames; });
 
         QTRY_VERIFY_WITH_TIMEOUT(app.caretRest()->resting(), 10000);
-        QTest::qWait(200);
+        // The page's own fade-in may still be ending: let it, for at most 10 s.
+        for (int quiet = 0; quiet < 20; ++quiet) {
+            frames = 0;
+            QTest::qWait(500);
+            if (frames == 0)
+                break;
+        }
         frames = 0;
         QTest::qWait(1500);
         QCOMPARE(frames, 0);
