@@ -6,6 +6,7 @@
 
 #include <API.h>
 #include <AppState.h>
+#include <CaretRest.h>
 #include <UpdateService.h>
 
 #include <QCoroQml>
@@ -53,6 +54,8 @@ bool VornApp::start(const QString &qmlImportPath)
 {
     // Before any page that opens another area's page is built.
     AppRoutes::fill();
+    // A window left alone draws nothing, not even a blinking caret.
+    m_caretRest = std::make_unique<CaretRest>();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(qmlImportPath);
     m_engine->setInitialProperties({{QStringLiteral("updater"), QVariant::fromValue(m_updater)}});

@@ -10,6 +10,7 @@
 
 class API;
 class AppState;
+class CaretRest;
 class QQmlApplicationEngine;
 class UpdateService;
 
@@ -36,6 +37,8 @@ public:
     UpdateService *updater() const { return m_updater; }
     QQuickWindow *window() const { return m_window; }
     QQmlApplicationEngine *engine() const { return m_engine.get(); }
+    // Stops the caret's blinking while the user leaves the window alone.
+    CaretRest *caretRest() const { return m_caretRest.get(); }
 
 private:
     void runStartupTasks();
@@ -43,6 +46,7 @@ private:
 
     std::unique_ptr<AppState> m_store;
     UpdateService *m_updater;
+    std::unique_ptr<CaretRest> m_caretRest;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QPointer<QQuickWindow> m_window;
     bool m_debugBoot = true;

@@ -1,19 +1,24 @@
 // Usage: bench_chat [rounds] [idle-seconds]
-// Against an in-process stand-in signed in as the demo account, with the real clock:
-//  1. time from a message the peer posts to its row in the open conversation's
+//  1. A conversation at rest, as a user has it: a measuring process builds the
+//     app's whole window as the app does (main shell, renderer and style of
+//     main()) on a display (a private Xvfb one where there is none), signs in
+//     against a stand-in process, opens the messages tab, clicks the first
+//     conversation and then its input, and leaves it alone. It reports the
+//     CPU, wake-ups and frames of the first 10 s (the caret blinking) and of
+//     `idle-seconds` once the caret rests, with the conversation's socket and
+//     poll and the list's 5 s refresh running under it.
+// Then against an in-process stand-in, with the real clock:
+//  2. time from a message the peer posts to its row in the open conversation's
 //     list, over the socket and, with every handshake refused, by the poll;
-//  2. CPU time of the process (app and stand-in together) over an idle minute
-//     with a conversation open, on the app's whole schedule: the conversation's
-//     poll and socket, and the conversation list's 5 s refresh with the unread
-//     count, which go on under an open conversation; and the requests a minute
-//     that schedule sends;
 //  3. resident memory before and after loading a conversation of 5,000 messages.
+#include "../common/AppProcess.h"
 #include "../common/BenchKit.h"
 
 #include "API.h"
 #include "AppState.h"
+#include "CaretRest.h"
+#include "Tab.h"
 #include "ChatState.h"
-#include "ChatsState.h"
 #include "VornService.h"
 
 #include <QCoroTask>
@@ -22,22 +27,14 @@
 #include <QTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QUuid>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
 void report(const char *what, std::vector<double> ms)
 {
     if (ms.empty())
@@ -62,14 +59,85 @@ std::vector<double> deliveries(VornService &service, ChatState &st, int peer, in
     }
     return out;
 }
+
+// The measuring process of (1): prints "rest ..." lines.
+int restChild(const QString &url, int idleSeconds)
+{
+    bench::SignedInApp shell;
+    if (!shell.start(url)) {
+        std::fprintf(stderr, "could not sign in\n");
+        return 1;
+    }
+    QQuickWindow *window = shell.window();
+    window->resize(1100, 760);
+    QQuickItem *root = window->contentItem();
+    auto find = [&](const char *name) { return bench::findItem(root, QString::fromUtf8(name)); };
+    shell.app->store()->setTab(Tab::Chats);
+    if (!bench::waitFor([&] { return find("chatRow") != nullptr; }, 60000)) {
+        std::fprintf(stderr, "no conversation to open\n");
+        return 1;
+    }
+    bench::sleepInLoop(500);
+    bench::click(window, find("chatRow"));
+    if (!bench::waitFor([&] { return find("messageRow") != nullptr && find("chatInput"); }, 60000)) {
+        std::fprintf(stderr, "the conversation did not open\n");
+        return 1;
+    }
+    bench::sleepInLoop(1000);
+    QQuickItem *input = find("chatInput");
+    bench::click(window, input);
+    if (!input->hasActiveFocus()) {
+        std::fprintf(stderr, "the input did not take the focus\n");
+        return 1;
+    }
+    // From the click on: the caret blinks until it rests.
+    bench::printRest("blinking", bench::measureRest(window, CaretRest::kDefaultRestMs - 500));
+    bench::waitFor([&] { return shell.app->caretRest()->resting(); }, 5000);
+    bench::sleepInLoop(500);
+    bench::printRest("at-rest", bench::measureRest(window, idleSeconds * 1000));
+    return 0;
+}
 }
 
 int main(int argc, char **argv)
 {
+    if (argc >= 4 && QByteArray(argv[1]) == "--child") {
+        bench::beforeApp();
+        QGuiApplication app(argc, argv);
+        bench::afterApp();
+        return restChild(QString::fromLocal8Bit(argv[2]), std::max(1, atoi(argv[3])));
+    }
+    bench::ensureDisplay(argc, argv);
+    const QProcessEnvironment childEnv = QProcessEnvironment::systemEnvironment();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
     const int idleSeconds = argc > 2 ? std::max(1, atoi(argv[2])) : 60;
+
+    {
+        QProcess stand;
+        const QString url = bench::startService(stand);
+        QProcess child;
+        child.setProcessEnvironment(childEnv);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(app.applicationFilePath(), {QStringLiteral("--child"), url, QString::number(idleSeconds)});
+        std::printf("a conversation at rest, platform %s, renderer %s\n",
+                    qPrintable(childEnv.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb (Xvfb)"))),
+                    qPrintable(childEnv.value(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("the app's choice"))));
+        while (child.state() != QProcess::NotRunning || child.canReadLine()) {
+            while (child.canReadLine()) {
+                const QByteArray line = child.readLine().trimmed();
+                if (line.startsWith("rest "))
+                    std::printf("  %s\n", line.constData() + 5);
+            }
+            child.waitForReadyRead(200);
+            stand.readAll();
+        }
+        if (child.exitCode() != 0)
+            std::printf("  the measuring process failed (%d)\n", child.exitCode());
+        std::fflush(stdout);
+        bench::stop(stand);
+    }
 
     VornService service;
     service.listen(0);
@@ -91,23 +159,6 @@ int main(int argc, char **argv)
         bench::waitFor([&] { return st.wsOpen() && st.messageCount() > 0; }, 10000);
         report("peer -> row, socket", deliveries(service, st, peer, tid, rounds, 10000));
 
-        // The messages tab stays mounted under the conversation and keeps refreshing.
-        ChatsState list;
-        list.start();
-        bench::waitFor([&] { return !store.threads().isEmpty(); }, 10000);
-        const qsizetype requests0 = service.requestLog().size();
-        const double cpu0 = cpuSeconds();
-        QElapsedTimer idle;
-        idle.start();
-        // A real event loop that sleeps between events: a spinning wait would
-        // measure itself, not the open conversation.
-        QEventLoop rest;
-        QTimer::singleShot(idleSeconds * 1000, &rest, &QEventLoop::quit);
-        rest.exec();
-        std::printf("%-28s %.3f s CPU over %.0f s (%.2f %%)\n", "idle, conversation open", cpuSeconds() - cpu0,
-                    idle.elapsed() / 1000.0, 100.0 * (cpuSeconds() - cpu0) / (idle.elapsed() / 1000.0));
-        std::printf("%-28s %.1f requests a minute\n", "idle, conversation open",
-                    double(service.requestLog().size() - requests0) * 60000.0 / idle.elapsed());
         st.stop();
     }
     {

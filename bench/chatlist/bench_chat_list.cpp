@@ -1,20 +1,27 @@
-// Usage: bench_chat_list [--runs R] [--idle S] [--sizes 10,1000,10000,20000] [--breakdown]
-// The conversation list at growing sizes. For each size, R times: a stand-in
-// process (`vorn-service --demo-chats N`) and a fresh measuring process that
-// signs in, shows the messages tab in a 891 × 760 window (the tab page of the
-// default 1100 × 760 window) and reports
-//   - the time from creating the page to its first rows on screen,
+// Usage: bench_chat_list [--runs R] [--idle S] [--sizes 10,1000,10000,20000] [--breakdown] [--in-search]
+// The messages tab at growing sizes of the conversation list. For each size,
+// R times: a stand-in process (`vorn-service --demo-chats N`) and a fresh
+// measuring process that builds the app's whole window as the app does (main
+// shell, sidebar, renderer and style of main()), on a display (a private Xvfb
+// one where there is none), signs in, opens the messages tab and reports
+//   - the time from clicking the tab's button to its first rows on screen,
 //   - its resident memory once the rows are shown and after the idle time,
-//   - its own CPU time over S idle seconds (the page's 5 s refresh running),
+//   - its own CPU time, wake-ups and frames over S idle seconds (the page's
+//     5 s refresh and the whole shell's schedule running), and the CPU of the
+//     part of them once the caret rests (10 s after the click),
 //   - the requests the stand-in received: avatars while loading, all of them a
 //     minute while idle.
-// Each figure is printed as min / median / max over the runs. --breakdown also
-// prints, for every run, where the memory sits at each step (see printMemory).
+// --in-search clicks into the search field once the rows show, so the idle
+// time has a caret in it. Each figure is printed as min / median / max over
+// the runs. --breakdown also prints, for every run, where the memory sits at
+// each step (see printMemory).
 #include "../common/ChildProcess.h"
 #include "../common/BenchKit.h"
+#include "../common/AppProcess.h"
 
 #include <API.h>
 #include <AppState.h>
+#include <CaretRest.h>
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -39,13 +46,6 @@
 #include <optional>
 
 namespace {
-
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 void sleepInLoop(int ms)
 {
@@ -86,67 +86,96 @@ void printMemory(const char *step)
     std::fflush(stdout);
 }
 
-// The measuring process: prints "mark load", "mark idle", "mark end" around its
-// phases (the driver counts the stand-in's requests between them) and one
-// "figures ..." line.
-int child(const QString &url, int idleSeconds)
+// The measuring process: the app's whole window (main shell, sidebar, tab
+// bar) on the messages tab, as a user has it. Prints "mark load", "mark
+// idle", "mark end" around its phases (the driver counts the stand-in's
+// requests between them), "rest ..." lines and one "figures ..." line.
+int child(const QString &url, int idleSeconds, bool inSearch)
 {
-    API::setHost(url);
-    API api(QStringLiteral("vorn-bench-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-    AppState store(&api);
-    AppState::setCurrent(&store);
-    QCoro::waitFor(api.restoreCookies());
-    QCoro::waitFor(store.login(QStringLiteral(VORN_DEMO_PHONE), QStringLiteral(VORN_DEMO_CODE), QString()));
+    bench::SignedInApp shell;
+    if (!shell.start(url)) {
+        std::fprintf(stderr, "could not sign in\n");
+        return 1;
+    }
+    QQuickWindow &window = *shell.window();
+    window.resize(1100, 760);
+    QQuickItem *root = window.contentItem();
+    if (!bench::waitFor([&] { return bench::findItem(root, QStringLiteral("mainShell")) != nullptr; }, 60000)) {
+        std::fprintf(stderr, "the main shell did not show\n");
+        return 1;
+    }
     // Let the sign-in's follow-up loads land before the page is measured.
     sleepInLoop(1500);
     printMemory("signed-in");
     std::printf("mark load\n");
     std::fflush(stdout);
 
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral(VORN_QML_DIR));
-    QQuickWindow window;
-    window.resize(891, 760);
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Vorn.Chat\nChatsView { width: 891; height: 760 }",
-                      QUrl(QStringLiteral("qrc:/bench-chat-list.qml")));
     QElapsedTimer clock;
     clock.start();
-    auto *page = qobject_cast<QQuickItem *>(component.create());
-    if (!page) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+    // As a user opens it: a click on the tab's button, which also starts the
+    // caret's blinking wherever the focus lands.
+    QQuickItem *tabButton = bench::findItem(root, QStringLiteral("tabButton_消息"));
+    if (!tabButton) {
+        std::fprintf(stderr, "no messages tab button\n");
         return 1;
     }
-    page->setParentItem(window.contentItem());
-    window.show();
+    bench::click(&window, tabButton);
+    QElapsedTimer sinceClick;
+    sinceClick.start();
     bool drawn = false;
     QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { drawn = true; });
     const bool rows = bench::waitFor(
         [&] {
             QList<QQuickItem *> found;
-            bench::findAll(page, QStringLiteral("chatRow"), found);
+            bench::findAll(root, QStringLiteral("chatRow"), found);
+            drawn = drawn && !found.isEmpty();
             return !found.isEmpty() && drawn;
         },
         120000);
     const qint64 firstMs = rows ? clock.elapsed() : -1;
+    QQuickItem *page = bench::findItem(root, QStringLiteral("chatRow"));
+    while (page && page->objectName() != QLatin1String("tabPageLayer"))
+        page = page->parentItem();
+    if (!page)
+        page = root;
     printMemory("first-rows");
     sleepInLoop(2000);
     QList<QQuickItem *> created;
     bench::findAll(page, QStringLiteral("chatRow"), created);
     const long shownKiB = bench::residentKiB();
+    if (inSearch) {
+        // The focus in the search field, as after a search: its caret blinks.
+        if (QQuickItem *search = bench::findItem(root, QStringLiteral("chatSearchField"))) {
+            bench::click(&window, search);
+            sinceClick.restart();
+        }
+    }
     printMemory("rows-shown");
 
+    QQuickItem *focus = window.activeFocusItem();
+    std::printf("focus %s %s\n", focus ? focus->metaObject()->className() : "none",
+                focus ? qPrintable(focus->objectName()) : "");
     std::printf("mark idle\n");
     std::fflush(stdout);
-    const double cpu0 = cpuSeconds();
-    QElapsedTimer idle;
-    idle.start();
-    sleepInLoop(idleSeconds * 1000);
-    const double cpuPct = 100.0 * (cpuSeconds() - cpu0) / (idle.elapsed() / 1000.0);
+    // The whole idle stretch, and apart its part once the caret rests (10 s
+    // after the click), when there is one.
+    const int toRest = std::max(0, int(CaretRest::kDefaultRestMs - sinceClick.elapsed()) + 500);
+    const bench::RestCost early = bench::measureRest(&window, std::min(toRest, idleSeconds * 1000));
+    const bench::RestCost late = bench::measureRest(&window, std::max(1000, idleSeconds * 1000 - toRest));
+    bench::printRest("after-click", early);
+    bench::printRest("at-rest", late);
+    bench::RestCost rest;
+    rest.seconds = early.seconds + late.seconds;
+    rest.cpuPct = (early.cpuPct * early.seconds + late.cpuPct * late.seconds) / rest.seconds;
+    rest.wakeupsPerSec = (early.wakeupsPerSec * early.seconds + late.wakeupsPerSec * late.seconds) / rest.seconds;
+    rest.framesPerSec = (early.framesPerSec * early.seconds + late.framesPerSec * late.seconds) / rest.seconds;
+    const double cpuPct = rest.cpuPct;
     printMemory("after-idle");
     std::printf("mark end\n");
-    std::printf("figures first_ms=%lld rss_kib=%ld rss_idle_kib=%ld cpu_pct=%.3f rows=%lld\n", firstMs, shownKiB,
-                bench::residentKiB(), cpuPct, qint64(created.size()));
+    std::printf("figures first_ms=%lld rss_kib=%ld rss_idle_kib=%ld cpu_pct=%.3f rows=%lld wakeups=%.2f frames=%.2f "
+                "rest_cpu_pct=%.3f\n",
+                firstMs, shownKiB, bench::residentKiB(), cpuPct, qint64(created.size()), rest.wakeupsPerSec,
+                rest.framesPerSec, late.cpuPct);
     std::fflush(stdout);
 #if defined(__GLIBC__)
     // What of it the allocator could still give back: freed blocks it keeps.
@@ -159,10 +188,10 @@ int child(const QString &url, int idleSeconds)
 struct Run
 {
     double firstMs = -1, rssMiB = -1, rssIdleMiB = -1, cpuPct = -1, perMinute = -1, avatarsAtLoad = -1,
-           avatarsIdle = -1, rows = -1;
+           avatarsIdle = -1, rows = -1, wakeups = -1, frames = -1, restCpuPct = -1;
 };
 
-std::optional<Run> measure(const QString &self, int chats, int idleSeconds, bool breakdown)
+std::optional<Run> measure(const QString &self, int chats, int idleSeconds, bool breakdown, bool inSearch)
 {
     QProcess service;
     service.start(QStringLiteral(VORN_SERVICE_BINARY),
@@ -186,13 +215,10 @@ std::optional<Run> measure(const QString &self, int chats, int idleSeconds, bool
     };
 
     QProcess app;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    if (!env.contains(QStringLiteral("QT_QUICK_BACKEND")))
-        env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-    app.setProcessEnvironment(env);
-    app.start(self, {QStringLiteral("--child"), *url, QString::number(idleSeconds)});
+    QStringList childArgs{QStringLiteral("--child"), *url, QString::number(idleSeconds)};
+    if (inSearch)
+        childArgs << QStringLiteral("--in-search");
+    app.start(self, childArgs);
     Run run;
     qsizetype loadAt = -1, idleAt = -1, endAt = -1;
     QElapsedTimer t;
@@ -208,6 +234,8 @@ std::optional<Run> measure(const QString &self, int chats, int idleSeconds, bool
                 idleAt = requests.size();
             else if (line == QLatin1String("mark end"))
                 endAt = requests.size();
+            else if (line.startsWith(QLatin1String("focus ")) || line.startsWith(QLatin1String("rest ")))
+                std::printf("  %d: %s\n", chats, qPrintable(line));
             else if (line.startsWith(QLatin1String("memory "))) {
                 if (breakdown)
                     std::printf("  %d: %s\n", chats, qPrintable(line));
@@ -220,6 +248,9 @@ std::optional<Run> measure(const QString &self, int chats, int idleSeconds, bool
                 run.rssIdleMiB = f.value(QStringLiteral("rss_idle_kib")) / 1024.0;
                 run.cpuPct = f.value(QStringLiteral("cpu_pct"), -1);
                 run.rows = f.value(QStringLiteral("rows"), -1);
+                run.wakeups = f.value(QStringLiteral("wakeups"), -1);
+                run.frames = f.value(QStringLiteral("frames"), -1);
+                run.restCpuPct = f.value(QStringLiteral("rest_cpu_pct"), -1);
             }
         }
         if (app.state() == QProcess::NotRunning && !app.canReadLine())
@@ -250,17 +281,19 @@ void report(const char *what, QList<double> v, const char *unit)
 int main(int argc, char **argv)
 {
     if (argc >= 4 && QByteArray(argv[1]) == "--child") {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        bench::beforeApp();
         QGuiApplication app(argc, argv);
-        return child(QString::fromLocal8Bit(argv[2]), std::max(1, atoi(argv[3])));
+        bench::afterApp();
+        return child(QString::fromLocal8Bit(argv[2]), std::max(1, atoi(argv[3])), argc > 4 && QByteArray(argv[4]) == "--in-search");
     }
+    bench::ensureDisplay(argc, argv);
     QCoreApplication app(argc, argv);
     int runs = 3;
     int idleSeconds = 60;
     QList<int> sizes{10, 1000, 10000, 20000};
     const QStringList args = app.arguments();
     const bool breakdown = args.contains(QLatin1String("--breakdown"));
+    const bool inSearch = args.contains(QLatin1String("--in-search"));
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs"))
             runs = std::max(1, args[i + 1].toInt());
@@ -272,12 +305,13 @@ int main(int argc, char **argv)
                 sizes.append(std::max(1, s.toInt()));
         }
     }
-    std::printf("conversation list, %d runs per size, %d s idle, renderer %s\n", runs, idleSeconds,
-                qPrintable(qEnvironmentVariable("QT_QUICK_BACKEND", QStringLiteral("software"))));
+    std::printf("messages tab of the whole window, %d runs per size, %d s idle, platform %s, renderer %s\n", runs,
+                idleSeconds, qPrintable(qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("default"))),
+                qPrintable(qEnvironmentVariable("QT_QUICK_BACKEND", QStringLiteral("the app's choice"))));
     for (int chats : sizes) {
-        QList<double> first, rss, rssIdle, cpu, perMinute, avatarsLoad, avatarsIdle, rows;
+        QList<double> first, rss, rssIdle, cpu, perMinute, avatarsLoad, avatarsIdle, rows, wakeups, frames, restCpu;
         for (int r = 0; r < runs; ++r) {
-            const auto run = measure(app.applicationFilePath(), chats, idleSeconds, breakdown);
+            const auto run = measure(app.applicationFilePath(), chats, idleSeconds, breakdown, inSearch);
             if (!run) {
                 std::printf("  run %d with %d conversations failed\n", r + 1, chats);
                 continue;
@@ -290,12 +324,18 @@ int main(int argc, char **argv)
             avatarsLoad << run->avatarsAtLoad;
             avatarsIdle << run->avatarsIdle;
             rows << run->rows;
+            wakeups << run->wakeups;
+            restCpu << run->restCpuPct;
+            frames << run->frames;
         }
         std::printf("%d conversations\n", chats);
         report("time to first rows", first, "ms");
         report("resident memory, rows shown", rss, "MiB");
         report("resident memory, after idle", rssIdle, "MiB");
         report("idle CPU", cpu, "% of a core");
+        report("idle CPU, caret at rest", restCpu, "% of a core");
+        report("idle wake-ups", wakeups, "a second");
+        report("idle frames drawn", frames, "a second");
         report("requests a minute, idle", perMinute, "");
         report("avatar requests, loading", avatarsLoad, "");
         report("avatar requests, idle", avatarsIdle, "");

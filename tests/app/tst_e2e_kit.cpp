@@ -2,6 +2,7 @@
 
 #include <API.h>
 #include <AppState.h>
+#include <CaretRest.h>
 #include <UpdateService.h>
 #include <VornApp.h>
 #include <VornService.h>
@@ -10,6 +11,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
+#include <QStyleHints>
 #include <QSignalSpy>
 #include <QUuid>
 #include <QtTest>
@@ -134,6 +136,49 @@ private slots:
         QVERIFY(tabTo(w, "tabButton_动态"));
         QTest::keyClick(w, Qt::Key_Space);
         QTRY_COMPARE(app.store()->tab(), Tab::Feed);
+    }
+
+    // The sign-in page left alone with the focus in its phone field: the
+    // caret stops blinking and stays drawn, and the window draws nothing until
+    // the next key.
+    void signInPageAtRestDrawsNothing()
+    {
+        QGuiApplication::styleHints()->setCursorFlashTime(400);
+        const QString keychain = QStringLiteral("vorn-e2e-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        API api(keychain);
+        QCoro::waitFor(api.restoreCookies());
+        VornApp app(&api);
+        app.setDebugBootEnabled(false);
+        QVERIFY(app.start(QStringLiteral(VORN_QML_DIR)));
+        QVERIFY(app.caretRest());
+        QCOMPARE(app.caretRest()->restInterval(), CaretRest::kDefaultRestMs);
+        app.caretRest()->setRestInterval(800);
+        QQuickWindow *w = app.window();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->requestActivate();
+        QTRY_VERIFY(showing(w, "LoginView"));
+        QTRY_VERIFY(focused(w) == item(w, "phoneField"));
+        int frames = 0;
+        connect(w, &QQuickWindow::frameSwapped, this, [&frames] { ++frames; });
+
+        QTRY_VERIFY_WITH_TIMEOUT(app.caretRest()->resting(), 10000);
+        // The page's own fade-in may still be ending: let it, for at most 10 s.
+        for (int quiet = 0; quiet < 20; ++quiet) {
+            frames = 0;
+            QTest::qWait(500);
+            if (frames == 0)
+                break;
+        }
+        frames = 0;
+        QTest::qWait(1500);
+        QCOMPARE(frames, 0);
+
+        QTest::keyClick(w, Qt::Key_End);
+        QVERIFY(!app.caretRest()->resting());
+        frames = 0;
+        QTRY_VERIFY2(frames >= 2, "the caret should blink again after a key");
+        QCOMPARE(focused(w), item(w, "phoneField"));
+        QGuiApplication::styleHints()->setCursorFlashTime(1000);
     }
 
     // The update alert offered, closed, offered again (a crash under xcb
