@@ -125,6 +125,7 @@ std::optional<Run> runOnce(Service &service, const QString &appBinary, const QPr
     auto fail = [&](const char *why) {
         std::fprintf(stderr, "bench_feed: %s\n", why);
         bench::stop(app);
+        std::fprintf(stderr, "%s", app.readAllStandardError().right(2000).constData());
         return std::optional<Run>();
     };
     if (!bench::waitForLine(app, QRegularExpression(QStringLiteral("^vorn-screen (main) \\d+$")), 60000))
@@ -224,6 +225,8 @@ int main(int argc, char *argv[])
             return 1;
         }
         display.insert(QStringLiteral("DISPLAY"), *name);
+        // xdotool runs with this process's environment.
+        qputenv("DISPLAY", name->toUtf8());
     }
     display.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
 
