@@ -25,6 +25,8 @@ PACKAGES=(
   fonts-noto-cjk fonts-noto-cjk-extra fonts-material-design-icons-iconfont
   # headless test runs
   dbus gnome-keyring xvfb xauth libgl1-mesa-dri
+  # bench_feed turns the wheel over the app's window as a user's mouse does
+  xdotool
   # fuzz tests: clang with libFuzzer and the sanitizer run-times, and the
   # symbolizer that names the lines in their reports
   clang libclang-rt-14-dev llvm

@@ -51,7 +51,8 @@ QByteArray DemoPictures::avatarPng(const QString &key, int size)
     return encode(image, "PNG", -1);
 }
 
-QByteArray DemoPictures::photoJpeg(int seed, int width, int height)
+namespace {
+QImage landscape(int seed, int width, int height)
 {
     const QByteArray hash = QCryptographicHash::hash(QByteArray::number(seed), QCryptographicHash::Sha1);
     QImage image(width, height, QImage::Format_RGB32);
@@ -79,7 +80,33 @@ QByteArray DemoPictures::photoJpeg(int seed, int width, int height)
         p.drawPath(hill);
     }
     p.end();
-    return encode(image, "JPEG", 85);
+    return image;
+}
+}
+
+QByteArray DemoPictures::photoJpeg(int seed, int width, int height)
+{
+    return encode(landscape(seed, width, height), "JPEG", 85);
+}
+
+QByteArray DemoPictures::cameraJpeg(int seed, int width, int height)
+{
+    QImage image = landscape(seed, width, height);
+    // Grain: a cheap generator of its own, the same for every seed's run.
+    quint32 state = 2463534242u ^ quint32(seed);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            const int grain = int(state & 31) - 16;
+            const QRgb c = line[x];
+            line[x] = qRgb(qBound(0, qRed(c) + grain, 255), qBound(0, qGreen(c) + grain, 255),
+                           qBound(0, qBlue(c) + grain, 255));
+        }
+    }
+    return encode(image, "JPEG", 90);
 }
 
 bool DemoPictures::isJpeg(const QByteArray &data)

@@ -3,8 +3,11 @@
 #include "DemoPictures.h"
 #include "ServiceStore.h"
 
+#include <algorithm>
+#include <thread>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace {
 struct Person
@@ -293,5 +296,44 @@ void DemoSeed::seedChats(ServiceStore &store, int count)
         // Every seventh conversation holds an unread reply.
         c.lastRead[meId] = i % 7 == 0 ? c.messages.first().id : c.messages.last().id;
         store.conversations.insert(c.id, c);
+    }
+}
+
+void DemoSeed::seedCameraPosts(ServiceStore &store, int count)
+{
+    // Made side by side: each takes a good part of a second.
+    std::vector<QByteArray> photos(3);
+    {
+        std::vector<std::thread> makers;
+        for (int k = 0; k < int(photos.size()); ++k)
+            makers.emplace_back([&photos, k] { photos[k] = DemoPictures::cameraJpeg(k + 1); });
+        for (std::thread &maker : makers)
+            maker.join();
+    }
+    QList<int> people;
+    for (auto it = store.users.cbegin(); it != store.users.cend(); ++it) {
+        if (it.key() != store.demoUserId && !store.blockedEither(store.demoUserId, it.key()))
+            people << it.key();
+    }
+    std::sort(people.begin(), people.end());
+    if (people.isEmpty())
+        return;
+    store.posts.clear();
+    const QDateTime now = store.now();
+    for (int i = 0; i < count; ++i) {
+        ServicePost p;
+        p.id = store.nextPostId++;
+        p.authorId = people.at(i % people.size());
+        p.text = QStringLiteral("第 %1 条动态：傍晚的风很轻，沿着河边走了一圈，路灯一盏一盏亮起来。").arg(i + 1);
+        p.scene = QStringLiteral("day");
+        p.commentScope = QStringLiteral("all");
+        p.at = now.addSecs(-600 * (count - i));
+        p.gifts = i % 4;
+        for (int k = 0; k < int(photos.size()); ++k) {
+            const QString name = QStringLiteral("camera_%1_%2.jpg").arg(p.id).arg(k + 1);
+            store.media.insert(QStringLiteral("/static/media/") + name, photos.at(k));
+            p.media << QStringLiteral("static/media/") + name;
+        }
+        store.posts.insert(p.id, p);
     }
 }

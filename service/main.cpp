@@ -34,6 +34,9 @@ int main(int argc, char **argv)
                                    QStringLiteral("Give the demo account N conversations in all, for trying long lists."),
                                    QStringLiteral("N"), QStringLiteral("0"));
     parser.addOption(chatsOption);
+    QCommandLineOption cameraOption(QStringLiteral("demo-camera-pictures"),
+                                    QStringLiteral("Fill the feed with 30 posts of three 4000 x 3000 camera photos."));
+    parser.addOption(cameraOption);
     parser.addOption(quietOption);
     parser.addOption(memberOption);
     parser.addOption(reviewOption);
@@ -52,6 +55,8 @@ int main(int argc, char **argv)
     }
     VornService service;
     DemoSeed::seedChats(service.store(), demoChats);
+    if (parser.isSet(cameraOption))
+        DemoSeed::seedCameraPosts(service.store());
     service.setEchoRequests(!parser.isSet(quietOption));
     if (parser.isSet(memberOption))
         service.setMembership(service.demoUserId(), 30, QStringLiteral("monthly"));

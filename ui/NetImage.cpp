@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
-#include <QTimer>
 
 #include <cmath>
 
@@ -73,23 +72,17 @@ void NetImage::request()
         m_loader->load(m_url, box, m_mode == Fill);
         return;
     }
-    // Laid out later in this turn of the event loop, most likely: wait for the
-    // size, and load at the default size if none comes. An address that may
-    // not load fails now.
+    // No size yet: laid out later, a turn of the event loop or many on a busy
+    // machine. Nothing is asked before the size is known: a picture decoded
+    // at a guessed size stays far larger than it is drawn, and is what the
+    // next view of the address is served. An address that may not load
+    // fails now.
     const QUrl url(m_url, QUrl::StrictMode);
     if (!url.isValid() || url.isRelative() || !RemoteImageLoader::isAllowed(url, API::host())) {
         m_loader->load(m_url);
         return;
     }
-    if (m_waitingForSize)
-        return;
     m_waitingForSize = true;
-    QTimer::singleShot(0, this, [this] {
-        if (!m_waitingForSize)
-            return;
-        m_waitingForSize = false;
-        m_loader->load(m_url, deviceBox(), m_mode == Fill);
-    });
 }
 
 void NetImage::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)

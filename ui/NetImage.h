@@ -10,7 +10,8 @@
 // arrives. When `url` changes it keeps showing the previous picture until the
 // new one is there (and keeps it if the new one fails). The picture is decoded
 // at the size the item is drawn (times the screen's pixel ratio) and asked
-// again when the item grows.
+// again when the item grows; an item without a size yet asks for nothing
+// until it has one.
 class NetImage : public QQuickPaintedItem
 {
     Q_OBJECT

@@ -5,11 +5,9 @@
 #include <QMutexLocker>
 #include <QSemaphore>
 
-#include <cstdint>
 #include <cstdlib>
 
 #if defined(__GLIBC__)
-#include <sys/mman.h>
 #include <unistd.h>
 #endif
 
@@ -30,16 +28,6 @@ void touchPages(void *block, std::size_t bytes)
         p[i] = 0;
 }
 
-void dropPages(void *block, std::size_t bytes)
-{
-    // Only whole pages inside the block: the allocator's own records sit
-    // just before and after it.
-    const std::uintptr_t page = pageSize();
-    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(page - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_DONTNEED);
-}
 #endif
 }
 
@@ -123,17 +111,9 @@ void PickMemory::readyPages()
 void PickMemory::givePagesBack()
 {
 #if defined(__GLIBC__)
-    // The arena keeps its free top for itself, and trimming the allocator
-    // does not reach the top of a thread's arena: the same blocks are taken
-    // again (from that top) and their pages dropped before they are freed.
-    void *decode = std::malloc(kDecodeBytes);
-    void *result = std::malloc(kResultBytes);
-    if (decode)
-        dropPages(decode, kDecodeBytes);
-    if (result)
-        dropPages(result, kResultBytes);
-    std::free(result);
-    std::free(decode);
+    // The same blocks are taken again from the top of the pick thread's
+    // arena and their pages dropped before they are freed.
+    FreedMemory::dropThreadTop({kDecodeBytes, kResultBytes});
 #endif
     FreedMemory::release();
     m_ready = false;

@@ -2,6 +2,7 @@
 
 #include "API.h"
 #include "CookielessNetwork.h"
+#include "DecodeMemory.h"
 #include "ImageCache.h"
 #include "RemotePictureDecoder.h"
 
@@ -11,7 +12,6 @@
 #include <QNetworkReply>
 #include <QThread>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QCoroFuture>
 #include <QCoroNetworkReply>
 
@@ -163,8 +163,7 @@ QCoro::Task<> RemoteImageLoader::fetch(QPointer<RemoteImageLoader> self, QNetwor
         co_return;
     }
     const QByteArray body = reply->readAll();
-    QFuture<RemotePictureDecoder::Result> decoding = QtConcurrent::run(
-        [body, box, fill] { return RemotePictureDecoder::decode(body, box, fill); });
+    QFuture<RemotePictureDecoder::Result> decoding = DecodeMemory::instance().decode(body, box, fill);
     const RemotePictureDecoder::Result decoded = co_await decoding;
     const QImage image = decoded.image;
     if (image.isNull()) {

@@ -1,181 +1,278 @@
-// Usage: bench_feed [scroll-steps] [picture width] [picture height]
-// Starts the stand-in with 30 posts of 3 camera-size pictures each (4000 × 3000
-// JPEG unless told), shows the feed page in a 1100 × 760 window and prints:
-//   - frame times while the list scrolls from top to bottom in even steps,
-//   - the process's resident memory before and after every picture has loaded,
-//   - the time from "发布" in the composer to the new post drawn as the top card.
-// Runs offscreen with the software renderer unless QT_QPA_PLATFORM says
-// otherwise; see bench/startup/run.sh for a throw-away session.
-#include "../common/BenchKit.h"
+// Usage: bench_feed [--runs R] [--app PATH]... [--settle S]
+// The feed of camera pictures as a user meets it: the stand-in runs as
+// `vorn-service --demo-camera-pictures` (30 posts of three 4000 × 3000 JPEG
+// photos), and each run starts the app itself (signed in by its debug boot on
+// the 动态 tab) in a real window, on the display given or on a private Xvfb
+// display when there is none. Once the first pictures have come, the mouse
+// wheel is turned over the feed, notch after notch as a hand does, until
+// every picture of the feed has been asked for and a few notches more; the
+// app's resident memory is read (from /proc) with the feed shown and again
+// once the end has been reached and the last pictures have settled.
+//
+// With several --app (for example a build from before a change beside the
+// current one) the runs of each alternate, so all of them meet the same load.
+// Each figure is printed as min / median / max over the runs.
+#include "../common/ChildProcess.h"
 
-#include <API.h>
-#include <AppState.h>
-#include <ComposerState.h>
-#include <DemoPictures.h>
-#include <ServiceStore.h>
-#include <VornService.h>
-
-#include <QCoroTask>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QUuid>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
+#include <optional>
 
 namespace {
-using bench::findAll;
-using bench::findItem;
-using bench::residentKiB;
-using bench::waitFor;
 
-// Replaces the seeded posts by `count` posts of three pictures each, by
-// people the demo account sees (some seeded people are blocked either way).
-void seedPosts(VornService &service, int count, QSize picture)
+constexpr int kPictures = 30 * 3;
+
+// The stand-in; its one line per request tells which pictures the app asked for.
+struct Service
 {
-    ServiceStore &store = service.store();
-    store.posts.clear();
-    QList<int> people;
-    for (int id : store.users.keys()) {
-        if (id != store.demoUserId && !store.blockedEither(store.demoUserId, id))
-            people << id;
-    }
-    std::sort(people.begin(), people.end());
-    // Camera pictures are the same few photos over again: encoding 90 of them
-    // would take longer than the run.
-    QList<QByteArray> photos;
-    for (int k = 0; k < 6; ++k)
-        photos << DemoPictures::photoJpeg(k + 1, picture.width(), picture.height());
-    for (int i = 0; i < count; ++i) {
-        ServicePost p;
-        p.id = store.nextPostId++;
-        p.authorId = people.at(i % people.size());
-        p.text = QStringLiteral("第 %1 条动态：傍晚的风很轻，沿着河边走了一圈，路灯一盏一盏亮起来。").arg(i + 1);
-        p.scene = QStringLiteral("day");
-        p.commentScope = QStringLiteral("all");
-        p.at = store.now().addSecs(-600 * (count - i));
-        p.gifts = i % 4;
-        for (int k = 0; k < 3; ++k) {
-            const QString path = QStringLiteral("/static/media/bench_%1_%2.jpg").arg(p.id).arg(k);
-            store.media.insert(path, photos.at((i * 3 + k) % photos.size()));
-            p.media << path.mid(1);
+    QProcess process;
+    QString url;
+    QSet<QString> pictures;
+    QElapsedTimer sinceLast;
+
+    // Reads what the stand-in printed so far; true when a picture was new.
+    bool poll(int waitMs = 20)
+    {
+        process.waitForReadyRead(waitMs);
+        static const QRegularExpression line(QStringLiteral("^GET (/static/media/camera_\\S+) 200"));
+        bool fresh = false;
+        while (process.canReadLine()) {
+            const auto m = line.match(QString::fromUtf8(process.readLine()).trimmed());
+            if (m.hasMatch() && !pictures.contains(m.captured(1))) {
+                pictures.insert(m.captured(1));
+                sinceLast.restart();
+                fresh = true;
+            }
         }
-        store.posts.insert(p.id, p);
+        return fresh;
     }
+    // Turns until no new picture has been asked for during `quietMs`.
+    void settle(int quietMs, int timeoutMs = 60000)
+    {
+        QElapsedTimer t;
+        t.start();
+        sinceLast.restart();
+        while (sinceLast.elapsed() < quietMs && t.elapsed() < timeoutMs)
+            poll(50);
+    }
+};
+
+struct Memory
+{
+    qint64 rss = -1;
+    qint64 peak = -1;
+};
+
+Memory memoryOf(qint64 pid)
+{
+    Memory m;
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return m;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        const qint64 kib = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith("VmRSS:"))
+            m.rss = kib;
+        else if (line.startsWith("VmHWM:"))
+            m.peak = kib;
+    }
+    return m;
+}
+
+// Runs xdotool with `args`; its output, or nothing when it fails.
+std::optional<QString> xdotool(const QStringList &args, int timeoutMs = 20000)
+{
+    QProcess x;
+    x.start(QStringLiteral("xdotool"), args);
+    if (!x.waitForFinished(timeoutMs)) {
+        bench::stop(x);
+        return std::nullopt;
+    }
+    if (x.exitStatus() != QProcess::NormalExit || x.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(x.readAllStandardOutput()).trimmed();
+}
+
+struct Run
+{
+    Memory shown;
+    Memory end;
+    int notches = 0;
+    int pictures = 0;
+};
+
+std::optional<Run> runOnce(Service &service, const QString &appBinary, const QProcessEnvironment &display,
+                           int settleSeconds)
+{
+    QProcessEnvironment env = display;
+    env.insert(QStringLiteral("VORN_API_HOST"), service.url);
+    env.insert(QStringLiteral("VORN_BENCH_REPORT"), QStringLiteral("1"));
+    env.insert(QStringLiteral("VORN_PHONE"), QStringLiteral(VORN_DEMO_PHONE));
+    env.insert(QStringLiteral("VORN_CODE"), QStringLiteral(VORN_DEMO_CODE));
+    env.insert(QStringLiteral("VORN_TAB"), QStringLiteral("动态"));
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.setProcessChannelMode(QProcess::SeparateChannels);
+    app.start(appBinary, {});
+    auto fail = [&](const char *why) {
+        std::fprintf(stderr, "bench_feed: %s\n", why);
+        bench::stop(app);
+        std::fprintf(stderr, "%s", app.readAllStandardError().right(2000).constData());
+        return std::optional<Run>();
+    };
+    if (!bench::waitForLine(app, QRegularExpression(QStringLiteral("^vorn-screen (main) \\d+$")), 60000))
+        return fail("the app did not reach the main shell");
+    const auto window = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                 QStringLiteral("--pid"), QString::number(app.processId())});
+    if (!window || window->isEmpty())
+        return fail("no window of the app found");
+    const QString id = window->split(QLatin1Char('\n')).first();
+
+    // The feed tab with its first pictures.
+    service.pictures.clear();
+    QElapsedTimer t;
+    t.start();
+    while (service.pictures.isEmpty() && t.elapsed() < 60000)
+        service.poll(50);
+    if (service.pictures.isEmpty())
+        return fail("the feed asked for no picture");
+    service.settle(2000);
+    QThread::sleep(settleSeconds);
+    Run run;
+    run.shown = memoryOf(app.processId());
+
+    // The pointer over the feed column (right of the tab bar), then the wheel
+    // down a few notches at a time, about 15 notches a second.
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QStringLiteral("650"), QStringLiteral("420")});
+    int after = -1;
+    while (run.notches < 1000) {
+        // Through XTest, as a real wheel: a click sent to the window would be
+        // a synthetic event.
+        xdotool({QStringLiteral("click"), QStringLiteral("--repeat"),
+                 QStringLiteral("3"), QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("5")});
+        run.notches += 3;
+        service.poll(10);
+        if (after < 0 && service.pictures.size() >= kPictures)
+            after = run.notches;
+        if (after >= 0 && run.notches - after >= 30)
+            break;
+    }
+    service.settle(2000);
+    QThread::sleep(settleSeconds);
+    run.end = memoryOf(app.processId());
+    run.pictures = int(service.pictures.size());
+    bench::stop(app);
+    return run;
+}
+
+// Starts Xvfb on a display it picks itself; its number, or nothing.
+std::optional<QString> startXvfb(QProcess &xvfb)
+{
+    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                        QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    const auto number = bench::waitForLine(xvfb, QRegularExpression(QStringLiteral("^(\\d+)$")), 30000);
+    if (!number)
+        return std::nullopt;
+    return QStringLiteral(":") + *number;
+}
+
+QString spread(QList<double> v)
+{
+    if (v.isEmpty())
+        return QStringLiteral("—");
+    std::sort(v.begin(), v.end());
+    return QStringLiteral("%1 / %2 / %3")
+        .arg(v.first(), 0, 'f', 1)
+        .arg(v.at(v.size() / 2), 0, 'f', 1)
+        .arg(v.last(), 0, 'f', 1);
 }
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-        qputenv("QT_QUICK_BACKEND", "software");
-    QGuiApplication app(argc, argv);
-    const int steps = argc > 1 ? std::max(10, atoi(argv[1])) : 120;
-    const QSize picture(argc > 3 ? atoi(argv[2]) : 4000, argc > 3 ? atoi(argv[3]) : 3000);
+    QCoreApplication core(argc, argv);
+    int runs = 3;
+    int settleSeconds = 3;
+    QStringList apps;
+    const QStringList args = core.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--runs"))
+            runs = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--settle"))
+            settleSeconds = std::max(0, args[++i].toInt());
+        else if (args[i] == QLatin1String("--app"))
+            apps << args[++i];
+    }
+    if (apps.isEmpty())
+        apps << QStringLiteral(VORN_APP_BINARY);
 
-    VornService service;
-    if (!service.listen(0))
-        return 1;
-    seedPosts(service, 30, picture);
-    bench::Session session(service);
-    AppState &store = session.store;
-    session.signIn();
-    if (store.boot() != AppState::Boot::Ready || store.posts().size() != 30) {
-        std::fprintf(stderr, "sign-in or feed load failed (%d posts)\n", int(store.posts().size()));
+    QProcessEnvironment display = QProcessEnvironment::systemEnvironment();
+    QProcess xvfb;
+    if (display.value(QStringLiteral("DISPLAY")).isEmpty()) {
+        const auto name = startXvfb(xvfb);
+        if (!name) {
+            std::fprintf(stderr, "bench_feed: no display and Xvfb did not start\n");
+            return 1;
+        }
+        display.insert(QStringLiteral("DISPLAY"), *name);
+        // xdotool runs with this process's environment.
+        qputenv("DISPLAY", name->toUtf8());
+    }
+    display.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+
+    Service service;
+    QElapsedTimer seeding;
+    seeding.start();
+    service.process.start(QStringLiteral(VORN_SERVICE_BINARY),
+                          {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--demo-camera-pictures")});
+    const auto url = bench::waitForLine(service.process,
+                                        QRegularExpression(QStringLiteral("listening on (http://127.0.0.1:\\d+)")), 60000);
+    if (!url) {
+        std::fprintf(stderr, "bench_feed: vorn-service did not start\n");
         return 1;
     }
+    service.url = *url;
+    std::printf("display %s (xcb), vorn-service --demo-camera-pictures listening after %lld ms, %d runs per app\n",
+                qPrintable(display.value(QStringLiteral("DISPLAY"))), seeding.elapsed(), runs);
 
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral(VORN_QML_DIR));
-    QQuickWindow window;
-    window.resize(1100, 760);
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Vorn.Feed\nFeedPage { anchors.fill: parent }\n", QUrl());
-    auto *page = qobject_cast<QQuickItem *>(component.beginCreate(engine.rootContext()));
-    if (!page) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return 1;
+    QList<QList<Run>> results(apps.size());
+    for (int r = 0; r < runs; ++r) {
+        for (int a = 0; a < apps.size(); ++a) {
+            if (const auto run = runOnce(service, apps.at(a), display, settleSeconds)) {
+                results[a].append(*run);
+                std::printf("  %s run %d: %.1f -> %.1f MiB (+%.1f), peak %.1f MiB, %d notches, %d pictures asked\n",
+                            qPrintable(apps.at(a)), r + 1, run->shown.rss / 1024.0, run->end.rss / 1024.0,
+                            (run->end.rss - run->shown.rss) / 1024.0, run->end.peak / 1024.0, run->notches,
+                            run->pictures);
+                std::fflush(stdout);
+            }
+        }
     }
-    page->setParentItem(window.contentItem());
-    component.completeCreate();
-    window.show();
-    waitFor([&] { return window.isExposed(); });
-    bool firstFrame = false;
-    QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { firstFrame = true; });
-    window.update();
-    waitFor([&] { return firstFrame; }, 5000);
-
-    auto *list = qobject_cast<QQuickItem *>(findItem(page, QStringLiteral("feedList")));
-    if (!list)
-        return 1;
-    const long before = residentKiB();
-
-    // Scrolling: one step per frame, timed from swap to swap.
-    std::vector<double> frames;
-    QElapsedTimer clock;
-    bool swapped = false;
-    QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
-    waitFor([&] { return list->property("contentHeight").toReal() > list->height() * 4; });
-    const qreal end = list->property("contentHeight").toReal() - list->height();
-    clock.start();
-    for (int i = 1; i <= steps; ++i) {
-        swapped = false;
-        list->setProperty("contentY", end * i / steps);
-        const qint64 startNs = clock.nsecsElapsed();
-        waitFor([&] { return swapped; }, 2000);
-        frames.push_back((clock.nsecsElapsed() - startNs) / 1e6);
+    for (int a = 0; a < apps.size(); ++a) {
+        QList<double> shown, end, growth, peak;
+        for (const Run &run : results.at(a)) {
+            shown << run.shown.rss / 1024.0;
+            end << run.end.rss / 1024.0;
+            growth << (run.end.rss - run.shown.rss) / 1024.0;
+            peak << run.end.peak / 1024.0;
+        }
+        std::printf("%s (%lld runs)\n", qPrintable(apps.at(a)), qint64(results.at(a).size()));
+        std::printf("  resident, feed shown (MiB)         %s\n", qPrintable(spread(shown)));
+        std::printf("  resident, scrolled to the end (MiB) %s\n", qPrintable(spread(end)));
+        std::printf("  growth (MiB)                       %s\n", qPrintable(spread(growth)));
+        std::printf("  peak resident (MiB)                %s\n", qPrintable(spread(peak)));
     }
-
-    // Every picture loaded: wait for each cell's image once it has been shown.
-    for (int i = steps; i >= 0; --i) {
-        list->setProperty("contentY", end * i / steps);
-        QList<QQuickItem *> cells;
-        findAll(list, QStringLiteral("postPicture"), cells);
-        waitFor([&] {
-            return std::all_of(cells.cbegin(), cells.cend(), [](QQuickItem *c) {
-                auto *image = c->property("contentItem").value<QQuickItem *>();
-                return !image || !c->isVisible() || image->property("loaded").toBool();
-            });
-        }, 5000);
-    }
-    const long loaded = residentKiB();
-
-    // "发布" to the post drawn first in the list.
-    list->setProperty("contentY", 0);
-    ComposerState composer;
-    composer.setText(QStringLiteral("测一下发布"));
-    QElapsedTimer publish;
-    publish.start();
-    composer.publish();
-    const bool shown = waitFor([&] {
-        QList<QQuickItem *> texts;
-        findAll(list, QStringLiteral("postText"), texts);
-        return std::any_of(texts.cbegin(), texts.cend(), [](QQuickItem *t) {
-            return t->property("text").toString() == QStringLiteral("测一下发布");
-        });
-    });
-    const double publishMs = publish.nsecsElapsed() / 1e6;
-
-    std::sort(frames.begin(), frames.end());
-    auto pct = [&](double q) { return frames.at(std::min(frames.size() - 1, size_t(q * frames.size()))); };
-    double sum = 0;
-    for (double f : frames)
-        sum += f;
-    std::printf("platform %s, %d scroll steps over %.0f px\n", qPrintable(QGuiApplication::platformName()), steps, end);
-    std::printf("frame ms: mean %.2f  median %.2f  p95 %.2f  max %.2f\n", sum / frames.size(), pct(0.5), pct(0.95),
-                frames.back());
-    std::printf("pictures %d x %d\n", picture.width(), picture.height());
-    std::printf("resident memory: %ld KiB at first frame, %ld KiB with every picture loaded (+%.1f MiB)\n", before,
-                loaded, (loaded - before) / 1024.0);
-    std::printf("publish to shown: %s %.1f ms\n", shown ? "" : "(never shown)", publishMs);
-    return shown ? 0 : 2;
+    bench::stop(service.process);
+    bench::stop(xvfb);
+    return 0;
 }

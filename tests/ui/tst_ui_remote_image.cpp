@@ -1,5 +1,6 @@
 #include "API.h"
 #include "ClaimingPictures.h"
+#include "DecodeMemory.h"
 #include "ImageCache.h"
 #include "NetImage.h"
 #include "RemoteImageLoader.h"
@@ -19,8 +20,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 
 // A second local server whose pictures answer only when the test says so.
 class HeldPictures
@@ -385,6 +388,49 @@ private slots:
         QVERIFY(!thumb.isDownloading());
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QVERIFY(!window->grabWindow().isNull());
+    }
+
+    // A view laid out late (a busy machine, a layout settled turns later)
+    // asks for nothing until it has a size, then gets its picture at that
+    // size: never a decode at some size of its own choosing first.
+    void netImageWaitsForItsSize()
+    {
+        const QString url = m_held->url(QStringLiteral("/camera/late.jpg"));
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral(VORN_QML_DIR));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Vorn.UI\nWindow { visible: true; width: 700; height: 500\n"
+                          "property alias img: img\nNetImage { id: img; url: \"" + url.toUtf8() + "\" } }",
+                          QUrl(QStringLiteral("qrc:/inline/Late.qml")));
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        auto *img = root->property("img").value<NetImage *>();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTest::qWait(300);
+        QCOMPARE(img->loader()->loadedKey(), QString());
+        QVERIFY(!img->loader()->isDownloading());
+        QVERIFY(!img->loaded());
+
+        img->setSize(QSizeF(256, 192));
+        QTRY_VERIFY(img->loaded());
+        const qreal ratio = window->effectiveDevicePixelRatio();
+        QCOMPARE(img->loader()->image().size(), (QSizeF(256, 192) * ratio).toSize());
+        QCOMPARE(ImageCache::shared().image(url)->size(), (QSizeF(256, 192) * ratio).toSize());
+    }
+
+    // When the last decode of a burst has ended, the decoding threads hand
+    // back the memory their decodes left.
+    void decodersHandBackAfterABurst()
+    {
+        const int before = DecodeMemory::instance().bursts();
+        std::vector<std::unique_ptr<RemoteImageLoader>> loaders;
+        for (int i = 0; i < 6; ++i) {
+            loaders.push_back(std::make_unique<RemoteImageLoader>());
+            loaders.back()->load(m_held->url(QStringLiteral("/camera/burst%1.jpg").arg(i)), QSize(200, 150), true);
+        }
+        QTRY_VERIFY(std::all_of(loaders.cbegin(), loaders.cend(), [](const auto &l) { return l->hasImage(); }));
+        QTRY_VERIFY(DecodeMemory::instance().bursts() > before);
     }
 
     void stalledDownloadsEnd_data()
