@@ -1,8 +1,11 @@
 #include "TextRules.h"
 
-#include <QTextBoundaryFinder>
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace TextRules {
 
@@ -11,14 +14,73 @@ bool isSpaceOrTab(QChar c)
 {
     return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
 }
+
+// ICU's character iterator follows UAX #29 for the Unicode version the
+// system's ICU ships. Qt's own boundary finder is older: it splits a flag
+// that follows a joined emoji and parts of Indic clusters. Building an
+// iterator loads its rules, so each thread keeps one.
+icu::BreakIterator *characterIterator()
+{
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status))
+            it.reset();
+        return it;
+    }();
+    return iterator.get();
+}
+
+// Calls `visit(end)` with the end of each cluster in turn until it returns
+// false.
+template<typename Visit>
+void walk(const QString &text, Visit visit)
+{
+    if (text.isEmpty())
+        return;
+    icu::BreakIterator *it = characterIterator();
+    if (!it) {
+        // Without ICU's data every code point stands alone: nothing is split
+        // inside a surrogate pair, and the count never runs short.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+                ++i;
+            if (!visit(i + 1))
+                return;
+        }
+        return;
+    }
+    // Read-only alias: the iterator reads the QString's own buffer.
+    const icu::UnicodeString alias(false, reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
+    it->setText(alias);
+    for (int32_t end = it->next(); end != icu::BreakIterator::DONE; end = it->next()) {
+        if (!visit(qsizetype(end)))
+            break;
+    }
+    // The alias dies here: the iterator keeps a pointer to the text it was
+    // given, so it is left on one that lives on.
+    static const icu::UnicodeString nothing;
+    it->setText(nothing);
+}
 } // namespace
+
+QList<qsizetype> clusterEnds(const QString &text)
+{
+    QList<qsizetype> ends;
+    walk(text, [&ends](qsizetype end) {
+        ends.append(end);
+        return true;
+    });
+    return ends;
+}
 
 int count(const QString &text)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     int n = 0;
-    while (finder.toNextBoundary() > 0)
+    walk(text, [&n](qsizetype) {
         ++n;
+        return true;
+    });
     return n;
 }
 
@@ -28,14 +90,15 @@ QString left(const QString &text, int n)
         return text;
     if (n == 0)
         return QString();
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     int seen = 0;
-    qsizetype pos = 0;
-    while ((pos = finder.toNextBoundary()) > 0) {
-        if (++seen == n)
-            return text.left(pos);
-    }
-    return text;
+    qsizetype cut = text.size();
+    walk(text, [&](qsizetype end) {
+        if (++seen < n)
+            return true;
+        cut = end;
+        return false;
+    });
+    return text.left(cut);
 }
 
 QString trimSpaces(const QString &text)

@@ -1,12 +1,18 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // How the client measures, cuts and trims what people type and what the
 // service sends to be shown. A "character" is what a reader counts: one
-// grapheme cluster (an emoji with its modifiers, a letter with its marks,
-// one Chinese character), whatever its UTF-16 length.
+// extended grapheme cluster as Unicode's UAX #29 defines it (an emoji with
+// its modifiers or joined family, a flag, a keycap, a letter with its marks,
+// one Chinese character), whatever its UTF-16 length. A cut never splits one.
 namespace TextRules {
+
+// Where each character of `text` ends, as UTF-16 positions, in order: the
+// last is the text's length. Empty for an empty text.
+QList<qsizetype> clusterEnds(const QString &text);
 
 int count(const QString &text);
 // The first `n` characters of `text` (all of it when shorter); a negative

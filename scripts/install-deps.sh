@@ -16,6 +16,9 @@ PACKAGES=(
   qml6-module-qt-labs-folderlistmodel
   # Qt's own texts in Chinese (standard dialogs and controls)
   qt6-translations-l10n
+  # grapheme clusters (ICU's character iterator) and Unicode's own table of
+  # cluster breaks that the counters are tested against
+  libicu-dev unicode-data
   # coroutines and secrets
   qcoro-qt6-dev qtkeychain-qt6-dev libsecret-1-0
   # the self-updater: signature checks and release archives (xz-utils packs them,

@@ -9,7 +9,8 @@
 class TextRules
 {
 public:
-    // User-perceived characters: an emoji or a Chinese character counts once.
+    // User-perceived characters: extended grapheme clusters of UAX #29 (an
+    // emoji with its joins or modifiers, a flag, a Chinese character counts once).
     static int graphemes(const QString &text);
     // A picture address we accept in messages and posts: http(s) or one of our static paths.
     static bool isPictureAddress(const QString &text);

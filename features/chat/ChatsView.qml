@@ -55,7 +55,9 @@ Rectangle {
 
         header: Item {
             width: list.width
-            height: column.y + column.height + (list.count > 0 ? list.spacing : 0)
+            // The model's count, not the view's: the view changes its count
+            // while it lays out again after this height changed.
+            height: column.y + column.height + (st.threads.count > 0 ? list.spacing : 0)
 
             Column {
                 id: column

@@ -1,6 +1,6 @@
 #include "Graphemes.h"
 
-#include <QTextBoundaryFinder>
+#include <TextRules.h>
 
 namespace Graphemes {
 
@@ -40,19 +40,16 @@ bool isNumericAt(const QString &text, int pos)
 
 bool allNumeric(const QString &text, int length)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int n = 0;
-    int start = 0;
-    int pos = 0;
-    while ((pos = finder.toNextBoundary()) != -1) {
-        if (pos == start)
-            continue;
-        if (!isNumericAt(text, start))
+    const QList<qsizetype> ends = TextRules::clusterEnds(text);
+    if (ends.size() != length)
+        return false;
+    qsizetype start = 0;
+    for (qsizetype end : ends) {
+        if (!isNumericAt(text, int(start)))
             return false;
-        ++n;
-        start = pos;
+        start = end;
     }
-    return n == length;
+    return true;
 }
 
 } // namespace Graphemes

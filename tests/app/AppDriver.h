@@ -24,6 +24,7 @@
 
 #include "../common/LayoutCheck.h"
 #include "../common/QmlPageHost.h"
+#include "RunTimeWarnings.h"
 
 namespace AppDriver {
 
@@ -263,6 +264,7 @@ public:
     explicit SignedInApp(VornService &service, const QString &phone = QStringLiteral(VORN_DEMO_PHONE),
                          const QString &code = QStringLiteral(VORN_DEMO_CODE))
     {
+        RunTimeWarnings::failOnAny();
         API::setHost(service.baseUrl());
         keychain = QStringLiteral("vorn-e2e-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         api = std::make_unique<API>(keychain);

@@ -60,6 +60,7 @@ class TestE2eAccount : public QObject
 private slots:
     void initTestCase()
     {
+        RunTimeWarnings::failOnAny();
         QVERIFY(m_service.listen(0));
         m_shots = AppDriver::screensDir(QStringLiteral("tst_e2e_account"));
     }
@@ -149,6 +150,16 @@ private slots:
                 QTRY_VERIFY(showing(window, "feedbackOk"));
                 QTRY_VERIFY(!AppDriver::items(window, "ticketCard").isEmpty());
                 AppDriver::shoot(window, m_shots, QStringLiteral("5-feedback"));
+                // Two follow-ups: each reloads the tickets, the second one
+                // over a card that already shows a reply.
+                for (int n = 1; n <= 2; ++n) {
+                    press(window, "ticketReplyOpen");
+                    QTRY_VERIFY(showing(window, "ticketReplyField"));
+                    typeInto(window, "ticketReplyField", QStringLiteral("第%1次追问").arg(n));
+                    press(window, "ticketReplySend");
+                    QTRY_COMPARE(AppDriver::items(window, "ticketReply").size(), n);
+                    QTRY_VERIFY(showing(window, "ticketReplyOpen"));
+                }
             }
             closeSheet(window, "FeedbackView", round);
 

@@ -73,6 +73,7 @@ class TestE2EChat : public QObject
 private slots:
     void initTestCase()
     {
+        RunTimeWarnings::failOnAny();
         QVERIFY(m_service.listen(0));
         m_shots = screensDir(QStringLiteral("tst_e2e_chat"));
     }

@@ -61,6 +61,7 @@ class TestE2eCompat : public QObject
 private slots:
     void initTestCase()
     {
+        RunTimeWarnings::failOnAny();
         QVERIFY(m_service.listen(0));
         m_shots = screensDir(QStringLiteral("tst_e2e_compat"));
         m_app = std::make_unique<SignedInApp>(m_service);

@@ -111,6 +111,7 @@ class TestE2eDiscover : public QObject
 private slots:
     void initTestCase()
     {
+        RunTimeWarnings::failOnAny();
         QVERIFY(m_service.listen(0));
         m_shots = screensDir(QStringLiteral("tst_e2e_discover"));
     }

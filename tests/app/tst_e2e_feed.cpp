@@ -70,6 +70,7 @@ class TestE2EFeed : public QObject
 private slots:
     void initTestCase()
     {
+        RunTimeWarnings::failOnAny();
         QVERIFY(m_files.isValid());
         QVERIFY(m_service.listen(0));
         m_app = std::make_unique<SignedInApp>(m_service);

@@ -91,6 +91,7 @@ class TestE2EFun : public QObject
 private slots:
     void initTestCase()
     {
+        RunTimeWarnings::failOnAny();
         QVERIFY(m_service.listen(0));
         m_shots = screensDir(QStringLiteral("tst_e2e_fun"));
         m_app = std::make_unique<SignedInApp>(m_service);

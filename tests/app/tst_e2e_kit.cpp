@@ -68,6 +68,7 @@ public slots:
 private slots:
     void initTestCase()
     {
+        RunTimeWarnings::failOnAny();
         QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "swallowUrl");
         QVERIFY(m_service.listen(0));
         API::setHost(m_service.baseUrl());

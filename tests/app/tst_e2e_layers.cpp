@@ -196,6 +196,7 @@ private:
 private slots:
     void initTestCase()
     {
+        RunTimeWarnings::failOnAny();
         QVERIFY(m_service.listen(0));
         m_app = std::make_unique<SignedInApp>(m_service);
         QVERIFY(m_app->started);

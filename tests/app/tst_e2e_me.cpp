@@ -86,6 +86,7 @@ class TestE2eMe : public QObject
 private slots:
     void initTestCase()
     {
+        RunTimeWarnings::failOnAny();
         QVERIFY(m_service.listen(0));
         m_service.setMembership(m_service.demoUserId(), 12, QStringLiteral("monthly"));
         m_shots = AppDriver::screensDir(QStringLiteral("tst_e2e_me"));

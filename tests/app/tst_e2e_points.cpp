@@ -94,6 +94,7 @@ class TestE2EPoints : public QObject
 private slots:
     void initTestCase()
     {
+        RunTimeWarnings::failOnAny();
         QVERIFY(m_service.listen(0));
         m_shots = screensDir(QStringLiteral("tst_e2e_points"));
         m_app = std::make_unique<SignedInApp>(m_service);

@@ -79,6 +79,7 @@ public slots:
 private slots:
     void initTestCase()
     {
+        RunTimeWarnings::failOnAny();
         QCoreApplication::setOrganizationName(QStringLiteral("VornTest"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_e2e_updater"));
         QSettings().clear();

@@ -46,7 +46,11 @@ class TestE2eWheel : public QObject
     }
 
 private slots:
-    void initTestCase() { QVERIFY(m_service.listen(0)); }
+    void initTestCase()
+    {
+        RunTimeWarnings::failOnAny();
+        QVERIFY(m_service.listen(0));
+    }
 
     void wheelInSheets_data()
     {

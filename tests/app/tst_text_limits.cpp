@@ -219,6 +219,77 @@ private slots:
         QCOMPARE(editor->property("text").toString(), TextRules::left(full.left(10) + u'x' + full.mid(10), 500));
         QCOMPARE(editor->property("cursorPosition").toInt(), 11);
     }
+
+    // A paste of many kinds of characters, cut to the composer's 500: what is
+    // kept is exactly the first 500 characters a reader sees (built here from
+    // known clusters, not measured by the code under test), the counter says
+    // so, no cluster is split and the caret is at the end.
+    void mixedPasteInTheComposer_data()
+    {
+        QTest::addColumn<QStringList>("clusters");
+        // Each entry is one character as a reader sees it.
+        const QStringList kinds = {
+            QStringLiteral("字"), QStringLiteral("a"), QStringLiteral("👨‍👩‍👧‍👦"), QStringLiteral("🇨🇳"),
+            QStringLiteral("👍🏽"), QStringLiteral("1\uFE0F\u20E3"), QStringLiteral("e\u0301"),
+            QStringLiteral("𠀀"), QStringLiteral("\u1100\u1161\u11A8"), QStringLiteral("\u0915\u0940"),
+            QStringLiteral("🏳️‍🌈"), QStringLiteral("🇯🇵"), QStringLiteral(" "),
+        };
+        QStringList mixed;
+        for (int i = 0; i < 10000; ++i)
+            mixed.append(kinds.at((i * 7 + i / 13) % kinds.size()));
+        QTest::newRow("mixed paste of 10,000") << mixed;
+        // The 500th character is a flag after a joined family.
+        QStringList flag(498, QStringLiteral("字"));
+        flag << QStringLiteral("👨‍👩‍👧‍👦") << QStringLiteral("🇨🇳") << QStringLiteral("👨‍👩‍👧‍👦") << QStringLiteral("🇨🇳");
+        QTest::newRow("family and flag at the limit") << flag;
+    }
+    void mixedPasteInTheComposer()
+    {
+        QFETCH(QStringList, clusters);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        std::unique_ptr<QQuickItem> root = load(QStringLiteral("import Vorn.Feed"), QStringLiteral("ComposerSheet { width: 460 }"));
+        QVERIFY(root);
+        QQuickItem *editor = find(root.get(), QStringLiteral("composerText"));
+        QQuickItem *counter = find(root.get(), QStringLiteral("composerCounter"));
+        QVERIFY(editor);
+        QVERIFY(counter);
+        editor->forceActiveFocus();
+        QTRY_VERIFY(editor->hasActiveFocus());
+        QTest::keyClick(m_app->window(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(m_app->window(), Qt::Key_Delete);
+        QTRY_COMPARE(editor->property("text").toString(), QString());
+
+        QGuiApplication::clipboard()->setText(clusters.join(QString()));
+        QTest::keyClick(m_app->window(), Qt::Key_V, Qt::ControlModifier);
+        const QString kept = clusters.mid(0, 500).join(QString());
+        QCOMPARE(editor->property("text").toString(), kept);
+        QCOMPARE(editor->property("cursorPosition").toInt(), kept.size());
+        QCOMPARE(counter->property("text").toString(), QStringLiteral("500/500"));
+        QCOMPARE(TextRules::count(kept), 500);
+    }
+
+    // Typed in a field one character short of full: a family and a flag
+    // together are two characters, so the flag stays whole or goes whole.
+    void flagTypedAtTheLimit()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        std::unique_ptr<QQuickItem> root = load(QStringLiteral("import Vorn.Feed"), QStringLiteral("ComposerSheet { width: 460 }"));
+        QVERIFY(root);
+        QQuickItem *editor = find(root.get(), QStringLiteral("composerText"));
+        QQuickItem *counter = find(root.get(), QStringLiteral("composerCounter"));
+        QVERIFY(editor);
+        QVERIFY(counter);
+        editor->forceActiveFocus();
+        const QString start(498, QChar(u'字'));
+        const QString pair = QStringLiteral("👨‍👩‍👧‍👦🇨🇳");
+        commit(editor, start);
+        commit(editor, pair);
+        QCOMPARE(editor->property("text").toString(), start + pair);
+        QCOMPARE(counter->property("text").toString(), QStringLiteral("500/500"));
+        commit(editor, QStringLiteral("🇯🇵"));
+        QCOMPARE(editor->property("text").toString(), start + pair);
+        QCOMPARE(editor->property("cursorPosition").toInt(), (start + pair).size());
+    }
 };
 
 QTEST_MAIN(TestTextLimits)

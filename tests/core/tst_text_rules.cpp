@@ -1,3 +1,4 @@
+#include <GraphemeBreakTable.h>
 #include <TextRules.h>
 
 #include <QtTest>
@@ -23,6 +24,13 @@ private slots:
         QTest::newRow("zwj family") << QStringLiteral("👨‍👩‍👧‍👦好吗") << 2 << QStringLiteral("👨‍👩‍👧‍👦好") << 3;
         QTest::newRow("skin tone") << QStringLiteral("👍🏽👍🏽👍🏽") << 2 << QStringLiteral("👍🏽👍🏽") << 3;
         QTest::newRow("flag") << QStringLiteral("🇨🇳🇨🇳") << 1 << QStringLiteral("🇨🇳") << 2;
+        // A flag after a joined emoji is still one flag, not two letters.
+        QTest::newRow("family then flag") << QStringLiteral("👨‍👩‍👧‍👦🇨🇳") << 1 << QStringLiteral("👨‍👩‍👧‍👦") << 2;
+        QTest::newRow("family then flag, two") << QStringLiteral("👨‍👩‍👧‍👦🇨🇳") << 2 << QStringLiteral("👨‍👩‍👧‍👦🇨🇳") << 2;
+        QTest::newRow("three regional letters") << QStringLiteral("🇨🇳🇯") << 1 << QStringLiteral("🇨🇳") << 2;
+        QTest::newRow("keycap") << QStringLiteral("1\uFE0F\u20E32\uFE0F\u20E3") << 1 << QStringLiteral("1\uFE0F\u20E3") << 2;
+        QTest::newRow("devanagari with a spacing mark") << QStringLiteral("\u0915\u0940\u0915") << 1 << QStringLiteral("\u0915\u0940") << 2;
+        QTest::newRow("hangul syllable from jamo") << QStringLiteral("\u1100\u1161\u11A8\u1100") << 1 << QStringLiteral("\u1100\u1161\u11A8") << 2;
         QTest::newRow("combining") << QStringLiteral("e\u0301e\u0301e\u0301") << 2 << QStringLiteral("e\u0301e\u0301") << 3;
         QTest::newRow("supplementary cjk") << QStringLiteral("𠀀𠀁𠀂") << 2 << QStringLiteral("𠀀𠀁") << 3;
         QTest::newRow("crlf is one") << QStringLiteral("a\r\nb") << 2 << QStringLiteral("a\r\n") << 3;
@@ -40,6 +48,19 @@ private slots:
         QFETCH(int, count);
         QCOMPARE(TextRules::left(text, n), left);
         QCOMPARE(TextRules::count(text), count);
+    }
+
+    // Every line of Unicode's own table: where each cluster ends, how many
+    // there are, and every cut ends exactly at a cluster's end.
+    void graphemeBreakTable_data() { QVERIFY(GraphemeBreakTable::addRows() > 0); }
+    void graphemeBreakTable()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<qsizetype>, ends);
+        QCOMPARE(TextRules::clusterEnds(text), ends);
+        QCOMPARE(TextRules::count(text), int(ends.size()));
+        for (int n = 1; n <= ends.size(); ++n)
+            QCOMPARE(TextRules::left(text, n), text.left(ends.at(n - 1)));
     }
 
     void trim_data()

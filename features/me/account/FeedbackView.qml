@@ -192,6 +192,7 @@ SubPage {
                 icon: "bubble.left"
             }
             Column {
+                id: ticketList
                 visible: st.tickets.length > 0
                 spacing: 12
                 Layout.fillWidth: true
@@ -199,7 +200,8 @@ SubPage {
                     model: st.tickets
                     delegate: TicketCard {
                         required property var modelData
-                        width: parent.width
+                        // A reload unparents the old cards before it drops them.
+                        width: ticketList.width
                         ticket: modelData
                         state_: st
                     }

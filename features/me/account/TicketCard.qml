@@ -41,6 +41,7 @@ CardBox {
             Accessible.name: text
         }
         Column {
+            id: replies
             spacing: 7
             Layout.fillWidth: true
             Repeater {
@@ -48,7 +49,9 @@ CardBox {
                 delegate: Rectangle {
                     id: bubble
                     required property var modelData
-                    width: parent.width
+                    // Not the parent's: a reload unparents the old replies
+                    // before it drops them.
+                    width: replies.width
                     implicitHeight: line.implicitHeight + 16
                     radius: 8
                     color: bubble.modelData.staff ? C.brandSoft : C.bg
