@@ -298,9 +298,13 @@ private slots:
         faults.append(defaultActionFaults(nodesOf(m_page)));
         faults.append(readTwiceFaults(nodesOf(m_page)));
         faults.append(unnamedGroupFaults(nodesOf(m_page)));
-        // A page's title is a heading: a reader jumps to it to learn where it is.
+        // A page's title is a heading: a reader jumps to it to learn where
+        // it is. (A picture alone has no words to title it.)
         const QList<QAccessibleInterface *> nodes = nodesOf(m_page);
-        if (std::none_of(nodes.cbegin(), nodes.cend(), [](QAccessibleInterface *f) { return f->role() == QAccessible::Heading; }))
+        const auto has = [&](QAccessible::Role role) {
+            return std::any_of(nodes.cbegin(), nodes.cend(), [&](QAccessibleInterface *f) { return f->role() == role; });
+        };
+        if (has(QAccessible::StaticText) && !has(QAccessible::Heading))
             faults.append(QStringLiteral("no heading on the page"));
 
         // Press each control once, in tree order.
