@@ -12,6 +12,8 @@ Basic.TabButton {
     property string title
     property string glyph
     property bool active: false
+    // The kit's reader interface: pressed by a reader's first action.
+    readonly property bool kitControl: true
 
     focusPolicy: Qt.StrongFocus
     implicitHeight: fill.height + 4

@@ -193,6 +193,8 @@ QAccessible::Role KitAccessible::role() const
     // is running; the kit's controls have theirs from the start.
     if (self && self->inherits("QQuickRadioButton"))
         return QAccessible::RadioButton;
+    if (self && self->inherits("QQuickTabButton"))
+        return QAccessible::PageTab;
     if (self && self->inherits("QQuickCheckBox"))
         return QAccessible::CheckBox;
     return QAccessible::Button;
@@ -240,7 +242,8 @@ QStringList KitAccessible::actionNames() const
             names << setFocusAction();
         return names;
     }
-    if (r == QAccessible::CheckBox || r == QAccessible::RadioButton || flag("checkable"))
+    // A tab is chosen by pressing it, never turned off: it only presses.
+    if (r == QAccessible::CheckBox || r == QAccessible::RadioButton || (flag("checkable") && r != QAccessible::PageTab))
         names << toggleAction();
     names << pressAction();
     if (item()->activeFocusOnTab())

@@ -32,17 +32,13 @@ Rectangle {
         id: header
         width: parent.width
         height: Math.max(titleText.implicitHeight, closeButton.implicitHeight) + 32
-        Text {
+        SheetTitle {
             id: titleText
             objectName: "chatGiftTitle"
             x: 16
             anchors.verticalCenter: parent.verticalCenter
             text: root.cs.giftTitle
-            font: AppFont.title(16)
-            color: C.ink
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            size: 16
         }
         LinkButton {
             id: closeButton
@@ -172,6 +168,7 @@ Rectangle {
                         anchors.rightMargin: 10
                         anchors.verticalCenter: parent.verticalCenter
                         title: giftRow.modelData.label
+                        accessibleName: giftRow.modelData.sendName
                         onClicked: root.cs.sendGiftAt(giftRow.index)
                     }
                 }

@@ -34,16 +34,12 @@ Rectangle {
         id: header
         width: parent.width
         height: Math.max(titleText.implicitHeight, closeButton.implicitHeight) + 32
-        Text {
+        SheetTitle {
             id: titleText
             x: 16
             anchors.verticalCenter: parent.verticalCenter
             text: "会话设置"
-            font: AppFont.title(16)
-            color: C.ink
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            size: 16
         }
         LinkButton {
             id: closeButton

@@ -58,9 +58,12 @@ QVariantList ChatState::giftRows() const
         const QJsonObject g = giftAt(m_gifts, i);
         const QString key = giftKey(g);
         const bool sending = !m_sendingGift.isEmpty() && m_sendingGift == key;
+        const QString label = sending ? u"送出中…"_s : u"送出"_s;
+        // Every row's button says "送出": a reader hears which gift it sends.
         rows.append(QVariantMap{{u"name"_s, giftName(g)},
                                 {u"priceLine"_s, QString::number(giftPrice(g)) + u" 积分"_s},
-                                {u"label"_s, sending ? u"送出中…"_s : u"送出"_s}});
+                                {u"label"_s, label},
+                                {u"sendName"_s, label + u' ' + giftName(g)}});
     }
     return rows;
 }

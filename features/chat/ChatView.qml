@@ -97,7 +97,8 @@ Rectangle {
                     font: AppFont.medium(14)
                     color: C.ink
                     textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
+                    // The page's title, which a reader jumps to.
+                    Accessible.role: Accessible.Heading
                     Accessible.name: text
                 }
                 Text {

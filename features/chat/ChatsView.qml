@@ -47,6 +47,8 @@ Rectangle {
         model: st.threads
         readonly property real rowWidth: Math.min(720, page.width - 44)
         ScrollBar.vertical: KitScrollBar {}
+        // A conversation added at the top is reached first, as it is drawn.
+        DrawnOrder { target: list }
         // Deleted conversations, or a window grown taller, leave the view
         // where the longer list had it: back within what is there.
         function keepInBounds() { KitFocus.keepInBounds(list) }

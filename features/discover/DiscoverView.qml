@@ -50,6 +50,8 @@ Rectangle {
         readonly property real columnWidth: Math.min(scroller.width, 900) - 44
         readonly property real cellWidth: st.cellWidthFor(columnWidth)
         ScrollBar.vertical: KitScrollBar {}
+        // Lines of cards are reached in the order they are drawn.
+        DrawnOrder { target: scroller }
         // A resized window lays the deck out in another number of columns:
         // the page stays at its top or its end where the person left it, and
         // otherwise within what is there (a deck that shrank, a taller window).

@@ -44,6 +44,9 @@ SubPage {
 
         Row {
             spacing: 8
+            // The three lists read as one group of choices, named by the page.
+            Accessible.role: Accessible.Grouping
+            Accessible.name: root.title
             RadioChip {
                 objectName: "likesSeg0"
                 title: st.segLabels[0]

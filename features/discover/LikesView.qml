@@ -37,12 +37,8 @@ Rectangle {
             Layout.fillWidth: true
             Layout.margins: 16
             spacing: 8
-            Text {
+            SheetTitle {
                 text: "谁喜欢我"
-                font: AppFont.title(17)
-                color: C.ink
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
             Text {
                 objectName: "likesViewCount"

@@ -62,13 +62,8 @@ Rectangle {
             Layout.fillWidth: true
             Layout.margins: 16
             spacing: 8
-            Text {
+            SheetTitle {
                 text: "个人资料"
-                textFormat: Text.PlainText
-                font: AppFont.title(17)
-                color: C.ink
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
             Item { Layout.fillWidth: true }
             LinkButton {

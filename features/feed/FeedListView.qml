@@ -27,6 +27,8 @@ ListView {
     ScrollBar.vertical: KitScrollBar {
         objectName: "feedScrollBar"
     }
+    // A post added at the top is reached first, as it is drawn.
+    DrawnOrder { target: root }
 
     FeedState {
         id: st

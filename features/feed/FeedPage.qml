@@ -44,6 +44,9 @@ Rectangle {
                 }
                 Row {
                     spacing: 8
+                    // The two choices read as one group, named by the page.
+                    Accessible.role: Accessible.Grouping
+                    Accessible.name: "动态"
                     RadioChip {
                         objectName: "segmentSquare"
                         title: "广场"

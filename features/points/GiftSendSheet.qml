@@ -94,6 +94,7 @@ SubPage {
                         CapsuleButton {
                             objectName: "giftSendButton"
                             title: entry.modelData.label
+                            accessibleName: entry.modelData.sendName
                             enabled: entry.modelData.enabled
                             textSize: 11.5
                             verticalPadding: 5

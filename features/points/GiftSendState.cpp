@@ -55,7 +55,10 @@ QVariantList GiftSendState::giftRows() const
         const GiftItem g = GiftItem::from(raw);
         const bool affordable = g.affordableWith(m_points);
         const QString label = sending && g.key == m_busyKey ? u"送出中…"_s : affordable ? u"送出"_s : u"积分不足"_s;
-        rows.append(QVariantMap{{u"name"_s, g.name.isEmpty() ? u"心意礼物"_s : g.name},
+        const QString name = g.name.isEmpty() ? u"心意礼物"_s : g.name;
+        // Every row's button says "送出": a reader hears which gift it sends.
+        rows.append(QVariantMap{{u"name"_s, name},
+                                {u"sendName"_s, label + u' ' + name},
                                 {u"priceText"_s, PointsText::price(g.price)},
                                 {u"birthday"_s, g.birthday},
                                 {u"affordable"_s, affordable},

@@ -5,14 +5,19 @@ import Vorn.UI
 
 // A row of the kit's radio chips over [{value, label}]; the chip whose value
 // equals `current` is chosen. A chip never chooses itself: picked() asks.
+// `label` names the choice as a whole ("我是"): a reader hears it as the
+// group the chips belong to.
 Row {
     id: chips
+    property string label
     property var options: []
     property string current
     property bool bordered: true
     signal picked(string value)
 
     spacing: 6
+    Accessible.role: Accessible.Grouping
+    Accessible.name: chips.label
 
     Repeater {
         model: chips.options

@@ -124,9 +124,11 @@ Rectangle {
                         spacing: 10
                         Column {
                             spacing: 6
-                            Text { text: "我是"; font: AppFont.small(11.5); color: C.sub; Accessible.role: Accessible.StaticText; Accessible.name: text }
+                            // Read as the name of the chips' group.
+                            Text { text: "我是"; font: AppFont.small(11.5); color: C.sub; Accessible.ignored: true }
                             ChoiceChips {
                                 objectName: "genderChips"
+                                label: "我是"
                                 options: st.genderOptions
                                 current: st.gender
                                 onPicked: value => st.gender = value
@@ -134,9 +136,11 @@ Rectangle {
                         }
                         Column {
                             spacing: 6
-                            Text { text: "想认识"; font: AppFont.small(11.5); color: C.sub; Accessible.role: Accessible.StaticText; Accessible.name: text }
+                            // Read as the name of the chips' group.
+                            Text { text: "想认识"; font: AppFont.small(11.5); color: C.sub; Accessible.ignored: true }
                             ChoiceChips {
                                 objectName: "seekChips"
+                                label: "想认识"
                                 options: st.seekOptions
                                 current: st.seekGender
                                 onPicked: value => st.seekGender = value

@@ -57,6 +57,7 @@ SubPage {
         Text { text: group.title; font: AppFont.small(11); color: C.sub }
         ChoiceChips {
             objectName: group.objectName + "Chips"
+            label: group.title
             bordered: false
             options: group.options
             current: group.current

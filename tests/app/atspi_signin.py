@@ -80,16 +80,18 @@ def text_of(node):
 
 
 def press(node, names=("Press", "press", "click", "Toggle", "toggle")):
+    """Triggers the node's first action, as a screen reader does, which must be its press."""
     # Read before pressing: a press that closes a page takes the node with it.
     role, name = node.getRoleName(), node.name
     action = node.queryAction()
-    for i in range(action.nActions):
-        if action.getName(i) in names:
-            if not action.doAction(i):
-                fail("the action of '%s' was refused" % name)
-            print("pressed", role, repr(name), flush=True)
-            return
-    fail("'%s' offers no press action" % name)
+    if action.nActions == 0:
+        fail("'%s' offers no press action" % name)
+    first = action.getName(0)
+    if first not in names:
+        fail("the first action of '%s' is '%s', not its press" % (name, first))
+    if not action.doAction(0):
+        fail("the action of '%s' was refused" % name)
+    print("pressed", role, repr(name), flush=True)
 
 
 def main():

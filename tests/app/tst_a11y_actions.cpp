@@ -13,9 +13,11 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace AppDriver;
+using namespace Qt::StringLiterals;
 
 // Counts the emissions of the signals it is connected to.
 class Hits : public QObject
@@ -65,6 +67,67 @@ private:
             }
         }
         return out;
+    }
+
+    // A screen reader triggers a node's first action: a control's first is
+    // its press (or its toggle, or a stepper's step), never a mere focus.
+    // Whatever a reader hears as a control offers that press.
+    static QStringList defaultActionFaults(const QList<QAccessibleInterface *> &nodes)
+    {
+        const QStringList acting = {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::toggleAction(),
+                                    QAccessibleActionInterface::increaseAction()};
+        const QList<QAccessible::Role> controls = {QAccessible::Button, QAccessible::PageTab, QAccessible::CheckBox,
+                                                   QAccessible::RadioButton};
+        QStringList faults;
+        for (QAccessibleInterface *face : nodes) {
+            QAccessibleActionInterface *actions = face->actionInterface();
+            const QStringList names = actions ? actions->actionNames() : QStringList();
+            const bool acts = std::any_of(names.cbegin(), names.cend(), [&](const QString &n) { return acting.contains(n); });
+            if (acts && !acting.contains(names.constFirst()))
+                faults.append(QStringLiteral("first action %1 (%2): %3").arg(names.constFirst(), names.join(QLatin1Char(',')), describe(face)));
+            if (!acts && controls.contains(face->role()) && !face->state().disabled)
+                faults.append(QStringLiteral("a control without a press: ") + describe(face));
+        }
+        return faults;
+    }
+
+    // A text is read once: no text node holds another of the same words
+    // (a tag named on its frame and again on its label).
+    static QStringList readTwiceFaults(const QList<QAccessibleInterface *> &nodes)
+    {
+        const auto isText = [](QAccessibleInterface *f) {
+            return f->role() == QAccessible::StaticText || f->role() == QAccessible::Heading;
+        };
+        QStringList faults;
+        for (QAccessibleInterface *face : nodes) {
+            const QString name = face->text(QAccessible::Name);
+            if (!isText(face) || name.trimmed().isEmpty())
+                continue;
+            QList<QAccessibleInterface *> inside;
+            walk(face, inside);
+            for (QAccessibleInterface *inner : inside) {
+                if (isText(inner) && inner->text(QAccessible::Name) == name) {
+                    faults.append(QStringLiteral("read twice: ") + describe(face));
+                    break;
+                }
+            }
+        }
+        return faults;
+    }
+
+    // A choice among radio buttons is a group a reader names ("我是"):
+    // each radio button sits in a named group.
+    static QStringList unnamedGroupFaults(const QList<QAccessibleInterface *> &nodes)
+    {
+        QStringList faults;
+        for (QAccessibleInterface *face : nodes) {
+            if (face->role() != QAccessible::RadioButton)
+                continue;
+            QAccessibleInterface *group = face->parent();
+            if (!group || group->role() != QAccessible::Grouping || group->text(QAccessible::Name).trimmed().isEmpty())
+                faults.append(QStringLiteral("radio button outside a named group: ") + describe(face));
+        }
+        return faults;
     }
 
     // Every node below `face` in tree order that a reader shows.
@@ -167,6 +230,31 @@ private slots:
 
     void cleanupTestCase() { m_app.reset(); }
 
+    // The shell read whole, tab by tab: each sidebar tab is switched to by a
+    // reader's default action, and every node then shown offers its press
+    // first.
+    void shellDefaultActions()
+    {
+        QQuickWindow *w = m_app->window();
+        QStringList faults;
+        for (const QString title : {u"消息"_s, u"动态"_s, u"我的"_s, u"遇见"_s}) {
+            QQuickItem *tab = find(sceneRoot(w), QStringLiteral("tabButton_") + title);
+            QVERIFY(tab);
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(tab);
+            QVERIFY(face && face->actionInterface());
+            const QStringList names = face->actionInterface()->actionNames();
+            QVERIFY2(!names.isEmpty(), qPrintable(title));
+            face->actionInterface()->doAction(names.constFirst());
+            QTRY_VERIFY2(tab->property("active").toBool(), qPrintable(title + QStringLiteral(" not chosen by ") + names.constFirst()));
+            settle();
+            QList<QAccessibleInterface *> all;
+            walk(QAccessible::queryAccessibleInterface(w), all);
+            for (const QString &fault : defaultActionFaults(all) + readTwiceFaults(all) + unnamedGroupFaults(all))
+                faults.append(title + QStringLiteral(": ") + fault);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
+    }
+
     void pressEveryControl_data()
     {
         QTest::addColumn<QString>("page");
@@ -182,6 +270,7 @@ private slots:
             "@Vorn.Me PrivacyView {}",
             "@Vorn.Feed FeedPage { width: 700; height: 560 }",
             "@Vorn.Feed ComposerSheet {}",
+            "@Vorn.SignIn ProfileEditPage {}",
         };
         for (const char *page : more) {
             const QString p = QString::fromUtf8(page);
@@ -205,6 +294,18 @@ private slots:
             if (!pressActions(face).isEmpty())
                 faults.append(QStringLiteral("greyed but pressable: ") + describe(face));
         }
+
+        faults.append(defaultActionFaults(nodesOf(m_page)));
+        faults.append(readTwiceFaults(nodesOf(m_page)));
+        faults.append(unnamedGroupFaults(nodesOf(m_page)));
+        // A page's title is a heading: a reader jumps to it to learn where
+        // it is. (A picture alone has no words to title it.)
+        const QList<QAccessibleInterface *> nodes = nodesOf(m_page);
+        const auto has = [&](QAccessible::Role role) {
+            return std::any_of(nodes.cbegin(), nodes.cend(), [&](QAccessibleInterface *f) { return f->role() == role; });
+        };
+        if (has(QAccessible::StaticText) && !has(QAccessible::Heading))
+            faults.append(QStringLiteral("no heading on the page"));
 
         // Press each control once, in tree order.
         QSet<QString> done;

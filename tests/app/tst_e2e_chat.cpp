@@ -4,10 +4,13 @@
 #include <ServiceStore.h>
 #include <VornService.h>
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QQuickWindow>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace std::chrono_literals;
 using namespace AppDriver;
@@ -62,6 +65,62 @@ class TestE2EChat : public QObject
         }
     }
 
+    // The conversations as drawn (top to bottom), as Tab reaches them from
+    // the search field, and as a screen reader walks them: the three agree.
+    static QStringList drawnRows(QQuickWindow *w)
+    {
+        QList<QQuickItem *> rows = items(w, "chatRow");
+        std::stable_sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
+        });
+        QStringList names;
+        for (QQuickItem *row : rows)
+            names.append(row->property("title").toString());
+        return names;
+    }
+    static QStringList tabRows(QQuickWindow *w)
+    {
+        item(w, "chatSearchField")->forceActiveFocus(Qt::TabFocusReason);
+        QStringList names;
+        QList<QQuickItem *> seen;
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(w, Qt::Key_Tab);
+            QQuickItem *now = w->activeFocusItem();
+            if (!now || seen.contains(now))
+                break;
+            seen.append(now);
+            if (now->objectName() == QLatin1String("chatRow"))
+                names.append(now->property("title").toString());
+        }
+        return names;
+    }
+    static void readerWalk(QAccessibleInterface *face, QStringList &out, int depth = 0)
+    {
+        for (int i = 0; face && depth < 64 && i < face->childCount(); ++i) {
+            QAccessibleInterface *child = face->child(i);
+            if (!child)
+                continue;
+            if (child->object() && child->object()->objectName() == QLatin1String("chatRow"))
+                out.append(child->object()->property("title").toString());
+            readerWalk(child, out, depth + 1);
+        }
+    }
+    static QStringList readerRows(QQuickWindow *w)
+    {
+        QStringList names;
+        readerWalk(QAccessible::queryAccessibleInterface(w), names);
+        return names;
+    }
+    static void inDrawnOrder(QQuickWindow *w, qsizetype rows)
+    {
+        // After the list has laid out what changed.
+        QTRY_COMPARE(drawnRows(w).size(), rows);
+        QTest::qWait(20);
+        const QStringList drawn = drawnRows(w);
+        QCOMPARE(tabRows(w), drawn);
+        QCOMPARE(readerRows(w), drawn);
+    }
+
     int listLoads() const
     {
         int n = 0;
@@ -101,6 +160,9 @@ private slots:
             type(w, "chatSearchField", row.query);
             QTRY_COMPARE(visibleCount(w, "chatRow"), row.rows);
             QCOMPARE(showing(w, "chatsEmptyCard"), row.rows == 0);
+            // Rows that come back above the one the search kept are reached
+            // before it, by Tab and by a screen reader alike.
+            inDrawnOrder(w, row.rows);
         }
         QCOMPARE(item(w, "chatsEmpty")->property("text").toString(), QStringLiteral("没找到匹配的会话"));
         shoot(w, m_shots, QStringLiteral("2-search-no-match"));
@@ -144,6 +206,7 @@ private slots:
         click(w, item(w, "deleteChatAlertButton_删除"));
         QTRY_COMPARE(visibleCount(w, "chatRow"), 2);
         QVERIFY(!rowFor(w, last));
+        inDrawnOrder(w, 2);
         QTRY_COMPARE(app.store()->toastText(), QStringLiteral("会话已删除"));
         shoot(w, m_shots, QStringLiteral("5-after-delete"));
     }

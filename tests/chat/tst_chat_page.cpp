@@ -90,6 +90,11 @@ private slots:
         QCOMPARE(field(st->giftBar(), u"name"_s), names.mid(0, 6));
         QCOMPARE(st->giftRows().at(1).toMap().value(u"priceLine"_s).toString(), u"%1 积分"_s.arg(gifts[1].price));
         QCOMPARE(field(st->giftRows(), u"label"_s), QStringList(10, u"送出"_s));
+        // A reader hears which gift each "送出" sends.
+        QStringList spoken;
+        for (const QString &name : names)
+            spoken.append(u"送出 "_s + name);
+        QCOMPARE(field(st->giftRows(), u"sendName"_s), spoken);
         QCoro::waitFor(st->loadGifts());
         QCOMPARE(f->requests("GET", u"/api/gifts/shop"_s).size(), 1);
 

@@ -272,6 +272,11 @@ private slots:
         QCOMPARE(row(rows, 1).value("label").toString(), QStringLiteral("积分不足"));
         QCOMPARE(row(rows, 1).value("enabled").toBool(), false);
         QCOMPARE(row(rows, 2).value("name").toString(), QStringLiteral("心意礼物"));
+        // A reader hears which gift each button sends; the button still shows its label.
+        QStringList spoken;
+        for (const QVariant &r : rows)
+            spoken.append(r.toMap().value("sendName").toString());
+        QCOMPARE(spoken, (QStringList{"送出 蛋糕", "积分不足 星星", "送出 心意礼物"}));
     }
 
     void aSendDisablesEveryCardAndReloadsAfter()

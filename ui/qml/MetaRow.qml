@@ -11,4 +11,7 @@ Text {
     textFormat: Text.PlainText
     maximumLineCount: 1
     elide: Text.ElideRight
+    // Read out whole, as the line it is, wherever it is used.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
 }

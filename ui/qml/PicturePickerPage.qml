@@ -23,16 +23,13 @@ Item {
         Component.onCompleted: reset()
     }
 
-    Text {
+    SheetTitle {
         id: heading
         objectName: "pickerTitle"
         x: 20
         y: 18
         width: page.width - 40
         text: st.title
-        font: AppFont.title(17)
-        color: C.ink
-        textFormat: Text.PlainText
         elide: Text.ElideRight
     }
     Row {

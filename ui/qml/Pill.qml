@@ -10,6 +10,9 @@ Item {
     implicitWidth: label.implicitWidth + 16
     implicitHeight: label.implicitHeight + 6
     baselineOffset: label.y + label.baselineOffset
+    // One node for the tag, read once: the label inside stays out of the tree.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: root.text
     Rectangle {
         objectName: "capsuleFill"
         anchors.fill: parent
@@ -24,7 +27,6 @@ Item {
         font: AppFont.small(11)
         color: root.color
         textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+        Accessible.ignored: true
     }
 }

@@ -67,6 +67,9 @@ SubPage {
                 id: reasons
                 Layout.fillWidth: true
                 spacing: 10
+                // The reasons read as one choice, named by the sheet's title.
+                Accessible.role: Accessible.Grouping
+                Accessible.name: root.title
                 Repeater {
                     model: st.options
                     // The state's choice decides what is chosen, not the press.

@@ -29,15 +29,10 @@ Rectangle {
         spacing: 12
         RowLayout {
             Layout.fillWidth: true
-            Text {
+            SheetTitle {
                 objectName: "subPageTitle"
                 text: root.title
-                font: AppFont.title(17)
-                color: C.ink
-                textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignVCenter
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
             }
             Item { Layout.fillWidth: true }
             LinkButton {
