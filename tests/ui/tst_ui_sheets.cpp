@@ -299,6 +299,32 @@ private slots:
             QVERIFY(!host.root->property("flag").toBool());
         }
     }
+
+    // A page given as a component takes what it shows from pageProperties:
+    // on every opening, and again while it is open when they change.
+    void inlinePageTakesItsProperties()
+    {
+        QmlPageHost host(options());
+        QVERIFY(host.load(QStringLiteral(
+            "Item { id: top; anchors.fill: parent; property alias sheet: sheet; property bool flag: false\n"
+            "  property string given: \"默认\"\n"
+            "  Sheet { id: sheet; shown: top.flag; onDismissed: top.flag = false\n"
+            "    page: Component { PlaceholderPage {} }\n"
+            "    pageProperties: ({ title: top.given }) } }")));
+        auto *sheet = host.root->property("sheet").value<QObject *>();
+        for (int round = 1; round <= 2; ++round) {
+            const QString opened = QStringLiteral("礼物商城") + QString::number(round);
+            host.root->setProperty("given", opened);
+            host.root->setProperty("flag", true);
+            QTRY_VERIFY(host.item("placeholderPage"));
+            QCOMPARE(host.text("subPageTitle"), opened);
+            host.root->setProperty("given", QStringLiteral("我的礼物"));
+            QCOMPARE(host.text("subPageTitle"), QStringLiteral("我的礼物"));
+            host.click("subPageClose");
+            QTRY_VERIFY(!sheet->property("visible").toBool());
+            QTRY_VERIFY(!host.item("placeholderPage"));
+        }
+    }
 };
 
 QTEST_MAIN(TstUiSheets)

@@ -17,6 +17,10 @@ import Vorn.UI
 // the properties it starts from; its module loads when the sheet first opens:
 //   Sheet { shown: st.showDetail; onDismissed: st.showDetail = false
 //           route: "userDetail"; routeProperties: ({ uid: st.peerId }) }
+// A page given as a component gets what it shows the same way, through
+// `pageProperties`, so it reaches no id outside it; these follow their
+// bindings while the page is open:
+//   Sheet { page: Component { ImageViewerSheet {} }; pageProperties: ({ url: st.viewer }) }
 // On open the first text field of the page takes the focus, also when the
 // page or its fields arrive only after the opening, unless the person has
 // moved the focus on by then; on close the focus goes back to where it was.
@@ -29,6 +33,9 @@ Popup {
     // afresh on every opening.
     property string route: ""
     property var routeProperties: ({})
+    // Laid on the page built from `page` once it is built (after its own
+    // bindings) and again on every change.
+    property var pageProperties: ({})
     readonly property var pageItem: loader.item
     // Room kept free around the sheet when the window is smaller than the page.
     property real windowMargin: 12
@@ -88,7 +95,10 @@ Popup {
                 active: sheet.visible
                 sourceComponent: sheet.page
                 onActiveChanged: sheet.loadRoute()
-                onLoaded: sheet.fitPage()
+                onLoaded: {
+                    sheet.givePageProperties()
+                    sheet.fitPage()
+                }
             }
         }
     }
@@ -104,6 +114,15 @@ Popup {
             loader.setSource(Routes.page(sheet.route), Routes.properties(sheet.route, sheet.routeProperties))
     }
     onRouteChanged: sheet.loadRoute()
+    function givePageProperties() {
+        const page = loader.item
+        if (!page || sheet.page === null)
+            return
+        const given = sheet.pageProperties
+        for (const name in given)
+            page[name] = given[name]
+    }
+    onPagePropertiesChanged: sheet.givePageProperties()
     // A page taller than the window gets the room there is and its own
     // scroll view takes the rest, so its header stays in view and one bar
     // shows, not two.
