@@ -2,11 +2,6 @@ import QtQuick
 import QtQuick.Dialogs
 import Vorn.UI
 
-// Qt 6.4 cannot bind this file's components to it (a bound component fails in a
-// Loader or a sheet), and without that its qmllint cannot see the ids the
-// components use; checked again once the pragma can be set.
-// qmllint disable unqualified
-
 // The picture picker: call open(); picked(urls) gives the chosen files in the
 // dialog's order, at most `limit` of them, or an empty list on cancel. Where
 // the desktop has a file dialog of its own that one is used; elsewhere the
@@ -47,9 +42,9 @@ Item {
 
     Sheet {
         id: sheet
+        pageProperties: ({ limit: root.limit })
         page: Component {
             PicturePickerPage {
-                limit: root.limit
                 onChosen: urls => {
                     root.answered = true
                     root.answer(urls)
