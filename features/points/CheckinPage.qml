@@ -3,11 +3,6 @@ import QtQuick.Layouts
 import Vorn.UI
 import Vorn.Points
 
-// Qt 6.4 cannot bind this file's components to it (a bound component fails in a
-// Loader or a sheet), and without that its qmllint cannot see the ids the
-// components use; checked again once the pragma can be set.
-// qmllint disable unqualified
-
 // "签到与抽奖": the balance, the week, the check-in button and the way to the lottery.
 SubPage {
     id: page
@@ -82,7 +77,10 @@ SubPage {
                             required property var modelData
                             objectName: "checkinDay"
                             readonly property string marker: modelData.marker
-                            width: (week.width - week.spacing * (st.days.length - 1)) / st.days.length
+                            // Shares the row's width; a delegate reaches the row only by its id
+                            // until the file can bind its components (Qt 6.4: a bound component
+                            // fails in a sheet's Loader, and this file has one).
+                            width: (week.width - week.spacing * (st.days.length - 1)) / st.days.length // qmllint disable unqualified
                             height: cell.implicitHeight
                             Column {
                                 id: cell
