@@ -1,12 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Vorn.UI
 import Vorn.Compat
-
-// Qt 6.4 cannot bind this file's components to it (a bound component fails in a
-// Loader or a sheet), and without that its qmllint cannot see the ids the
-// components use; checked again once the pragma can be set.
-// qmllint disable unqualified
 
 // "契合档案" (520 × 680): the trait analysis, the energy spread and the people
 // the service suggests, or, without birth data, the way to the profile
