@@ -3,11 +3,6 @@ import QtQuick.Layouts
 import Vorn.UI
 import Vorn.Feed
 
-// Qt 6.4 cannot bind this file's components to it (a bound component fails in a
-// Loader or a sheet), and without that its qmllint cannot see the ids the
-// components use; checked again once the pragma can be set.
-// qmllint disable unqualified
-
 // The moments tab: title and "发布", the 广场 / 我的 switch, the day's gift
 // ranking and the chosen segment's posts. Built anew each time the tab is
 // chosen, so it always opens on 广场.
@@ -27,6 +22,9 @@ Rectangle {
         anchors.fill: parent
         posts: st.posts
         emptyText: st.emptyText
+        // The list's Loader builds the header and gives it nothing, and Qt 6.4
+        // cannot load a component bound to this file, so the header reaches the
+        // page's state by id: those lines alone are let through.
         headerPart: Component {
             ColumnLayout {
                 spacing: 14
@@ -38,7 +36,7 @@ Rectangle {
                             objectName: "publishButton"
                             title: "发布"
                             Accessible.name: "发布"
-                            onClicked: composerSheet.open()
+                            onClicked: composerSheet.open() // qmllint disable unqualified
                         }
                     }
                 }
@@ -50,20 +48,20 @@ Rectangle {
                     RadioChip {
                         objectName: "segmentSquare"
                         title: "广场"
-                        chosen: st.seg === 0
-                        onClicked: st.seg = 0
+                        chosen: st.seg === 0 // qmllint disable unqualified
+                        onClicked: st.seg = 0 // qmllint disable unqualified
                     }
                     RadioChip {
                         objectName: "segmentMine"
                         title: "我的"
-                        chosen: st.seg === 1
-                        onClicked: st.seg = 1
+                        chosen: st.seg === 1 // qmllint disable unqualified
+                        onClicked: st.seg = 1 // qmllint disable unqualified
                     }
                 }
                 RankingCard {
-                    rows: st.ranking
-                    empty: st.rankingEmpty
-                    emptyText: st.rankingEmptyText
+                    rows: st.ranking // qmllint disable unqualified
+                    empty: st.rankingEmpty // qmllint disable unqualified
+                    emptyText: st.rankingEmptyText // qmllint disable unqualified
                 }
             }
         }
