@@ -5,11 +5,6 @@ import Vorn.Core
 import Vorn.UI
 import Vorn.Discover
 
-// Qt 6.4 cannot bind this file's components to it (a bound component fails in a
-// Loader or a sheet), and without that its qmllint cannot see the ids the
-// components use; checked again once the pragma can be set.
-// qmllint disable unqualified
-
 // The meet tab 遇见: the quota line, today's card, the actions, the match
 // strip, the filter tags and the recommendation cards, or the empty state.
 Rectangle {
@@ -66,6 +61,11 @@ Rectangle {
             value: st.columnsFor(scroller.columnWidth)
         }
 
+        // The list builds its header and lines and gives them nothing of the
+        // page, and Qt 6.4 cannot build a component bound to this file there
+        // (nor in a sheet's Loader), so they reach the page's state and the
+        // list's sizes by id: only those lines are let through.
+        // qmllint disable unqualified
         header: Item {
             width: scroller.width
             height: column.y + column.height + (scroller.count > 0 ? 14 : 0)
@@ -218,24 +218,25 @@ Rectangle {
                 }
             }
         }
+        // qmllint enable unqualified
 
         delegate: Item {
             id: line
             objectName: "discoverLine"
             required property var cards
-            width: scroller.width
+            width: scroller.width // qmllint disable unqualified
             height: cardRow.height
 
             Row {
                 id: cardRow
-                x: (line.width - scroller.columnWidth) / 2
+                x: (line.width - scroller.columnWidth) / 2 // qmllint disable unqualified
                 spacing: 12
                 Repeater {
                     model: line.cards
                     delegate: DiscoverCardView {
                         id: card
                         required property var modelData
-                        width: scroller.cellWidth
+                        width: scroller.cellWidth // qmllint disable unqualified
                         uid: card.modelData.uid
                         nickname: card.modelData.nickname
                         name: card.modelData.name
@@ -247,9 +248,9 @@ Rectangle {
                         label: card.modelData.label
                         overlap: card.modelData.overlap
                         summary: card.modelData.summary
-                        onSkip: st.pass(card.uid)
-                        onLike: st.like(card.uid, card.nickname)
-                        onProfile: st.openProfile(card.uid, card.nickname)
+                        onSkip: st.pass(card.uid) // qmllint disable unqualified
+                        onLike: st.like(card.uid, card.nickname) // qmllint disable unqualified
+                        onProfile: st.openProfile(card.uid, card.nickname) // qmllint disable unqualified
                     }
                 }
             }
@@ -283,7 +284,9 @@ Rectangle {
         id: profileSheet
         objectName: "profileSheet"
         shown: st.hasTarget
-        page: Component { UserDetailView { uid: st.targetId; fallbackName: st.targetName } }
+        // By its route, so the page has its person when it starts loading.
+        route: "userDetail"
+        routeProperties: ({ uid: st.targetId, fallbackName: st.targetName })
         onDismissed: st.clearTarget()
     }
 }
