@@ -4,11 +4,6 @@ import QtQuick.Layouts
 import Vorn.UI
 import Vorn.Discover
 
-// Qt 6.4 cannot bind this file's components to it (a bound component fails in a
-// Loader or a sheet), and without that its qmllint cannot see the ids the
-// components use; checked again once the pragma can be set.
-// qmllint disable unqualified
-
 // Another user's profile page "个人资料" (520 × 620), shown in a Sheet:
 //
 //   Sheet {
@@ -269,7 +264,9 @@ Rectangle {
                                 id: post
                                 required property var modelData
                                 objectName: "userPostRow"
-                                width: postList.width
+                                // A delegate reaches the column only by its id while the file cannot
+                                // bind its components (Qt 6.4 builds no bound one in a sheet's Loader).
+                                width: postList.width // qmllint disable unqualified
                                 topPadding: 8
                                 spacing: 5
                                 Text {
@@ -380,13 +377,8 @@ Rectangle {
         id: reportSheet
         objectName: "userReportSheet"
         shown: st.showReport
-        page: Component {
-            ReportReasonSheet {
-                kind: "user"
-                targetId: st.uid
-                targetName: st.targetName
-            }
-        }
+        page: Component { ReportReasonSheet {} }
+        pageProperties: ({ kind: "user", targetId: st.uid, targetName: st.targetName })
         onDismissed: st.showReport = false
     }
 
