@@ -3,11 +3,6 @@ import QtQuick.Layouts
 import Vorn.UI
 import Vorn.Compat
 
-// Qt 6.4 cannot bind this file's components to it (a bound component fails in a
-// Loader or a sheet), and without that its qmllint cannot see the ids the
-// components use; checked again once the pragma can be set.
-// qmllint disable unqualified
-
 // "契合度报告" (560 × 660) between the signed-in user and the person `uid`:
 //
 //   Sheet { page: Component { CompatReportPage { uid: 12; name: "小林" } } }
@@ -178,7 +173,9 @@ Rectangle {
                         model: st.dims
                         delegate: ReportDimEntry {
                             required property var modelData
-                            width: dimColumn.width
+                            // A delegate reaches the column only by its id while the file cannot
+                            // bind its components (Qt 6.4 builds no bound one in a sheet's Loader).
+                            width: dimColumn.width // qmllint disable unqualified
                             dim: modelData
                         }
                     }
