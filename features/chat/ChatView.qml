@@ -4,11 +4,6 @@ import Vorn.Core
 import Vorn.UI
 import Vorn.Chat
 
-// Qt 6.4 cannot bind this file's components to it (a bound component fails in a
-// Loader or a sheet), and without that its qmllint cannot see the ids the
-// components use; checked again once the pragma can be set.
-// qmllint disable unqualified
-
 // One open conversation, laid over the tab page by the shell: the header with
 // the way back and the person's buttons, the messages on the skin's board
 // (kept current by ChatState's poll and socket), the gift bar once the gifts
@@ -255,10 +250,12 @@ Rectangle {
                 }
             }
 
+            // The lines reach the list and the page's state by id: Qt 6.4 builds no
+            // component bound to this file in a sheet's Loader, and the file has such sheets.
             delegate: MessageBubble {
                 required property int index
                 required property var model
-                width: messageList.width - messageList.leftMargin - messageList.rightMargin
+                width: messageList.width - messageList.leftMargin - messageList.rightMargin // qmllint disable unqualified
                 msgId: model.msgId
                 kind: model.kind
                 body: model.body
@@ -266,12 +263,12 @@ Rectangle {
                 whenText: model.whenText
                 isImage: model.isImage
                 imageUrl: model.imageUrl
-                peerAvatar: st.peerAvatar
-                peerName: st.peerName
+                peerAvatar: st.peerAvatar // qmllint disable unqualified
+                peerName: st.peerName // qmllint disable unqualified
                 bubbleKey: AppState.skinBubble
                 fontKey: AppState.skinFont
                 boardKey: AppState.skinBoard
-                onActivated: st.openMessage(index)
+                onActivated: st.openMessage(index) // qmllint disable unqualified
             }
         }
     }
@@ -329,7 +326,7 @@ Rectangle {
                         bottomPadding: 5
                         title: chip.modelData.name
                         accessibleName: chip.modelData.name + " " + chip.modelData.priceText
-                        onClicked: st.sendGiftAt(chip.index)
+                        onClicked: st.sendGiftAt(chip.index) // qmllint disable unqualified
                         contentItem: Row {
                             spacing: 5
                             opacity: chip.enabled ? 1 : 0.45
@@ -545,7 +542,8 @@ Rectangle {
         objectName: "chatGiftSheetHost"
         shown: st.showGift
         onDismissed: st.showGift = false
-        page: Component { ChatGiftSheet { chat: page.chat } }
+        // The gifts load as the page starts, before pageProperties would reach it.
+        page: Component { ChatGiftSheet { chat: page.chat } } // qmllint disable unqualified
     }
     Sheet {
         objectName: "chatDetailSheet"
@@ -570,13 +568,15 @@ Rectangle {
         objectName: "chatMoreSheetHost"
         shown: st.showMore
         onDismissed: st.showMore = false
-        page: Component { ChatMoreSheet { chat: page.chat } }
+        page: Component { ChatMoreSheet {} }
+        pageProperties: ({ chat: page.chat })
     }
     Sheet {
         objectName: "chatReportSheet"
         shown: st.showReport
         onDismissed: st.showReport = false
-        page: Component { ReportReasonSheet { kind: st.reportKind; targetId: st.reportTargetId; targetName: st.peerName } }
+        page: Component { ReportReasonSheet {} }
+        pageProperties: ({ kind: st.reportKind, targetId: st.reportTargetId, targetName: st.peerName })
     }
     Sheet {
         objectName: "chatSkinSheet"
