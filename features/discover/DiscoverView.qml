@@ -284,9 +284,10 @@ Rectangle {
         id: profileSheet
         objectName: "profileSheet"
         shown: st.hasTarget
-        // By its route, so the page has its person when it starts loading.
-        route: "userDetail"
-        routeProperties: ({ uid: st.targetId, fallbackName: st.targetName })
+        // The page loads its person as it starts, before pageProperties would
+        // reach it, and a route could read the person before this binding
+        // has the new one (the sheet opens on the same change).
+        page: Component { UserDetailView { uid: st.targetId; fallbackName: st.targetName } } // qmllint disable unqualified
         onDismissed: st.clearTarget()
     }
 }
