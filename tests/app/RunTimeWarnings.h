@@ -23,6 +23,9 @@ inline const QStringList &benign()
         // A socket closed by the stand-in (a test drops it on purpose, or the
         // service stops) is still read once by the WebSocket's handshake.
         QStringLiteral("QIODevice::peek (QTcpSocket): device not open"),
+        // A test that ends while a page is still being created asynchronously
+        // tears the engine down under it: the test's exit, not a page's fault.
+        QStringLiteral("items in the process of being created at engine destruction."),
     };
     return list;
 }
@@ -30,7 +33,7 @@ inline const QStringList &benign()
 inline bool isBenign(const QString &message)
 {
     for (const QString &known : benign()) {
-        if (message.startsWith(known))
+        if (message.contains(known))
             return true;
     }
     return false;
