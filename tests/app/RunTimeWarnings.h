@@ -46,9 +46,9 @@ inline QtMessageHandler &previous()
     return handler;
 }
 
-// Each warning is turned into a failure once per test function and data row:
-// QTest clears its list after each row, and a warning repeated in one row
-// fails it once.
+// Each distinct warning is handed to QTest::failOnWarning() once per test
+// function and data row (QTest clears its list after each row); every time
+// it is printed then fails the row.
 inline void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtWarningMsg && !isBenign(message)) {
