@@ -22,9 +22,6 @@ Rectangle {
     // The conversation opened last, whose row takes the focus back.
     property int lastChatTid: 0
 
-    // The current tab's page.
-    readonly property Loader page: pages.count === 2 ? pages.itemAt(shell.frontPage) as Loader : null
-
     ShellState {
         id: shell
         objectName: "shellState"
@@ -32,6 +29,9 @@ Rectangle {
     }
 
     Component.onCompleted: shell.installHook()
+
+    // The current tab's page.
+    readonly property Loader page: pages.count === 2 ? pages.itemAt(shell.frontPage) as Loader : null
 
     Rectangle {
         id: sidebar
