@@ -1,5 +1,6 @@
 #pragma once
 
+#include <IdText.h>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -13,7 +14,7 @@ class ShellState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qint64 chatTid READ chatTid NOTIFY chatChanged)
+    Q_PROPERTY(QString chatTid READ chatTidText NOTIFY chatChanged)
     Q_PROPERTY(QString chatTitle READ chatTitle NOTIFY chatChanged)
     Q_PROPERTY(bool inChat READ inChat NOTIFY chatChanged)
     Q_PROPERTY(bool hasUser READ hasUser NOTIFY userChanged)
@@ -28,6 +29,7 @@ public:
     explicit ShellState(QObject *parent = nullptr);
 
     qint64 chatTid() const { return m_chatTid; }
+    QString chatTidText() const { return m_chatTid ? IdText::of(m_chatTid) : QString(); }
     QString chatTitle() const { return m_chatTitle; }
     bool inChat() const { return m_inChat; }
 
@@ -41,7 +43,9 @@ public:
     QString badgeSpoken() const;
     int currentTab() const;
 
-    Q_INVOKABLE void openChat(qint64 tid, const QString &title);
+    void openChat(qint64 tid, const QString &title);
+    // The conversation list hands its row's id as text.
+    Q_INVOKABLE void openChat(const QString &tid, const QString &title) { openChat(IdText::read(tid), title); }
     Q_INVOKABLE void closeChat();
     // A sidebar row: selects the tab and closes any open conversation.
     Q_INVOKABLE void selectTab(int tab);

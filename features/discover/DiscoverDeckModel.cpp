@@ -1,4 +1,5 @@
 #include "DiscoverDeckModel.h"
+#include <IdText.h>
 
 #include "GenderFilter.h"
 #include "PeopleText.h"
@@ -107,7 +108,7 @@ QVariant DiscoverDeckModel::data(const QModelIndex &index, int role) const
 QVariant DiscoverDeckModel::value(const DiscoverCard &card, int role)
 {
     switch (role) {
-    case UidRole: return card.user.id;
+    case UidRole: return IdText::of(card.user.id);
     case NicknameRole: return card.user.nickname;
     case NameRole: return PeopleText::name(card.user.nickname);
     case AvatarRole: return card.user.avatarURL();
