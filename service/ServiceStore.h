@@ -187,7 +187,8 @@ public:
     QString baseUrl;                              // "http://127.0.0.1:<port>" once listening
 
     // The next id from a counter. Ids span the whole 64-bit range (time-ordered
-    // ids of a real service lie past 2^53); the counter stays at the largest.
+    // ids of a real service lie past 2^53). A counter never overflows: at the
+    // largest id it stays there, so whoever seeds it that high puts it back.
     static qint64 take(qint64 &next);
 
     // Users and sessions.

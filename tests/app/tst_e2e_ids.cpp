@@ -11,11 +11,13 @@
 
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QQmlApplicationEngine>
 #include <QQmlComponent>
 
 #include <functional>
 #include <limits>
 #include <memory>
+#include <utility>
 
 using namespace AppDriver;
 using namespace Qt::StringLiterals;
@@ -80,13 +82,18 @@ void seed(VornService &service, const Ids &ids)
     // A match with a conversation: both like each other.
     store.user(me)->liked.insert(ids.id);
     store.user(ids.id)->liked.insert(me);
-    store.nextConversationId = ids.id;
-    store.nextMessageId = ids.id;
+    // Counters seeded for one record and put back, so that the next record
+    // (a new match, a gift sent) never takes the same id. Messages go on
+    // counting up from theirs, below the largest id.
+    const qint64 conversations = std::exchange(store.nextConversationId, ids.id);
+    store.nextMessageId = qMin(ids.id, std::numeric_limits<qint64>::max() - 100);
     ServiceConversation &c = store.openConversation(me, ids.id);
+    store.nextConversationId = conversations;
     store.appendMessage(c, ids.id, u"text"_s, u"你好呀"_s);
 
-    store.nextGiftRecordId = ids.id;
+    const qint64 gifts = std::exchange(store.nextGiftRecordId, ids.id);
     store.recordGift(u"rose"_s, ids.id, me);
+    store.nextGiftRecordId = gifts;
 
     ServiceTicket t;
     t.id = ids.id;
@@ -145,17 +152,25 @@ class TestE2eIds : public QObject
     }
     QString requests() const
     {
+        // The last ones only: a failure message is cut after about 1,000 characters.
         QStringList out;
-        for (const LoggedRequest &r : m_service->requestLog())
-            out << QString::fromLatin1(r.method) + u' ' + r.path + u' ' + QString::fromUtf8(r.body.left(80));
-        return out.join(u'\n');
+        for (const LoggedRequest &r : m_service->requestLog()) {
+            if (!r.path.startsWith(u"/static/"_s))
+                out << QString::fromLatin1(r.method) + u' ' + r.path;
+        }
+        return out.mid(qMax(0, out.size() - 12)).join(u'\n');
     }
 
     void press(QQuickItem *target)
     {
         QVERIFY(target);
+        // Once more after a frame: a list that has just loaded may still grow.
         reveal(target);
         drawn();
+        reveal(target);
+        drawn();
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QVERIFY2(QRectF(QPointF(), window()->size()).contains(centre), qPrintable(target->objectName()));
         click(window(), target);
     }
     void press(const char *name)
@@ -273,13 +288,13 @@ private slots:
              }, "POST", u"/api/chats/"_s + n + u"/messages"_s},
             {"report the conversation", [&] {
                  press("chatMoreButton");
-                 press("chatMoreRow_举报");
+                 press("chatMoreRow_举报该聊天");
                  QTRY_VERIFY(showing(window(), "reportReasonSheet"));
                  report();
              }, "POST", u"/api/chats/"_s + n + u"/report"_s},
             // The peer's id goes from the conversation to the profile sheet.
             {"the peer's profile", [&] {
-                 QTRY_VERIFY(!showing(window(), "reportReasonSheet"));
+                 escape("reportReasonSheet");
                  press("chatProfileButton");
                  QTRY_VERIFY(showing(window(), "userDetailView"));
              }, "GET", u"/api/users/"_s + n},
@@ -289,7 +304,7 @@ private slots:
                  report();
              }, "POST", u"/api/users/"_s + n + u"/report"_s},
             {"the pair's report", [&] {
-                 QTRY_VERIFY(!showing(window(), "reportReasonSheet"));
+                 escape("reportReasonSheet");
                  press("userCompatButton");
              }, "GET", u"/api/users/"_s + n + u"/compat-report"_s},
             {"a gift in the conversation", [&] {
@@ -320,6 +335,7 @@ private slots:
             {"answer a ticket", [&] {
                  escape("CabinetView");
                  openSheet("feedbackSheet", "FeedbackView");
+                 QTRY_VERIFY(!items(window(), "ticketCard").isEmpty());
                  press("ticketReplyOpen");
                  typeInto("ticketReplyField", u"补充一下"_s);
                  press("ticketReplySend");
@@ -364,7 +380,7 @@ private slots:
              }, "POST", u"/api/daily/"_s + n + u"/report"_s},
             // Last: blocking ends the conversation.
             {"block the person", [&] {
-                 QTRY_VERIFY(!showing(window(), "reportReasonSheet"));
+                 escape("reportReasonSheet");
                  press("tabButton_消息");
                  QQuickItem *row = nullptr;
                  QTRY_VERIFY((row = inRow("chatRow", chatRow, nullptr)));
