@@ -1,7 +1,8 @@
 #pragma once
 
-#include <IdText.h>
 #include <QObject>
+
+#include <IdText.h>
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "API.h"
-#include <IdText.h>
 #include "ChatThread.h"
 #include "CheckinDay.h"
 #include "DiscoverCard.h"
+#include "IdText.h"
 #include "MatchItem.h"
 #include "MatchPeek.h"
 #include "MatchPrefs.h"

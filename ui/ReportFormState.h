@@ -1,7 +1,8 @@
 #pragma once
 
-#include <IdText.h>
 #include <QCoroTask>
+
+#include <IdText.h>
 #include <QObject>
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <IdText.h>
 #include "ChatSocket.h"
+
+#include <IdText.h>
 #include "PageState.h"
 #include "MessageList.h"
 #include "Msg.h"

@@ -1,4 +1,5 @@
 #include "MessageList.h"
+
 #include <IdText.h>
 
 #include "JsonRead.h"

@@ -1,4 +1,5 @@
 #include "ThreadList.h"
+
 #include <IdText.h>
 
 using namespace Qt::StringLiterals;

@@ -1,10 +1,10 @@
 #include "DiscoverDeckModel.h"
-#include <IdText.h>
 
 #include "GenderFilter.h"
 #include "PeopleText.h"
 
 #include <AppState.h>
+#include <IdText.h>
 
 #include <algorithm>
 

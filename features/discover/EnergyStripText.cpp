@@ -1,4 +1,5 @@
 #include "EnergyStripText.h"
+
 #include <IdText.h>
 
 #include "PeopleText.h"

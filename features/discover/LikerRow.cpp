@@ -1,4 +1,5 @@
 #include "LikerRow.h"
+
 #include <IdText.h>
 
 using namespace Qt::StringLiterals;

@@ -1,7 +1,7 @@
 #include "UserDetailState.h"
-#include <IdText.h>
 
 #include <AppState.h>
+#include <IdText.h>
 #include <JsonRead.h>
 
 #include <QPointer>

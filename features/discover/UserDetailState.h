@@ -1,8 +1,8 @@
 #pragma once
 
-#include <IdText.h>
 #include <PageState.h>
 
+#include <IdText.h>
 #include <Post.h>
 #include <Profile.h>
 

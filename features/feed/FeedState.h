@@ -1,10 +1,10 @@
 #pragma once
 
-#include <IdText.h>
 #include <PageState.h>
 
 #include "PostListModel.h"
 
+#include <IdText.h>
 #include <Post.h>
 
 #include <QCoroTask>

@@ -1,8 +1,8 @@
 #include "BlocksState.h"
 
-#include <IdText.h>
 #include <API.h>
 #include <AppState.h>
+#include <IdText.h>
 #include <JsonRead.h>
 
 #include <QPointer>

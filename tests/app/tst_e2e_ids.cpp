@@ -46,12 +46,14 @@ Item {
 
 // The ids one run gives everything: `id` for the person, the conversation and
 // its messages, the gift, the ticket, the post, its comment and the notice;
-// `blocked` and `liker` for two more people (a block is named by the person).
+// `blocked`, `liker` and `skipped` for three more people (a block is named by
+// the person).
 struct Ids
 {
     qint64 id;
     qint64 blocked;
     qint64 liker;
+    qint64 skipped;
 };
 
 ServiceUser person(qint64 id, const QString &name)
@@ -78,6 +80,8 @@ void seed(VornService &service, const Ids &ids)
     store.users.insert(ids.liker, person(ids.liker, u"喜欢你的人"_s));
     store.user(me)->blocked.insert(ids.blocked, u"打扰"_s);
     store.user(ids.liker)->liked.insert(me);
+    store.users.insert(ids.skipped, person(ids.skipped, u"路过的人"_s));
+    store.user(ids.skipped)->liked.insert(me);
 
     // A match with a conversation: both like each other.
     store.user(me)->liked.insert(ids.id);
@@ -136,8 +140,7 @@ class TestE2eIds : public QObject
 
     QQuickWindow *window() const { return m_app->window(); }
 
-    // Whether the service got `method path` (and, when given, a JSON body
-    // holding exactly these keys) since the log was last cleared.
+    // Whether the service got `method path` (with exactly this JSON body when one is given).
     bool received(const QByteArray &method, const QString &path, const QJsonObject &body = {}) const
     {
         for (const LoggedRequest &r : m_service->requestLog()) {
@@ -231,10 +234,12 @@ private slots:
         QTest::addColumn<qint64>("id");
         QTest::addColumn<qint64>("blocked");
         QTest::addColumn<qint64>("liker");
+        QTest::addColumn<qint64>("skipped");
         // Odd ids past 2^53 have no double of their own.
-        QTest::newRow("2^53+1") << qint64(9007199254740993) << qint64(9007199254740995) << qint64(9007199254740997);
+        QTest::newRow("2^53+1") << qint64(9007199254740993) << qint64(9007199254740995) << qint64(9007199254740997)
+                                << qint64(9007199254740999);
         constexpr qint64 top = std::numeric_limits<qint64>::max();
-        QTest::newRow("2^63-1") << top << top - 2 << top - 4;
+        QTest::newRow("2^63-1") << top << top - 2 << top - 4 << top - 6;
     }
 
     void everyIdRoute()
@@ -242,11 +247,12 @@ private slots:
         QFETCH(qint64, id);
         QFETCH(qint64, blocked);
         QFETCH(qint64, liker);
+        QFETCH(qint64, skipped);
         const QString n = QString::number(id);
 
         m_service = std::make_unique<VornService>();
         QVERIFY(m_service->listen(0));
-        seed(*m_service, {id, blocked, liker});
+        seed(*m_service, {id, blocked, liker, skipped});
         m_app = std::make_unique<SignedInApp>(*m_service);
         QVERIFY(m_app->started);
         QQmlComponent component(m_app->app->engine());
@@ -354,6 +360,11 @@ private slots:
                  QTRY_VERIFY((button = inRow("likesRow", named("likesRowName", u"喜欢你的人"_s), "likesAnswer")));
                  press(button);
              }, "POST", u"/api/discover/"_s + QString::number(liker) + u"/like"_s},
+            {"skip a like", [&] {
+                 QQuickItem *button = nullptr;
+                 QTRY_VERIFY((button = inRow("likesRow", named("likesRowName", u"路过的人"_s), "likesSkip")));
+                 press(button);
+             }, "POST", u"/api/discover/"_s + QString::number(skipped) + u"/pass"_s},
             // Posts go by row; the report sheet gets the post's id.
             {"like a post", [&] {
                  escape("likesPage");
@@ -403,7 +414,7 @@ private slots:
         // Nothing went out with a neighbour's id (a JS number makes ...993 into
         // ...992, and 2^63-1 into 2^63).
         static const QRegularExpression longNumber(u"[0-9]{16,}"_s);
-        const QStringList seeded{n, QString::number(blocked), QString::number(liker)};
+        const QStringList seeded{n, QString::number(blocked), QString::number(liker), QString::number(skipped)};
         for (const LoggedRequest &r : m_service->requestLog()) {
             for (const QString &text : {r.path, QString::fromUtf8(r.body)}) {
                 for (auto m = longNumber.globalMatch(text); m.hasNext();) {
@@ -412,6 +423,11 @@ private slots:
                 }
             }
         }
+    }
+
+    // Each row runs its own service and app, also after a failure.
+    void cleanup()
+    {
         m_host.reset();
         m_app.reset();
         m_service.reset();

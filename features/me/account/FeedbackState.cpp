@@ -1,8 +1,8 @@
 #include "FeedbackState.h"
 
-#include <IdText.h>
 #include <API.h>
 #include <AppState.h>
+#include <IdText.h>
 #include <JsonRead.h>
 #include <KitText.h>
 #include <TextLimiter.h>
