@@ -20,7 +20,7 @@ Rectangle {
     objectName: "mainShell"
     color: C.bg
     // The conversation opened last, whose row takes the focus back.
-    property int lastChatTid: 0
+    property string lastChatTid
 
     ShellState {
         id: shell

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+
+#include <IdText.h>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -17,7 +19,7 @@ class ShellState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qint64 chatTid READ chatTid NOTIFY chatChanged)
+    Q_PROPERTY(QString chatTid READ chatTidText NOTIFY chatChanged)
     Q_PROPERTY(QString chatTitle READ chatTitle NOTIFY chatChanged)
     Q_PROPERTY(bool inChat READ inChat NOTIFY chatChanged)
     Q_PROPERTY(bool hasUser READ hasUser NOTIFY userChanged)
@@ -38,6 +40,7 @@ public:
     explicit ShellState(QObject *parent = nullptr);
 
     qint64 chatTid() const { return m_chatTid; }
+    QString chatTidText() const { return m_chatTid ? IdText::of(m_chatTid) : QString(); }
     QString chatTitle() const { return m_chatTitle; }
     bool inChat() const { return m_inChat; }
 
@@ -57,7 +60,9 @@ public:
     // The page's address of each tab.
     static QString pageSource(int tab);
 
-    Q_INVOKABLE void openChat(qint64 tid, const QString &title);
+    void openChat(qint64 tid, const QString &title);
+    // The conversation list hands its row's id as text.
+    Q_INVOKABLE void openChat(const QString &tid, const QString &title) { openChat(IdText::read(tid), title); }
     Q_INVOKABLE void closeChat();
     // A sidebar row: selects the tab and closes any open conversation.
     Q_INVOKABLE void selectTab(int tab);

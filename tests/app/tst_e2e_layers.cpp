@@ -275,7 +275,7 @@ private slots:
         if (withChat) {
             QObject *shell = object(QStringLiteral("shellState"));
             QVERIFY(shell);
-            QVERIFY(QMetaObject::invokeMethod(shell, "openChat", Q_ARG(qint64, m_tid), Q_ARG(QString, m_peer)));
+            QVERIFY(QMetaObject::invokeMethod(shell, "openChat", Q_ARG(QString, QString::number(m_tid)), Q_ARG(QString, m_peer)));
             QTRY_VERIFY(showing(w(), "ChatView"));
             QQuickItem *chat = item(w(), "ChatView");
             QTRY_VERIFY2(chat->isAncestorOf(w()->activeFocusItem()), "the focus stays outside the conversation");
@@ -506,7 +506,7 @@ private slots:
         QTest::newRow("feedback") << "FeedbackView.qml" << "import Vorn.Account\nFeedbackView {}";
         QTest::newRow("deactivation") << "DeactivateView.qml" << "import Vorn.Account\nDeactivateView {}";
         QTest::newRow("report") << "ReportReasonSheet.qml"
-                                << "import Vorn.UI\nReportReasonSheet { kind: \"user\"; targetId: 1; targetName: \"某人\" }";
+                                << "import Vorn.UI\nReportReasonSheet { kind: \"user\"; targetId: \"1\"; targetName: \"某人\" }";
     }
     void tabLeavesEveryMultiLineField()
     {

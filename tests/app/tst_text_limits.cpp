@@ -108,7 +108,7 @@ private slots:
         QTest::newRow("comment") << QStringLiteral("import Vorn.Feed") << QStringLiteral("CommentSheet { width: 460; height: 520 }")
                                  << QStringLiteral("commentField") << -1;
         QTest::newRow("report note") << QStringLiteral("import Vorn.UI")
-                                     << QStringLiteral("ReportReasonSheet { kind: \"user\"; targetId: 1 }")
+                                     << QStringLiteral("ReportReasonSheet { kind: \"user\"; targetId: \"1\" }")
                                      << QStringLiteral("reportNote") << 200;
         QTest::newRow("introduction, onboarding") << signIn << QStringLiteral("OnboardingView { anchors.fill: parent }")
                                                   << QStringLiteral("bioInput") << 80;
