@@ -20,14 +20,18 @@ Rectangle {
     objectName: "mainShell"
     color: C.bg
     // The conversation opened last, whose row takes the focus back.
-    property int lastChatTid: 0
+    property string lastChatTid
 
     ShellState {
         id: shell
         objectName: "shellState"
+        sheetsOpen: pageLayer.stackOpen
     }
 
     Component.onCompleted: shell.installHook()
+
+    // The current tab's page.
+    readonly property Loader page: pages.count === 2 ? pages.itemAt(shell.frontPage) as Loader : null
 
     Rectangle {
         id: sidebar
@@ -192,23 +196,26 @@ Rectangle {
 
             // Pages are named by address, not by type, so a page's QML (and all
             // it uses) is compiled when the tab is first opened, not at start.
-            Loader {
-                id: page
-                objectName: "tabPage"
-                anchors.fill: parent
-                focus: true
-                source: {
-                    switch (shell.currentTab) {
-                    case Tab.Chats: return "qrc:/Vorn/Chat/ChatsView.qml"
-                    case Tab.Feed: return "qrc:/Vorn/Feed/FeedPage.qml"
-                    case Tab.Profile: return "qrc:/Vorn/Me/MeView.qml"
-                    default: return "qrc:/Vorn/Discover/DiscoverView.qml"
-                    }
+            // The current tab's page is the front one; the other place keeps
+            // the page whose sheets stay open over a tab chosen from inside
+            // one of them, until they have closed.
+            Repeater {
+                id: pages
+                model: 2
+                delegate: Loader {
+                    required property int index
+                    readonly property bool front: shell.frontPage === index
+                    objectName: front ? "tabPage" : "tabPageBehind"
+                    width: pageLayer.width
+                    height: pageLayer.height
+                    visible: front
+                    focus: front
+                    source: shell.pageSources[index]
                 }
             }
         }
         Connections {
-            target: page.item
+            target: shellView.page ? shellView.page.item : null
             ignoreUnknownSignals: true
             function onOpen(tid, name) { shell.openChat(tid, name) }
         }

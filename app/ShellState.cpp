@@ -10,6 +10,52 @@ ShellState::ShellState(QObject *parent)
         connect(m_app, &AppState::meChanged, this, &ShellState::userChanged);
         connect(m_app, &AppState::noticeUnreadChanged, this, &ShellState::badgeChanged);
         connect(m_app, &AppState::tabChanged, this, &ShellState::tabChanged);
+        connect(m_app, &AppState::tabChanged, this, &ShellState::showTab);
+    }
+    m_pages[m_front] = pageSource(currentTab());
+}
+
+QString ShellState::pageSource(int tab)
+{
+    switch (tab) {
+    case Tab::Chats:
+        return QStringLiteral("qrc:/Vorn/Chat/ChatsView.qml");
+    case Tab::Feed:
+        return QStringLiteral("qrc:/Vorn/Feed/FeedPage.qml");
+    case Tab::Profile:
+        return QStringLiteral("qrc:/Vorn/Me/MeView.qml");
+    default:
+        return QStringLiteral("qrc:/Vorn/Discover/DiscoverView.qml");
+    }
+}
+
+void ShellState::showTab()
+{
+    const QString page = pageSource(currentTab());
+    if (m_pages[m_front] == page)
+        return;
+    const int back = 1 - m_front;
+    if (m_sheetsOpen) {
+        // The sheets over the old page stay open: it goes once they have closed.
+        m_pages[back] = page;
+        m_front = back;
+    } else {
+        m_pages[m_front] = page;
+        m_pages[back].clear();
+    }
+    emit pagesChanged();
+}
+
+void ShellState::setSheetsOpen(bool open)
+{
+    if (m_sheetsOpen == open)
+        return;
+    m_sheetsOpen = open;
+    emit sheetsOpenChanged();
+    const int back = 1 - m_front;
+    if (!open && !m_pages[back].isEmpty()) {
+        m_pages[back].clear();
+        emit pagesChanged();
     }
 }
 

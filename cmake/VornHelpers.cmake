@@ -16,9 +16,11 @@ function(vorn_add_test name)
         VORN_QML_DIR="${QT_QML_OUTPUT_DIRECTORY}"
         VORN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     add_test(NAME ${name} COMMAND ${name})
+    # Pages that walk every screen take over a minute alone and several on a
+    # small, busy machine; a hung test is still stopped well inside the run.
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Basic"
-        TIMEOUT 300)
+        TIMEOUT 600)
 endfunction()
 
 # vorn_uses_modules(<target> <module targets...>)

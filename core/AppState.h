@@ -4,6 +4,7 @@
 #include "ChatThread.h"
 #include "CheckinDay.h"
 #include "DiscoverCard.h"
+#include "IdText.h"
 #include "MatchItem.h"
 #include "MatchPeek.h"
 #include "MatchPrefs.h"
@@ -170,7 +171,8 @@ public:
     void setOpenChatHook(OpenChatHook hook);
     bool hasOpenChatHook() const { return bool(m_openChatHook); }
     // Calls the hook when one is installed; false when there is none.
-    Q_INVOKABLE bool openChat(qint64 tid, const QString &peerName);
+    bool openChat(qint64 tid, const QString &peerName);
+    Q_INVOKABLE bool openChat(const QString &tid, const QString &peerName) { return openChat(IdText::read(tid), peerName); }
     qint64 todayPoints() const { return m_todayPoints; }
     QString seekFilter() const { return m_seekFilter; }
     // Every assignment is written to "vorn.seekFilter", also an unchanged value.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IdText.h"
+
 #include "Profile.h"
 
 // A conversation summary.
@@ -7,13 +9,14 @@ struct ChatThread
 {
     Q_GADGET
     QML_VALUE_TYPE(chatThread)
-    Q_PROPERTY(qint64 id MEMBER id)
+    Q_PROPERTY(QString id READ idText)
     Q_PROPERTY(Profile user MEMBER user)
     Q_PROPERTY(QString preview MEMBER preview)
     Q_PROPERTY(QString lastAt MEMBER lastAt)
     Q_PROPERTY(qint64 unread MEMBER unread)
 public:
     qint64 id = 0;            // the conversation id used in the chat paths
+    QString idText() const { return IdText::of(id); }
     Profile user;
     QString preview;
     QString lastAt;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IdText.h"
+
 #include <QHashFunctions>
 #include <QJsonObject>
 #include <QMetaType>
@@ -12,13 +14,14 @@ struct Comment
 {
     Q_GADGET
     QML_VALUE_TYPE(comment)
-    Q_PROPERTY(qint64 id MEMBER id)
+    Q_PROPERTY(QString id READ idText)
     Q_PROPERTY(QString text MEMBER text)
     Q_PROPERTY(QString whenText MEMBER whenText)
     Q_PROPERTY(QString authorName MEMBER authorName)
     Q_PROPERTY(QString authorAvatar MEMBER authorAvatar)
 public:
     qint64 id = 0;
+    QString idText() const { return IdText::of(id); }
     QString text;
     QString whenText;
     QString authorName;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IdText.h"
+
 #include <QHashFunctions>
 #include <QJsonObject>
 #include <QMetaType>
@@ -12,7 +14,7 @@ struct MatchItem
 {
     Q_GADGET
     QML_VALUE_TYPE(matchItem)
-    Q_PROPERTY(qint64 id MEMBER id)
+    Q_PROPERTY(QString id READ idText)
     Q_PROPERTY(QString nickname MEMBER nickname)
     Q_PROPERTY(QString avatar MEMBER avatar)
     Q_PROPERTY(qint64 age MEMBER age)
@@ -24,6 +26,7 @@ struct MatchItem
     Q_PROPERTY(QString avatarURL READ avatarURL)
 public:
     qint64 id = 0;
+    QString idText() const { return IdText::of(id); }
     QString nickname;
     QString avatar;
     qint64 age = 0;

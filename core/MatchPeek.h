@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IdText.h"
+
 #include <QMetaType>
 #include <QObject>
 #include <QString>
@@ -13,7 +15,7 @@ class MatchPeek
     QML_VALUE_TYPE(matchPeek)
     Q_PROPERTY(QString id MEMBER id CONSTANT)
     Q_PROPERTY(QString name MEMBER name CONSTANT)
-    Q_PROPERTY(qint64 sid MEMBER sid CONSTANT)
+    Q_PROPERTY(QString sid READ sidText CONSTANT)
 public:
     MatchPeek();
     MatchPeek(QString name, qint64 sid);
@@ -21,6 +23,7 @@ public:
     QString id;
     QString name;
     qint64 sid = 0;   // the conversation the service opened for the pair
+    QString sidText() const { return IdText::of(sid); }
 
     friend bool operator==(const MatchPeek &, const MatchPeek &) = default;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IdText.h"
+
 #include <QHashFunctions>
 #include <QJsonObject>
 #include <QMetaType>
@@ -12,13 +14,14 @@ struct Msg
 {
     Q_GADGET
     QML_VALUE_TYPE(msg)
-    Q_PROPERTY(qint64 id MEMBER id)
+    Q_PROPERTY(QString id READ idText)
     Q_PROPERTY(QString kind MEMBER kind)
     Q_PROPERTY(QString body MEMBER body)
     Q_PROPERTY(bool mine MEMBER mine)
     Q_PROPERTY(QString whenText MEMBER whenText)
 public:
     qint64 id = 0;
+    QString idText() const { return IdText::of(id); }
     QString kind = QStringLiteral("text");
     QString body;
     bool mine = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IdText.h"
+
 #include <QHashFunctions>
 #include <QJsonObject>
 #include <QMetaType>
@@ -12,17 +14,19 @@ struct Notice
 {
     Q_GADGET
     QML_VALUE_TYPE(notice)
-    Q_PROPERTY(qint64 id MEMBER id)
+    Q_PROPERTY(QString id READ idText)
     Q_PROPERTY(QString title MEMBER title)
     Q_PROPERTY(QString body MEMBER body)
-    Q_PROPERTY(qint64 campaignId MEMBER campaignId)
+    Q_PROPERTY(QString campaignId READ campaignIdText)
     Q_PROPERTY(QString whenText MEMBER whenText)
     Q_PROPERTY(bool read MEMBER read)
 public:
     qint64 id = 0;
+    QString idText() const { return IdText::of(id); }
     QString title;
     QString body;
     qint64 campaignId = 0;
+    QString campaignIdText() const { return IdText::of(campaignId); }
     QString whenText;
     bool read = false;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IdText.h"
+
 #include "Comment.h"
 #include "Profile.h"
 
@@ -14,7 +16,7 @@ struct Post
 {
     Q_GADGET
     QML_VALUE_TYPE(post)
-    Q_PROPERTY(qint64 id MEMBER id)
+    Q_PROPERTY(QString id READ idText)
     Q_PROPERTY(QString text MEMBER text)
     Q_PROPERTY(QString scene MEMBER scene)
     Q_PROPERTY(QStringList media MEMBER media)
@@ -32,6 +34,7 @@ struct Post
     Q_PROPERTY(QString compatLabel MEMBER compatLabel)
 public:
     qint64 id = 0;
+    QString idText() const { return IdText::of(id); }
     QString text;
     QString scene;
     QStringList media;        // full URLs (an empty entry stays empty)

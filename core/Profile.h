@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IdText.h"
+
 #include <QHashFunctions>
 #include <QJsonObject>
 #include <QMetaType>
@@ -12,7 +14,7 @@ struct Profile
 {
     Q_GADGET
     QML_VALUE_TYPE(profile)
-    Q_PROPERTY(qint64 id MEMBER id)
+    Q_PROPERTY(QString id READ idText)
     Q_PROPERTY(QString nickname MEMBER nickname)
     Q_PROPERTY(QString gender MEMBER gender)
     Q_PROPERTY(QString city MEMBER city)
@@ -30,6 +32,7 @@ struct Profile
     Q_PROPERTY(QString avatarURL READ avatarURL)
 public:
     qint64 id = 0;
+    QString idText() const { return IdText::of(id); }
     QString nickname;
     QString gender;
     QString city;

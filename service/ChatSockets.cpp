@@ -59,12 +59,12 @@ void ChatSockets::admit(QWebSocket *socket)
     // The server cannot refuse an upgrade before accepting it: accept, then check.
     const QNetworkRequest request = socket->request();
     const QByteArray token = RequestParts::sessionToken(request.rawHeader("Cookie"));
-    const int userId = token.isEmpty() ? 0 : m_store->sessions.value(token);
+    const qint64 userId = token.isEmpty() ? 0 : m_store->sessions.value(token);
     if (userId == 0 || !m_store->user(userId)) {
         socket->close(QWebSocketProtocol::CloseCode(kNoSession), QStringLiteral("请先登录"));
         return;
     }
-    const int conversationId = RequestParts::chatConversation(request.url().path());
+    const qint64 conversationId = RequestParts::chatConversation(request.url().path());
     const auto it = m_store->conversations.constFind(conversationId);
     if (it == m_store->conversations.constEnd() || !m_store->visibleTo(*it, userId)) {
         socket->close(QWebSocketProtocol::CloseCode(kNotMember), QStringLiteral("无权访问该会话"));
@@ -75,12 +75,12 @@ void ChatSockets::admit(QWebSocket *socket)
         mute(socket);
 }
 
-bool ChatSockets::sessionLive(const QByteArray &token, int userId) const
+bool ChatSockets::sessionLive(const QByteArray &token, qint64 userId) const
 {
     return !token.isEmpty() && m_store->sessions.value(token) == userId && m_store->user(userId);
 }
 
-void ChatSockets::push(int conversationId, const QJsonObject &message)
+void ChatSockets::push(qint64 conversationId, const QJsonObject &message)
 {
     const QString text = QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
     const QList<Listener> listeners = m_listeners;
@@ -103,15 +103,15 @@ int ChatSockets::openCount() const
     return int(m_listeners.size());
 }
 
-QList<int> ChatSockets::openUsers() const
+QList<qint64> ChatSockets::openUsers() const
 {
-    QList<int> users;
+    QList<qint64> users;
     for (const Listener &l : m_listeners)
         users.append(l.userId);
     return users;
 }
 
-void ChatSockets::pushRaw(int conversationId, const QByteArray &frame, bool binary)
+void ChatSockets::pushRaw(qint64 conversationId, const QByteArray &frame, bool binary)
 {
     for (const Listener &l : std::as_const(m_listeners)) {
         if (l.conversationId != conversationId)
@@ -130,7 +130,7 @@ void ChatSockets::closeAll(quint16 code)
         l.socket->close(QWebSocketProtocol::CloseCode(code), closeReason(code));
 }
 
-void ChatSockets::closeUser(int userId, quint16 code)
+void ChatSockets::closeUser(qint64 userId, quint16 code)
 {
     const QList<Listener> listeners = m_listeners;
     for (const Listener &l : listeners) {
@@ -139,7 +139,7 @@ void ChatSockets::closeUser(int userId, quint16 code)
     }
 }
 
-bool ChatSockets::dropOne(int userId)
+bool ChatSockets::dropOne(qint64 userId)
 {
     for (qsizetype i = m_listeners.size() - 1; i >= 0; --i) {
         if (userId == 0 || m_listeners[i].userId == userId) {

@@ -22,18 +22,18 @@ public:
     static constexpr qint64 kMaxIncomingBytes = 64 * 1024;
     ChatSockets(QAbstractHttpServer *server, ServiceStore *store, QObject *parent = nullptr);
 
-    void push(int conversationId, const QJsonObject &message);
+    void push(qint64 conversationId, const QJsonObject &message);
     int openCount() const;
     // The user ids of the open sockets, in the order they opened.
-    QList<int> openUsers() const;
+    QList<qint64> openUsers() const;
 
     // Test hooks: raw frames; a server-side close of every open socket, or of one
     // user's; one socket dropped without a close frame (the newest of the user,
     // any user for 0); pings left unanswered from now on (false) or answered again.
-    void pushRaw(int conversationId, const QByteArray &frame, bool binary);
+    void pushRaw(qint64 conversationId, const QByteArray &frame, bool binary);
     void closeAll(quint16 code);
-    void closeUser(int userId, quint16 code);
-    bool dropOne(int userId);
+    void closeUser(qint64 userId, quint16 code);
+    bool dropOne(qint64 userId);
     void setAnswerPings(bool answer);
     // The close codes clients sent, in the order their sockets closed.
     QList<int> closeCodes() const { return m_closeCodes; }
@@ -41,7 +41,7 @@ public:
 private:
     void accept();
     void admit(QWebSocket *socket);
-    bool sessionLive(const QByteArray &token, int userId) const;
+    bool sessionLive(const QByteArray &token, qint64 userId) const;
     void mute(QWebSocket *socket);
 
     QAbstractHttpServer *m_server;
@@ -49,8 +49,8 @@ private:
     struct Listener
     {
         QWebSocket *socket;
-        int conversationId;
-        int userId;
+        qint64 conversationId;
+        qint64 userId;
         QByteArray token;
     };
     QList<Listener> m_listeners;

@@ -95,9 +95,9 @@ void DemoSeed::seed(ServiceStore &store, const QString &demoPhone)
     me.points = 120;
     me.checkins.insert(store.today().addDays(-1));
     store.demoUserId = me.id;
-    const int meId = me.id;
+    const qint64 meId = me.id;
 
-    QList<int> ids;
+    QList<qint64> ids;
     int n = 0;
     for (const Person &p : kPeople) {
         // No phone: demo people cannot sign in.
@@ -118,7 +118,7 @@ void DemoSeed::seed(ServiceStore &store, const QString &demoPhone)
 
     // Three matches with conversations, three more who like the demo account, one
     // the demo account likes.
-    auto like = [&](int from, int to) { store.user(from)->liked.insert(to); };
+    auto like = [&](qint64 from, qint64 to) { store.user(from)->liked.insert(to); };
     for (int i : {0, 1, 3}) {
         like(meId, ids[i]);
         like(ids[i], meId);
@@ -180,12 +180,12 @@ void DemoSeed::seed(ServiceStore &store, const QString &demoPhone)
     store.media.insert(QStringLiteral("/static/media/chat_lake.jpg"), DemoPictures::photoJpeg(101));
     store.media.insert(QStringLiteral("/static/media/chat_latte.jpg"), DemoPictures::photoJpeg(102));
     for (const auto &talk : talks) {
-        const int peer = ids[talk.first];
+        const qint64 peer = ids[talk.first];
         ServiceConversation &c = store.openConversation(meId, peer);
         c.createdAt = now.addDays(-3);
         for (const Line &line : talk.second) {
             ServiceMessage m;
-            m.id = store.nextMessageId++;
+            m.id = ServiceStore::take(store.nextMessageId);
             m.senderId = line.from ? meId : peer;
             m.kind = QString::fromLatin1(line.kind);
             m.body = QString::fromUtf8(line.text);
@@ -204,15 +204,15 @@ void DemoSeed::seed(ServiceStore &store, const QString &demoPhone)
     }
 
     // Today's gifts went to the people's posts, so the feed's ranking has rows.
-    QHash<int, int> giftsTo;
+    QHash<qint64, qint64> giftsTo;
     for (const auto &[key, from, to] : gifts)
         giftsTo[to] += 1;
-    QSet<int> giftedAuthors;
+    QSet<qint64> giftedAuthors;
 
     int seed = 1;
     for (const PostSeed &ps : kPosts) {
         ServicePost p;
-        p.id = store.nextPostId++;
+        p.id = ServiceStore::take(store.nextPostId);
         p.authorId = ids[ps.author];
         p.text = QString::fromUtf8(ps.text);
         p.scene = QString::fromLatin1(ps.scene);
@@ -227,8 +227,8 @@ void DemoSeed::seed(ServiceStore &store, const QString &demoPhone)
         for (int k = 0; k < (p.id * 3) % 7; ++k)
             p.likedBy.insert(ids[(p.id + k * 5) % ids.size()]);
         if (p.id % 3 == 1) {
-            const int author = ids[(p.id + 4) % ids.size()];
-            p.comments.append({store.nextCommentId++, author, QStringLiteral("好美！"), p.at.addSecs(1800)});
+            const qint64 author = ids[(p.id + 4) % ids.size()];
+            p.comments.append({ServiceStore::take(store.nextCommentId), author, QStringLiteral("好美！"), p.at.addSecs(1800)});
         }
         // Each person's newest post holds the gifts they received.
         if (!giftedAuthors.contains(ps.author)) {
@@ -246,7 +246,7 @@ void DemoSeed::seed(ServiceStore &store, const QString &demoPhone)
     };
     for (const auto &item : kNotices) {
         ServiceNotice notice;
-        notice.id = store.nextNoticeId++;
+        notice.id = ServiceStore::take(store.nextNoticeId);
         notice.title = QString::fromUtf8(item.title);
         notice.body = QString::fromUtf8(item.body);
         notice.campaignId = item.campaign;
@@ -259,7 +259,7 @@ void DemoSeed::seed(ServiceStore &store, const QString &demoPhone)
 
 void DemoSeed::seedChats(ServiceStore &store, int count)
 {
-    const int meId = store.demoUserId;
+    const qint64 meId = store.demoUserId;
     int have = 0;
     for (const ServiceConversation &c : std::as_const(store.conversations))
         have += c.hasMember(meId) ? 1 : 0;
@@ -273,19 +273,19 @@ void DemoSeed::seedChats(ServiceStore &store, int count)
         u.city = QStringLiteral("杭州");
         u.avatar = QStringLiteral("chat_%1").arg(i + 1, 5, 10, QLatin1Char('0'));
         u.onboarding = QStringLiteral("done");
-        const int peer = u.id;
+        const qint64 peer = u.id;
 
         // Placed directly: looking up an existing pair for each of thousands
         // of new people would take quadratic time.
         ServiceConversation c;
-        c.id = store.nextConversationId++;
+        c.id = ServiceStore::take(store.nextConversationId);
         c.userA = meId;
         c.userB = peer;
         c.createdAt = now.addDays(-10);
         const QDateTime last = now.addSecs(-3600 - 60 * qint64(i));
         for (int k = 0; k < 2; ++k) {
             ServiceMessage m;
-            m.id = store.nextMessageId++;
+            m.id = ServiceStore::take(store.nextMessageId);
             m.senderId = k == 0 ? meId : peer;
             m.kind = QStringLiteral("text");
             m.body = k == 0 ? QStringLiteral("你好呀") : QStringLiteral("周末一起去看展吗？第 %1 条").arg(i + 1);

@@ -17,11 +17,26 @@ QByteArray sessionToken(const QByteArray &cookieHeader)
     return {};
 }
 
-int chatConversation(const QString &path)
+std::optional<qint64> pathId(QStringView digits)
 {
-    static const QRegularExpression pathRx(QStringLiteral("^/ws/chat/(\\d{1,9})$"));
+    if (digits.isEmpty() || digits.size() > 19)
+        return std::nullopt;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 id = digits.toLongLong(&ok);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+qint64 chatConversation(const QString &path)
+{
+    static const QRegularExpression pathRx(QStringLiteral("^/ws/chat/(\\d{1,19})$"));
     const QRegularExpressionMatch m = pathRx.match(path);
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
+    if (!m.hasMatch())
+        return 0;
+    return pathId(m.capturedView(1)).value_or(0);
 }
 
 }

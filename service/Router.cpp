@@ -1,5 +1,7 @@
 #include "Router.h"
 
+#include "RequestParts.h"
+
 void Router::add(const QByteArray &method, const QString &pattern, Handler handler,
                  Access access, Body body)
 {
@@ -11,7 +13,7 @@ void Router::add(const QByteArray &method, const QString &pattern, Handler handl
             rx += QLatin1Char('/');
         const QString &part = parts[i];
         if (part == QLatin1String("{id}")) {
-            rx += QStringLiteral("(\\d{1,9})");
+            rx += QStringLiteral("(\\d{1,19})");
             isId << true;
         } else if (part == QLatin1String("{name}")) {
             rx += QStringLiteral("([A-Za-z0-9_.-]{1,80})");
@@ -31,18 +33,29 @@ Router::Match Router::match(const QByteArray &method, const QString &path) const
         const auto m = route.pattern.match(path);
         if (!m.hasMatch())
             continue;
+        // A number past 64 bits names nothing, as any other unknown path.
+        QList<qint64> ids;
+        QStringList names;
+        bool fits = true;
+        for (int i = 0; i < route.isId.size(); ++i) {
+            if (!route.isId[i]) {
+                names << m.captured(i + 1);
+            } else if (const auto id = RequestParts::pathId(m.capturedView(i + 1))) {
+                ids << *id;
+            } else {
+                fits = false;
+            }
+        }
+        if (!fits)
+            continue;
         result.pathKnown = true;
         if (route.method != method)
             continue;
         result.handler = &route.handler;
         result.access = route.access;
         result.body = route.body;
-        for (int i = 0; i < route.isId.size(); ++i) {
-            if (route.isId[i])
-                result.ids << m.captured(i + 1).toInt();
-            else
-                result.names << m.captured(i + 1);
-        }
+        result.ids = ids;
+        result.names = names;
         return result;
     }
     return result;

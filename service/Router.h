@@ -26,7 +26,7 @@ public:
         const Handler *handler = nullptr;
         Access access = Access::Session;
         Body body = Body::Json;
-        QList<int> ids;
+        QList<qint64> ids;
         QStringList names;
         bool pathKnown = false;     // the path matched some route, maybe not for this method
     };

@@ -19,13 +19,13 @@ struct ServiceRequest
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
     QJsonObject json;
-    QList<int> ids;
+    QList<qint64> ids;
     QStringList names;
-    int userId = 0;
+    qint64 userId = 0;
     QByteArray sessionToken;
 
     QByteArray header(const QByteArray &name) const;
-    int id(int index = 0) const { return ids.value(index); }
+    qint64 id(int index = 0) const { return ids.value(index); }
     int queryInt(const QString &key, int fallback) const;
 
     // Answers: a JSON object, or a refusal carrying the text the client shows as is.

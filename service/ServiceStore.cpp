@@ -1,5 +1,7 @@
 #include "ServiceStore.h"
 
+#include <limits>
+
 #include <QJsonArray>
 #include <QRandomGenerator>
 #include <QTimeZone>
@@ -30,19 +32,19 @@ QString ServiceStore::iso(const QDateTime &t)
     return t.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
 }
 
-ServiceUser *ServiceStore::user(int id)
+ServiceUser *ServiceStore::user(qint64 id)
 {
     auto it = users.find(id);
     return it == users.end() ? nullptr : &it.value();
 }
 
-const ServiceUser *ServiceStore::user(int id) const
+const ServiceUser *ServiceStore::user(qint64 id) const
 {
     auto it = users.constFind(id);
     return it == users.constEnd() ? nullptr : &it.value();
 }
 
-int ServiceStore::userIdForPhone(const QString &phone) const
+qint64 ServiceStore::userIdForPhone(const QString &phone) const
 {
     for (const ServiceUser &u : users) {
         if (!phone.isEmpty() && u.phone == phone)
@@ -51,9 +53,22 @@ int ServiceStore::userIdForPhone(const QString &phone) const
     return 0;
 }
 
+qint64 ServiceStore::take(qint64 &next)
+{
+    const qint64 id = next;
+    if (next < std::numeric_limits<qint64>::max())
+        ++next;
+    return id;
+}
+
 ServiceUser &ServiceStore::createUser(const QString &phone)
 {
-    const int id = users.isEmpty() ? 1 : users.lastKey() + 1;
+    // After a person seeded with the largest id, the next one takes the first free id.
+    qint64 id = users.isEmpty() ? 1 : users.lastKey();
+    if (id < std::numeric_limits<qint64>::max() && !users.isEmpty())
+        ++id;
+    while (users.contains(id))
+        --id;
     ServiceUser u;
     u.id = id;
     u.phone = phone;
@@ -64,7 +79,7 @@ ServiceUser &ServiceStore::createUser(const QString &phone)
     return users[id];
 }
 
-QByteArray ServiceStore::openSession(int userId)
+QByteArray ServiceStore::openSession(qint64 userId)
 {
     QByteArray token;
     for (int i = 0; i < 4; ++i)
@@ -86,13 +101,14 @@ QString ServiceStore::activeText(const ServiceUser &u) const
     return QStringLiteral("%1天前活跃").arg(u.activeMinutesAgo / (24 * 60));
 }
 
-int ServiceStore::compatScore(int a, int b) const
+int ServiceStore::compatScore(qint64 a, qint64 b) const
 {
-    const int lo = qMin(a, b), hi = qMax(a, b);
-    return 58 + (lo * 37 + hi * 11) % 41;
+    // Reduced first: ids reach 2^63, and the products must not overflow.
+    const qint64 lo = qMin(a, b) % 41, hi = qMax(a, b) % 41;
+    return int(58 + (lo * 37 + hi * 11) % 41);
 }
 
-QJsonObject ServiceStore::compat(int a, int b) const
+QJsonObject ServiceStore::compat(qint64 a, qint64 b) const
 {
     const int score = compatScore(a, b);
     QString label, summary;
@@ -120,7 +136,7 @@ QJsonObject ServiceStore::compat(int a, int b) const
     };
 }
 
-QJsonObject ServiceStore::publicProfile(const ServiceUser &u, int viewerId) const
+QJsonObject ServiceStore::publicProfile(const ServiceUser &u, qint64 viewerId) const
 {
     QJsonObject o{
         {QStringLiteral("id"), u.id},
@@ -163,7 +179,7 @@ QJsonObject ServiceStore::ownProfile(const ServiceUser &u) const
     return o;
 }
 
-bool ServiceStore::blockedEither(int a, int b) const
+bool ServiceStore::blockedEither(qint64 a, qint64 b) const
 {
     const ServiceUser *ua = user(a), *ub = user(b);
     return (ua && ua->blocked.contains(b)) || (ub && ub->blocked.contains(a));
@@ -174,7 +190,7 @@ bool ServiceStore::seeks(const ServiceUser &seeker, const ServiceUser &other)
     return seeker.seekGender.isEmpty() || seeker.seekGender == QLatin1String("all") || seeker.seekGender == other.gender;
 }
 
-bool ServiceStore::likes(int from, int to) const
+bool ServiceStore::likes(qint64 from, qint64 to) const
 {
     const ServiceUser *u = user(from);
     return u && u->liked.contains(to);
@@ -189,7 +205,7 @@ int ServiceStore::likesLeft(ServiceUser &u) const
     return qMax(0, dailyLikeQuota - u.likesUsed);
 }
 
-ServiceConversation *ServiceStore::conversationBetween(int a, int b)
+ServiceConversation *ServiceStore::conversationBetween(qint64 a, qint64 b)
 {
     for (auto &c : conversations) {
         if (c.hasMember(a) && c.hasMember(b) && a != b)
@@ -198,14 +214,14 @@ ServiceConversation *ServiceStore::conversationBetween(int a, int b)
     return nullptr;
 }
 
-ServiceConversation &ServiceStore::openConversation(int a, int b)
+ServiceConversation &ServiceStore::openConversation(qint64 a, qint64 b)
 {
     if (ServiceConversation *c = conversationBetween(a, b)) {
         c->hiddenFor.clear();
         return *c;
     }
     ServiceConversation c;
-    c.id = nextConversationId++;
+    c.id = ServiceStore::take(nextConversationId);
     c.userA = a;
     c.userB = b;
     c.createdAt = now();
@@ -213,14 +229,14 @@ ServiceConversation &ServiceStore::openConversation(int a, int b)
     return conversations[c.id];
 }
 
-bool ServiceStore::visibleTo(const ServiceConversation &c, int userId) const
+bool ServiceStore::visibleTo(const ServiceConversation &c, qint64 userId) const
 {
     return c.hasMember(userId) && !c.hiddenFor.contains(userId) && !blockedEither(c.userA, c.userB);
 }
 
-int ServiceStore::unreadIn(const ServiceConversation &c, int userId) const
+int ServiceStore::unreadIn(const ServiceConversation &c, qint64 userId) const
 {
-    const int last = c.lastRead.value(userId);
+    const qint64 last = c.lastRead.value(userId);
     int n = 0;
     for (const ServiceMessage &m : c.messages) {
         if (m.id > last && m.senderId != userId)
@@ -229,11 +245,11 @@ int ServiceStore::unreadIn(const ServiceConversation &c, int userId) const
     return n;
 }
 
-ServiceMessage &ServiceStore::appendMessage(ServiceConversation &c, int senderId, const QString &kind,
+ServiceMessage &ServiceStore::appendMessage(ServiceConversation &c, qint64 senderId, const QString &kind,
                                             const QString &body)
 {
     ServiceMessage m;
-    m.id = nextMessageId++;
+    m.id = ServiceStore::take(nextMessageId);
     m.senderId = senderId;
     m.kind = kind;
     m.body = body;
@@ -258,14 +274,14 @@ QJsonObject ServiceStore::messageJson(const ServiceMessage &m)
     };
 }
 
-bool ServiceStore::mayComment(const ServicePost &p, int userId) const
+bool ServiceStore::mayComment(const ServicePost &p, qint64 userId) const
 {
     if (p.commentScope == QLatin1String("all") || p.authorId == userId)
         return true;
     return mutual(p.authorId, userId);
 }
 
-QJsonObject ServiceStore::postJson(const ServicePost &p, int viewerId) const
+QJsonObject ServiceStore::postJson(const ServicePost &p, qint64 viewerId) const
 {
     QJsonObject author;
     if (const ServiceUser *a = user(p.authorId))
@@ -303,7 +319,7 @@ QJsonObject ServiceStore::postJson(const ServicePost &p, int viewerId) const
     };
 }
 
-bool ServiceStore::noticeVisible(const ServiceNotice &n, int userId) const
+bool ServiceStore::noticeVisible(const ServiceNotice &n, qint64 userId) const
 {
     return n.userId == 0 || n.userId == userId;
 }
@@ -330,9 +346,9 @@ int ServiceStore::checkinStreak(const ServiceUser &u) const
     return n;
 }
 
-void ServiceStore::recordGift(const QString &key, int fromId, int toId)
+void ServiceStore::recordGift(const QString &key, qint64 fromId, qint64 toId)
 {
-    giftRecords.append({nextGiftRecordId++, key, fromId, toId, now(), QString()});
+    giftRecords.append({ServiceStore::take(nextGiftRecordId), key, fromId, toId, now(), QString()});
 }
 
 QString ServiceStore::avatarUrl(const QString &key) const
@@ -342,12 +358,12 @@ QString ServiceStore::avatarUrl(const QString &key) const
     return baseUrl + QStringLiteral("/static/v3/avatars/") + key + QStringLiteral(".png");
 }
 
-QString ServiceStore::inviteCodeOf(int userId)
+QString ServiceStore::inviteCodeOf(qint64 userId)
 {
-    return QStringLiteral("VN%1").arg(userId * 7919 % 100000 + 100000);
+    return QStringLiteral("VN%1").arg(userId % 100000 * 7919 % 100000 + 100000);
 }
 
-void ServiceStore::removeUser(int id)
+void ServiceStore::removeUser(qint64 id)
 {
     users.remove(id);
     for (auto it = sessions.begin(); it != sessions.end();) {
@@ -366,7 +382,7 @@ void ServiceStore::removeUser(int id)
     }
 }
 
-QString ServiceStore::ownUpload(int userId, const QString &urlOrPath) const
+QString ServiceStore::ownUpload(qint64 userId, const QString &urlOrPath) const
 {
     QString path = urlOrPath;
     if (!baseUrl.isEmpty() && path.startsWith(baseUrl + QLatin1Char('/')))

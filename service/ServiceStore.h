@@ -15,7 +15,7 @@
 
 struct ServiceUser
 {
-    int id = 0;
+    qint64 id = 0;
     QString phone;
     QString nickname;
     QString gender;          // "f" / "m" / ""
@@ -43,9 +43,9 @@ struct ServiceUser
     bool notifyMatch = true;
     bool notifyMessage = true;
     QSet<QDate> checkins;
-    QSet<int> liked;         // ids this user liked
-    QSet<int> passed;
-    QHash<int, QString> blocked;   // blocked user id -> reason given
+    QSet<qint64> liked;         // ids this user liked
+    QSet<qint64> passed;
+    QHash<qint64, QString> blocked;   // blocked user id -> reason given
     QDate likeDay;
     int likesUsed = 0;
     QString skinBubble = QStringLiteral("bubble_default");
@@ -71,8 +71,8 @@ struct ServiceUser
 
 struct ServiceMessage
 {
-    int id = 0;
-    int senderId = 0;
+    qint64 id = 0;
+    qint64 senderId = 0;
     QString kind;            // "text", "image", "gift"
     QString body;
     QDateTime at;
@@ -80,56 +80,56 @@ struct ServiceMessage
 
 struct ServiceConversation
 {
-    int id = 0;
-    int userA = 0;
-    int userB = 0;
+    qint64 id = 0;
+    qint64 userA = 0;
+    qint64 userB = 0;
     QDateTime createdAt;
     QList<ServiceMessage> messages;
-    QHash<int, int> lastRead;   // user id -> last message id read
-    QSet<int> hiddenFor;        // deleted from these users' lists
+    QHash<qint64, qint64> lastRead;   // user id -> last message id read
+    QSet<qint64> hiddenFor;        // deleted from these users' lists
 
-    bool hasMember(int userId) const { return userId == userA || userId == userB; }
-    int peerOf(int userId) const { return userId == userA ? userB : userA; }
+    bool hasMember(qint64 userId) const { return userId == userA || userId == userB; }
+    qint64 peerOf(qint64 userId) const { return userId == userA ? userB : userA; }
 };
 
 struct ServiceComment
 {
-    int id = 0;
-    int authorId = 0;
+    qint64 id = 0;
+    qint64 authorId = 0;
     QString text;
     QDateTime at;
 };
 
 struct ServicePost
 {
-    int id = 0;
-    int authorId = 0;
+    qint64 id = 0;
+    qint64 authorId = 0;
     QString text;
     QString scene;
     QString commentScope;    // "mutual" / "all"
     QStringList media;
     QDateTime at;
-    QSet<int> likedBy;
+    QSet<qint64> likedBy;
     QList<ServiceComment> comments;
     int gifts = 0;
 };
 
 struct ServiceNotice
 {
-    int id = 0;
-    int userId = 0;          // 0: for everyone
+    qint64 id = 0;
+    qint64 userId = 0;          // 0: for everyone
     QString title;
     QString body;
-    int campaignId = 0;
+    qint64 campaignId = 0;
     QDateTime at;
-    QSet<int> readBy;
+    QSet<qint64> readBy;
 };
 
 struct ServiceReport
 {
-    int reporterId = 0;
+    qint64 reporterId = 0;
     QString kind;
-    int targetId = 0;
+    qint64 targetId = 0;
     QString reason;
 };
 
@@ -144,10 +144,10 @@ struct ServiceGift
 // A gift given to someone: it sits in their cabinet until redeemed for a skin.
 struct ServiceGiftRecord
 {
-    int id = 0;
+    qint64 id = 0;
     QString giftKey;
-    int fromId = 0;
-    int toId = 0;
+    qint64 fromId = 0;
+    qint64 toId = 0;
     QDateTime at;
     QString redeemedSkin;
     bool lottery = false;    // won in the points lottery, from nobody
@@ -155,7 +155,7 @@ struct ServiceGiftRecord
 
 struct ServiceLotteryRecord
 {
-    int userId = 0;
+    qint64 userId = 0;
     QString prize;
     bool pity = false;
     QDateTime at;
@@ -163,8 +163,8 @@ struct ServiceLotteryRecord
 
 struct ServiceTicket
 {
-    int id = 0;
-    int userId = 0;
+    qint64 id = 0;
+    qint64 userId = 0;
     QString category;
     QString content;
     QString contact;
@@ -186,78 +186,83 @@ public:
     std::function<QDateTime()> clock;
     QString baseUrl;                              // "http://127.0.0.1:<port>" once listening
 
+    // The next id from a counter. Ids span the whole 64-bit range (time-ordered
+    // ids of a real service lie past 2^53). A counter never overflows: at the
+    // largest id it stays there, so whoever seeds it that high puts it back.
+    static qint64 take(qint64 &next);
+
     // Users and sessions.
-    QMap<int, ServiceUser> users;
-    QHash<QByteArray, int> sessions;              // token -> user id
+    QMap<qint64, ServiceUser> users;
+    QHash<QByteArray, qint64> sessions;              // token -> user id
     QHash<QString, QString> issuedCodes;          // phone -> code
     QHash<QString, int> failedCodeTries;          // phone -> wrong codes since issue
-    ServiceUser *user(int id);
-    const ServiceUser *user(int id) const;
-    int userIdForPhone(const QString &phone) const;
+    ServiceUser *user(qint64 id);
+    const ServiceUser *user(qint64 id) const;
+    qint64 userIdForPhone(const QString &phone) const;
     ServiceUser &createUser(const QString &phone);
-    QByteArray openSession(int userId);
-    int demoUserId = 0;
+    QByteArray openSession(qint64 userId);
+    qint64 demoUserId = 0;
 
     // What other people see of a user; the signed-in user's own record adds private keys.
-    QJsonObject publicProfile(const ServiceUser &u, int viewerId) const;
+    QJsonObject publicProfile(const ServiceUser &u, qint64 viewerId) const;
     QJsonObject ownProfile(const ServiceUser &u) const;
-    QJsonObject compat(int a, int b) const;
-    int compatScore(int a, int b) const;
+    QJsonObject compat(qint64 a, qint64 b) const;
+    int compatScore(qint64 a, qint64 b) const;
     QString activeText(const ServiceUser &u) const;
 
     // Relations.
-    bool blockedEither(int a, int b) const;
-    bool likes(int from, int to) const;
-    bool mutual(int a, int b) const { return likes(a, b) && likes(b, a); }
+    bool blockedEither(qint64 a, qint64 b) const;
+    bool likes(qint64 from, qint64 to) const;
+    bool mutual(qint64 a, qint64 b) const { return likes(a, b) && likes(b, a); }
     // Whether `other` is of the gender `seeker` wants to meet (no choice or "all": anyone).
     static bool seeks(const ServiceUser &seeker, const ServiceUser &other);
     int dailyLikeQuota = 20;
     int likesLeft(ServiceUser &u) const;
 
     // Conversations.
-    QMap<int, ServiceConversation> conversations;
-    int nextConversationId = 1;
-    int nextMessageId = 1;
-    ServiceConversation *conversationBetween(int a, int b);
-    ServiceConversation &openConversation(int a, int b);
-    bool visibleTo(const ServiceConversation &c, int userId) const;
-    int unreadIn(const ServiceConversation &c, int userId) const;
-    ServiceMessage &appendMessage(ServiceConversation &c, int senderId, const QString &kind, const QString &body);
-    std::function<void(int conversationId, const QJsonObject &message)> onMessage;
+    QMap<qint64, ServiceConversation> conversations;
+    qint64 nextConversationId = 1;
+    qint64 nextMessageId = 1;
+    ServiceConversation *conversationBetween(qint64 a, qint64 b);
+    ServiceConversation &openConversation(qint64 a, qint64 b);
+    bool visibleTo(const ServiceConversation &c, qint64 userId) const;
+    int unreadIn(const ServiceConversation &c, qint64 userId) const;
+    ServiceMessage &appendMessage(ServiceConversation &c, qint64 senderId, const QString &kind, const QString &body);
+    std::function<void(qint64 conversationId, const QJsonObject &message)> onMessage;
     static QJsonObject messageJson(const ServiceMessage &m);
 
     // Moments.
-    QMap<int, ServicePost> posts;
-    int nextPostId = 1;
-    int nextCommentId = 1;
-    QJsonObject postJson(const ServicePost &p, int viewerId) const;
-    bool mayComment(const ServicePost &p, int userId) const;
+    QMap<qint64, ServicePost> posts;
+    qint64 nextPostId = 1;
+    qint64 nextCommentId = 1;
+    QJsonObject postJson(const ServicePost &p, qint64 viewerId) const;
+    bool mayComment(const ServicePost &p, qint64 userId) const;
 
     // Notices, reports, gifts, media.
-    QMap<int, ServiceNotice> notices;
-    int nextNoticeId = 1;
-    bool noticeVisible(const ServiceNotice &n, int userId) const;
+    QMap<qint64, ServiceNotice> notices;
+    qint64 nextNoticeId = 1;
+    bool noticeVisible(const ServiceNotice &n, qint64 userId) const;
     QList<ServiceReport> reports;
     QList<ServiceGift> gifts;
     const ServiceGift *gift(const QString &key) const;
     QHash<QString, QByteArray> media;             // path ("/static/...") -> JPEG bytes
-    QHash<QString, int> uploadOwner;              // "/static/uploads/..." path -> the user who uploaded it
+    QHash<QString, qint64> uploadOwner;              // "/static/uploads/..." path -> the user who uploaded it
     // The upload path named by `urlOrPath` (our full address or the bare path) when
     // `userId` uploaded it; "" otherwise. Messages, posts and verification photos
     // only take pictures their sender put here themselves.
-    QString ownUpload(int userId, const QString &urlOrPath) const;
+    QString ownUpload(qint64 userId, const QString &urlOrPath) const;
     // Called after a real-name (true) or avatar-photo (false) submission is accepted.
-    std::function<void(int userId, bool realName)> onVerifySubmitted;
+    std::function<void(qint64 userId, bool realName)> onVerifySubmitted;
     QList<ServiceGiftRecord> giftRecords;
-    int nextGiftRecordId = 1;
-    void recordGift(const QString &key, int fromId, int toId);
+    qint64 nextGiftRecordId = 1;
+    void recordGift(const QString &key, qint64 fromId, qint64 toId);
     QList<ServiceTicket> tickets;
-    int nextTicketId = 1;
+    qint64 nextTicketId = 1;
     QList<ServiceLotteryRecord> lotteryRecords;
     QRandomGenerator rng{20240501};               // fixed seed: draws repeat from run to run
     bool isMember(const ServiceUser &u) const { return u.memberUntil.isValid() && u.memberUntil >= today(); }
     QString avatarUrl(const QString &key) const;
-    static QString inviteCodeOf(int userId);
+    static QString inviteCodeOf(qint64 userId);
     // Once an invited account has finished setting up, its inviter gets the
     // reward, once; the record shows that day.
     static constexpr int kInviteReward = 50;
@@ -267,7 +272,7 @@ public:
     // A folder holding vorn-version.json and the release archive it names (--update-dir).
     QString updateDir;
     // Removes a user and everything that only makes sense with them.
-    void removeUser(int id);
+    void removeUser(qint64 id);
 
     // Check-in: streak of consecutive days ending today (or yesterday when not yet today).
     int checkinStreak(const ServiceUser &u) const;

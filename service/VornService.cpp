@@ -130,7 +130,7 @@ VornService::VornService(QObject *parent)
         return ServiceRequest::refuse(QHttpServerResponse::StatusCode::PayloadTooLarge, tooBigDetail(contentType)).data();
     });
     m_sockets = new ChatSockets(m_front, m_store.get(), this);
-    m_store->onMessage = [this](int conversationId, const QJsonObject &message) {
+    m_store->onMessage = [this](qint64 conversationId, const QJsonObject &message) {
         messageStored(conversationId, message);
     };
 }
@@ -168,12 +168,12 @@ void VornService::setEchoRequests(bool on) { m_echo = on; }
 QString VornService::demoPhone() { return QStringLiteral(VORN_DEMO_PHONE); }
 QString VornService::demoCode() { return QStringLiteral(VORN_DEMO_CODE); }
 
-int VornService::demoUserId() const { return m_store->demoUserId; }
-int VornService::userIdForPhone(const QString &phone) const { return m_store->userIdForPhone(phone); }
+qint64 VornService::demoUserId() const { return m_store->demoUserId; }
+qint64 VornService::userIdForPhone(const QString &phone) const { return m_store->userIdForPhone(phone); }
 void VornService::setDailyLikeQuota(int quota) { m_store->dailyLikeQuota = quota; }
 void VornService::setClock(std::function<QDateTime()> clock) { m_store->clock = std::move(clock); }
 
-void VornService::makeLike(int fromUserId, int toUserId)
+void VornService::makeLike(qint64 fromUserId, qint64 toUserId)
 {
     if (ServiceUser *u = m_store->user(fromUserId); u && m_store->user(toUserId) && fromUserId != toUserId) {
         u->liked.insert(toUserId);
@@ -181,13 +181,13 @@ void VornService::makeLike(int fromUserId, int toUserId)
     }
 }
 
-int VornService::conversationBetween(int userA, int userB) const
+qint64 VornService::conversationBetween(qint64 userA, qint64 userB) const
 {
     const ServiceConversation *c = m_store->conversationBetween(userA, userB);
     return c ? c->id : 0;
 }
 
-int VornService::sendMessageAs(int senderId, int conversationId, const QString &text)
+qint64 VornService::sendMessageAs(qint64 senderId, qint64 conversationId, const QString &text)
 {
     auto it = m_store->conversations.find(conversationId);
     if (it == m_store->conversations.end() || !it->hasMember(senderId))
@@ -195,13 +195,13 @@ int VornService::sendMessageAs(int senderId, int conversationId, const QString &
     return m_store->appendMessage(*it, senderId, QStringLiteral("text"), text).id;
 }
 
-void VornService::setPoints(int userId, int points)
+void VornService::setPoints(qint64 userId, int points)
 {
     if (ServiceUser *u = m_store->user(userId))
         u->points = points;
 }
 
-void VornService::setCheckinHistory(int userId, int daysBeforeToday)
+void VornService::setCheckinHistory(qint64 userId, int daysBeforeToday)
 {
     ServiceUser *u = m_store->user(userId);
     if (!u)
@@ -211,7 +211,7 @@ void VornService::setCheckinHistory(int userId, int daysBeforeToday)
         u->checkins.insert(m_store->today().addDays(-i));
 }
 
-void VornService::setMembership(int userId, int days, const QString &plan)
+void VornService::setMembership(qint64 userId, int days, const QString &plan)
 {
     if (ServiceUser *u = m_store->user(userId)) {
         u->memberUntil = days > 0 ? m_store->today().addDays(days - 1) : m_store->today().addDays(-1);
@@ -219,12 +219,12 @@ void VornService::setMembership(int userId, int days, const QString &plan)
     }
 }
 
-void VornService::reviewRealName(int userId, bool approved, const QString &note)
+void VornService::reviewRealName(qint64 userId, bool approved, const QString &note)
 {
     VerifyRoutes::review(*m_store, userId, true, approved, note);
 }
 
-void VornService::reviewAvatar(int userId, bool approved, const QString &note)
+void VornService::reviewAvatar(qint64 userId, bool approved, const QString &note)
 {
     VerifyRoutes::review(*m_store, userId, false, approved, note);
 }
@@ -237,7 +237,7 @@ void VornService::setAutoReview(int afterMs)
     }
     // Every accepted submission passed the service's checks (a valid ID number,
     // an own upload), so the simulated reviewer approves it.
-    m_store->onVerifySubmitted = [this, afterMs](int userId, bool realName) {
+    m_store->onVerifySubmitted = [this, afterMs](qint64 userId, bool realName) {
         QTimer::singleShot(afterMs, this, [this, userId, realName] {
             ServiceUser *u = m_store->user(userId);
             if (!u)
@@ -261,15 +261,15 @@ void VornService::setUpdateDir(const QString &dir)
 
 int VornService::chatSocketCount() const { return m_sockets->openCount(); }
 
-void VornService::pushChatFrame(int conversationId, const QByteArray &frame, bool binary)
+void VornService::pushChatFrame(qint64 conversationId, const QByteArray &frame, bool binary)
 {
     m_sockets->pushRaw(conversationId, frame, binary);
 }
 
 void VornService::closeChatSockets(quint16 code) { m_sockets->closeAll(code); }
-QList<int> VornService::chatSocketUsers() const { return m_sockets->openUsers(); }
-void VornService::closeChatSocketsOf(int userId, quint16 code) { m_sockets->closeUser(userId, code); }
-bool VornService::dropChatSocket(int userId) { return m_sockets->dropOne(userId); }
+QList<qint64> VornService::chatSocketUsers() const { return m_sockets->openUsers(); }
+void VornService::closeChatSocketsOf(qint64 userId, quint16 code) { m_sockets->closeUser(userId, code); }
+bool VornService::dropChatSocket(qint64 userId) { return m_sockets->dropOne(userId); }
 void VornService::setAnswerChatPings(bool answer) { m_sockets->setAnswerPings(answer); }
 void VornService::refuseNextChatHandshake(int status, int count)
 {
@@ -285,7 +285,7 @@ void VornService::setDemoLife(bool on, int delayMs)
     m_demoLifeDelayMs = delayMs;
 }
 
-void VornService::messageStored(int conversationId, const QJsonObject &message)
+void VornService::messageStored(qint64 conversationId, const QJsonObject &message)
 {
     m_sockets->push(conversationId, message);
     if (!m_demoLife)
@@ -296,14 +296,14 @@ void VornService::messageStored(int conversationId, const QJsonObject &message)
     const auto it = m_store->conversations.constFind(conversationId);
     if (it == m_store->conversations.constEnd())
         return;
-    const int senderId = message.value(QStringLiteral("sender_id")).toInt();
-    const int peerId = it->peerOf(senderId);
+    const qint64 senderId = message.value(QStringLiteral("sender_id")).toInteger();
+    const qint64 peerId = it->peerOf(senderId);
     const ServiceUser *sender = m_store->user(senderId);
     const ServiceUser *peer = m_store->user(peerId);
     // Seeded people have no phone: they answer people who signed in, never each other.
     if (!sender || !peer || sender->phone.isEmpty() || !peer->phone.isEmpty())
         return;
-    const int messageId = message.value(QStringLiteral("id")).toInt();
+    const qint64 messageId = message.value(QStringLiteral("id")).toInteger();
     QTimer::singleShot(m_demoLifeDelayMs, this, [this, conversationId, peerId, kind, messageId] {
         auto c = m_store->conversations.find(conversationId);
         if (c == m_store->conversations.end() || !c->hasMember(peerId) || !m_store->user(peerId)
@@ -428,8 +428,7 @@ void VornService::handle(const QHttpServerRequest &request, QTcpSocket *socket)
     // server hand the socket over to ChatSockets, which checks the session and the
     // membership itself; any answer refuses the upgrade.
     if (request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0) {
-        static const QRegularExpression chatPath(QStringLiteral("^/ws/chat/\\d{1,9}$"));
-        if (!chatPath.match(req.path).hasMatch())
+        if (RequestParts::chatConversation(req.path) == 0)
             return answer(ServiceRequest::refuse(Status::NotFound, QStringLiteral("接口不存在")));
         if (m_refuseCount > 0) {
             --m_refuseCount;

@@ -59,21 +59,21 @@ public:
     static QString demoCode();
 
     // Test hooks.
-    int demoUserId() const;
-    int userIdForPhone(const QString &phone) const;     // 0 when unknown
+    qint64 demoUserId() const;
+    qint64 userIdForPhone(const QString &phone) const;     // 0 when unknown
     void setDailyLikeQuota(int quota);
     void setClock(std::function<QDateTime()> clock);    // UTC "now" used for days and times
-    void makeLike(int fromUserId, int toUserId);        // fromUserId likes toUserId
-    int conversationBetween(int userA, int userB) const; // 0 when none
-    int sendMessageAs(int senderId, int conversationId, const QString &text); // message id, 0 if refused
-    void setPoints(int userId, int points);
+    void makeLike(qint64 fromUserId, qint64 toUserId);        // fromUserId likes toUserId
+    qint64 conversationBetween(qint64 userA, qint64 userB) const; // 0 when none
+    qint64 sendMessageAs(qint64 senderId, qint64 conversationId, const QString &text); // message id, 0 if refused
+    void setPoints(qint64 userId, int points);
     // Replaces the user's check-ins by the given number of consecutive days ending yesterday.
-    void setCheckinHistory(int userId, int daysBeforeToday);
+    void setCheckinHistory(qint64 userId, int daysBeforeToday);
     // A member for the given number of days from today (0 or less: an expired membership).
-    void setMembership(int userId, int days, const QString &plan = QStringLiteral("month"));
+    void setMembership(qint64 userId, int days, const QString &plan = QStringLiteral("month"));
     // The reviewer's decision on a pending real-name or avatar-photo submission.
-    void reviewRealName(int userId, bool approved, const QString &note = QString());
-    void reviewAvatar(int userId, bool approved, const QString &note = QString());
+    void reviewRealName(qint64 userId, bool approved, const QString &note = QString());
+    void reviewAvatar(qint64 userId, bool approved, const QString &note = QString());
     // Approves every accepted verification submission `afterMs` later, as the
     // running demo does; a negative value turns it off (the default).
     void setAutoReview(int afterMs);
@@ -86,12 +86,12 @@ public:
     // Chat sockets: how many are open, a raw frame to one conversation's sockets, and
     // a server-side close of them all with the given close code.
     int chatSocketCount() const;
-    QList<int> chatSocketUsers() const;
-    void pushChatFrame(int conversationId, const QByteArray &frame, bool binary = false);
+    QList<qint64> chatSocketUsers() const;
+    void pushChatFrame(qint64 conversationId, const QByteArray &frame, bool binary = false);
     void closeChatSockets(quint16 code = 1001);
-    void closeChatSocketsOf(int userId, quint16 code);
+    void closeChatSocketsOf(qint64 userId, quint16 code);
     // Ends the newest socket of the user (any user for 0) without a close frame.
-    bool dropChatSocket(int userId = 0);
+    bool dropChatSocket(qint64 userId = 0);
     // Sockets stop answering pings (those open now and those opened later) until
     // turned on again, which counts for sockets opened from then on.
     void setAnswerChatPings(bool answer);
@@ -128,7 +128,7 @@ public:
 
 private:
     void handle(const QHttpServerRequest &request, QTcpSocket *socket);
-    void messageStored(int conversationId, const QJsonObject &message);
+    void messageStored(qint64 conversationId, const QJsonObject &message);
     struct RouteFault
     {
         int status = 0;

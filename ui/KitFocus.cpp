@@ -20,7 +20,9 @@ bool KitFocus::isControl(const QQuickItem *item)
     return item && (item->activeFocusOnTab() || isTextField(item));
 }
 
-bool KitFocus::focusFirstField(QQuickItem *root)
+namespace {
+// Focuses the first item inside `root`, in Tab order, that `wanted` accepts.
+bool focusFirst(QQuickItem *root, bool (*wanted)(const QQuickItem *))
 {
     if (!root)
         return false;
@@ -29,7 +31,7 @@ bool KitFocus::focusFirstField(QQuickItem *root)
     QQuickItem *start = root->nextItemInFocusChain(true);
     QQuickItem *item = start;
     for (int steps = 0; item && steps < 500; ++steps) {
-        if (root->isAncestorOf(item) && shownAndEnabled(item) && isTextField(item)) {
+        if (root->isAncestorOf(item) && shownAndEnabled(item) && wanted(item)) {
             item->forceActiveFocus(Qt::TabFocusReason);
             return true;
         }
@@ -38,6 +40,22 @@ bool KitFocus::focusFirstField(QQuickItem *root)
             break;
     }
     return false;
+}
+}
+
+bool KitFocus::focusFirstField(QQuickItem *root)
+{
+    return focusFirst(root, &KitFocus::isTextField);
+}
+
+bool KitFocus::focusFirstControl(QQuickItem *root)
+{
+    return focusFirst(root, &KitFocus::isControl);
+}
+
+bool KitFocus::canFocus(const QQuickItem *item)
+{
+    return item && item->window() && shownAndEnabled(item);
 }
 
 qreal KitFocus::scrolledTo(qreal contentY, qreal viewHeight, qreal contentHeight,

@@ -18,6 +18,11 @@ public:
     // Gives the focus to the first visible, enabled text field inside `root`
     // in Tab order. False when `root` holds none.
     Q_INVOKABLE static bool focusFirstField(QQuickItem *root);
+    // Gives the focus to the first visible, enabled control inside `root` in
+    // Tab order. False when `root` holds none.
+    Q_INVOKABLE static bool focusFirstControl(QQuickItem *root);
+    // `item` can take the focus now: in a window, shown and enabled.
+    Q_INVOKABLE static bool canFocus(const QQuickItem *item);
     // A text field: something the person types into.
     static bool isTextField(const QQuickItem *item);
     // A place where the focus means something: a control reached by Tab or a

@@ -4,7 +4,10 @@
 #include "KitLayerAccessible.h"
 
 #include <QAccessible>
+#include <algorithm>
+#include <utility>
 #include <QHash>
+#include <QMetaMethod>
 #include <QQmlContext>
 #include <QtQml/qqml.h>
 #include <QQmlProperty>
@@ -32,6 +35,54 @@ bool insideInert(const QQuickItem *item)
     }
     return false;
 }
+
+// The nearest layer around `item` that something covers.
+KitLayer *innermostInert(QQuickItem *item)
+{
+    for (QQuickItem *p = item; p; p = p->parentItem()) {
+        if (auto *layer = qobject_cast<KitLayer *>(p); layer && layer->inert())
+            return layer;
+    }
+    return nullptr;
+}
+
+// The shown items named `name` under `root`, in tree order.
+void named(QQuickItem *root, const QString &name, QList<QQuickItem *> &out)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == name)
+            out.append(child);
+        named(child, name, out);
+    }
+}
+
+// The nearest layer around `item`.
+KitLayer *innermostLayer(QQuickItem *item)
+{
+    for (QQuickItem *p = item; p; p = p->parentItem()) {
+        if (auto *layer = qobject_cast<KitLayer *>(p))
+            return layer;
+    }
+    return nullptr;
+}
+
+// Inside a sheet or alert that has closed and is still being taken down.
+bool inClosedPopup(QQuickItem *item)
+{
+    KitLayer *layer = innermostLayer(item);
+    if (!layer || layer->raised())
+        return false;
+    for (QQuickItem *p = layer; p; p = p->parentItem()) {
+        if (p->inherits("QQuickPopupItem"))
+            return true;
+    }
+    return false;
+}
+
+// Set while the focus is being sent back to the top layer.
+bool deferring = false;
 }
 
 KitLayer::KitLayer(QQuickItem *parent) : QQuickItem(parent)
@@ -97,6 +148,10 @@ void KitLayer::raise()
     auto &stack = stacks()[m_window.data()];
     stack.removeAll(this);
     stack.append(this);
+    // A new opening: nothing of the last one's focus is kept.
+    m_lastFocus = nullptr;
+    m_lastName.clear();
+    m_lastRank = -1;
     refresh(m_window);
 }
 
@@ -123,8 +178,14 @@ void KitLayer::refresh(QQuickWindow *window)
         if (layer)
             order.append(layer);
     }
-    for (KitLayer *layer : order)
+    const bool open = !stacks().value(window).isEmpty();
+    for (KitLayer *layer : order) {
         layer->updateInert();
+        if (layer->m_stackOpen != open) {
+            layer->m_stackOpen = open;
+            emit layer->stackOpenChanged();
+        }
+    }
 }
 
 void KitLayer::updateInert()
@@ -151,26 +212,44 @@ void KitLayer::updateInert()
     // Once the covering layer is gone: a conversation's page or a popup's
     // content may still hold the focus until it is taken down.
     m_focusAtUncover = m_window->activeFocusItem();
+    m_takingBack = true;
     QMetaObject::invokeMethod(this, &KitLayer::takeFocusBack, Qt::QueuedConnection);
 }
 
 void KitLayer::takeFocusBack()
 {
+    m_takingBack = false;
     if (m_inert || !m_window || !isVisible())
         return;
+    // A control asked for the focus while this layer was covered: the
+    // latest such request wins over where the focus was before.
+    if (QQuickItem *asked = std::exchange(m_deferred, nullptr)) {
+        m_lastFocus = asked;
+        if (restoreFocus())
+            return;
+    }
     QQuickItem *now = m_window->activeFocusItem();
     if (now && (now == this || isAncestorOf(now)) && KitFocus::isControl(now))
         return;
-    // Moved on since, to a live control elsewhere: leave it there. Still on
-    // what covered this layer (going away), or fallen back onto a scope: back.
-    const bool stale = now == m_focusAtUncover;
+    // Moved on since, to a live control elsewhere (a sidebar tab that closed
+    // the conversation): leave it there. Still on the sheet or alert that
+    // covered this layer (going away), or fallen back onto a scope: back.
+    const bool stale = now == m_focusAtUncover && inClosedPopup(now);
     m_focusAtUncover = nullptr;
     if (!stale && KitFocus::isControl(now) && now->window() == m_window && now->isVisible() && now->isEnabled()
         && !insideInert(now) && !now->isAncestorOf(this))
         return;
     if (restoreFocus())
         return;
-    emit focusWanted();
+    static const QMetaMethod wanted = QMetaMethod::fromSignal(&KitLayer::focusWanted);
+    if (isSignalConnected(wanted)) {
+        emit focusWanted();
+        return;
+    }
+    // Nobody picks a control: the first field of what is live here (the
+    // input of a conversation over its list), else its first control.
+    if (!KitFocus::focusFirstField(this))
+        KitFocus::focusFirstControl(this);
 }
 
 bool KitLayer::restoreFocus()
@@ -184,11 +263,75 @@ bool KitLayer::restoreFocus()
 
 void KitLayer::noteFocus()
 {
-    if (m_inert || !m_window)
+    if (!m_window)
         return;
     QQuickItem *now = m_window->activeFocusItem();
-    if (now && isAncestorOf(now) && KitFocus::isControl(now) && !insideInert(now))
-        m_lastFocus = now;
+    if (!now || !(now == this || isAncestorOf(now)))
+        return;
+    if (!KitFocus::isControl(now)) {
+        // Fallen back onto a scope here: the control may be going away.
+        if (!m_inert && innermostLayer(now) == this && !m_lastName.isEmpty())
+            QMetaObject::invokeMethod(this, &KitLayer::replaceLostFocus, Qt::QueuedConnection);
+        return;
+    }
+    if (m_inert) {
+        if (innermostInert(now) == this)
+            deferFocus(now);
+        return;
+    }
+    if (insideInert(now))
+        return;
+    m_lastFocus = now;
+    m_lastName = now->objectName();
+    QList<QQuickItem *> same;
+    if (!m_lastName.isEmpty())
+        named(this, m_lastName, same);
+    m_lastRank = int(same.indexOf(now));
+}
+
+void KitLayer::replaceLostFocus()
+{
+    if (m_inert || !m_window || !isVisible() || m_lastName.isEmpty() || KitFocus::canFocus(m_lastFocus))
+        return;
+    // A layer just uncovered gives its own focus back first.
+    for (KitLayer *layer : layers()) {
+        if (layer->m_takingBack && layer->window() == m_window) {
+            QMetaObject::invokeMethod(this, &KitLayer::replaceLostFocus, Qt::QueuedConnection);
+            return;
+        }
+    }
+    QQuickItem *now = m_window->activeFocusItem();
+    // Placed since (by the page itself, or another layer): leave it.
+    if (now && !(now == this || isAncestorOf(now)))
+        return;
+    if (now && KitFocus::isControl(now))
+        return;
+    QList<QQuickItem *> same;
+    named(this, m_lastName, same);
+    same.erase(std::remove_if(same.begin(), same.end(),
+                              [](QQuickItem *it) { return !KitFocus::isControl(it) || !KitFocus::canFocus(it) || insideInert(it); }),
+               same.end());
+    if (!same.isEmpty()) {
+        same.at(qBound(0, m_lastRank, int(same.size()) - 1))->forceActiveFocus(Qt::TabFocusReason);
+        return;
+    }
+    if (!KitFocus::focusFirstField(this))
+        KitFocus::focusFirstControl(this);
+}
+
+void KitLayer::deferFocus(QQuickItem *asked)
+{
+    // Only a sheet or alert over this layer can hold the focus meanwhile.
+    const QList<QPointer<KitLayer>> stack = stacks().value(m_window.data());
+    KitLayer *top = stack.isEmpty() ? nullptr : stack.constLast().data();
+    if (!top || top == this || deferring)
+        return;
+    m_lastFocus = asked;
+    m_deferred = asked;
+    deferring = true;
+    if (!top->restoreFocus() && !KitFocus::focusFirstField(top))
+        top->forceActiveFocus(Qt::OtherFocusReason);
+    deferring = false;
 }
 
 void KitLayer::watch(QQuickWindow *window)
@@ -204,6 +347,11 @@ void KitLayer::watch(QQuickWindow *window)
     if (window)
         m_focusWatch = connect(window, &QQuickWindow::activeFocusItemChanged, this, &KitLayer::noteFocus);
     updateInert();
+    const bool open = window && !stacks().value(window).isEmpty();
+    if (open != m_stackOpen) {
+        m_stackOpen = open;
+        emit stackOpenChanged();
+    }
 }
 
 void KitLayer::itemChange(ItemChange change, const ItemChangeData &data)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QCoroTask>
+
+#include <IdText.h>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -14,7 +16,7 @@ class ReportFormState : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY targetChanged)
-    Q_PROPERTY(qint64 targetId READ targetId WRITE setTargetId NOTIFY targetChanged)
+    Q_PROPERTY(QString targetId READ targetIdText WRITE setTargetIdText NOTIFY targetChanged)
     // Kept for the presenter's sake; the sheet shows nothing of it.
     Q_PROPERTY(QString targetName READ targetName WRITE setTargetName NOTIFY targetChanged)
     Q_PROPERTY(QString reason READ reason WRITE setReason NOTIFY reasonChanged)
@@ -36,6 +38,8 @@ public:
     void setKind(const QString &kind);
     qint64 targetId() const { return m_targetId; }
     void setTargetId(qint64 id);
+    QString targetIdText() const { return IdText::of(m_targetId); }
+    void setTargetIdText(const QString &id) { setTargetId(IdText::read(id)); }
     QString targetName() const { return m_targetName; }
     void setTargetName(const QString &name);
     QString reason() const { return m_reason; }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ChatSocket.h"
+
+#include <IdText.h>
 #include "PageState.h"
 #include "MessageList.h"
 #include "Msg.h"
@@ -57,13 +59,13 @@ class ChatState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qint64 tid READ tid WRITE setTid NOTIFY tidChanged)
+    Q_PROPERTY(QString tid READ tidText WRITE setTidText NOTIFY tidChanged)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY namesChanged)
     Q_PROPERTY(MessageList *messages READ messageList CONSTANT)
     Q_PROPERTY(int messageCount READ messageCount NOTIFY messagesChanged)
     Q_PROPERTY(QVariant peer READ qmlPeer NOTIFY peerChanged)
     Q_PROPERTY(bool hasPeer READ hasPeer NOTIFY peerChanged)
-    Q_PROPERTY(qint64 peerId READ peerId NOTIFY peerChanged)
+    Q_PROPERTY(QString peerId READ peerIdText NOTIFY peerChanged)
     Q_PROPERTY(QString peerAvatar READ peerAvatar NOTIFY peerChanged)
     Q_PROPERTY(QString input READ input WRITE setInput NOTIFY inputChanged)
     Q_PROPERTY(bool canSend READ canSend NOTIFY inputChanged)
@@ -90,7 +92,7 @@ class ChatState : public PageState
     Q_PROPERTY(QString compatLine READ compatLine NOTIFY compatScoreChanged)
     Q_PROPERTY(QString greeting READ greeting NOTIFY namesChanged)
     Q_PROPERTY(QString blockTitle READ blockTitle NOTIFY namesChanged)
-    Q_PROPERTY(qint64 reportTargetId READ reportTargetId NOTIFY namesChanged)
+    Q_PROPERTY(QString reportTargetId READ reportTargetIdText NOTIFY namesChanged)
     Q_PROPERTY(QVariantList moreRows READ moreRows NOTIFY namesChanged)
     Q_PROPERTY(bool acting READ acting NOTIFY namesChanged)
     // The gift catalogue (ChatState_gifts.cpp).
@@ -127,6 +129,8 @@ public:
 
     qint64 tid() const { return m_tid; }
     void setTid(qint64 tid);
+    QString tidText() const { return IdText::of(m_tid); }
+    void setTidText(const QString &tid) { setTid(IdText::read(tid)); }
     QString title() const { return m_title; }
     void setTitle(const QString &title);
 
@@ -140,6 +144,7 @@ public:
     QString greeting() const;
     QString blockTitle() const;
     qint64 reportTargetId() const;
+    QString reportTargetIdText() const { return IdText::of(reportTargetId()); }
     // The settings sheet's six rows: {title, brand, divider, enabled}.
     QVariantList moreRows() const;
     bool acting() const { return m_acting > 0; }
@@ -183,6 +188,7 @@ public:
     std::optional<Profile> peer() const { return m_peer; }
     bool hasPeer() const { return m_peer.has_value(); }
     qint64 peerId() const { return m_peer ? m_peer->id : 0; }
+    QString peerIdText() const { return IdText::of(peerId()); }
     QString peerAvatar() const;
     QString input() const { return m_input; }
     void setInput(const QString &text);

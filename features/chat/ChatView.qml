@@ -13,7 +13,7 @@ import Vorn.Chat
 Rectangle {
     id: page
     objectName: "ChatView"
-    property double tid: 0
+    property string tid
     property string title: ""
     readonly property ChatState chat: st
     signal back()

@@ -18,7 +18,7 @@ Rectangle {
     id: page
     objectName: "ChatsView"
     color: C.bg
-    signal open(double tid, string name)
+    signal open(string tid, string name)
 
     ChatsState {
         id: st
@@ -235,7 +235,7 @@ Rectangle {
         delegate: Item {
             id: slot
             required property int index
-            required property var tid
+            required property string tid
             required property string name
             required property string avatarUrl
             required property string preview
@@ -248,7 +248,7 @@ Rectangle {
             Row {
                 id: row
                 readonly property int index: slot.index
-                readonly property var tid: slot.tid
+                readonly property string tid: slot.tid
                 readonly property string name: slot.name
                 readonly property string avatarUrl: slot.avatarUrl
                 readonly property string preview: slot.preview
@@ -262,7 +262,7 @@ Rectangle {
                 CardButton {
                     id: card
                     objectName: "chatRow"
-                    readonly property var rowTid: row.tid
+                    readonly property string rowTid: row.tid
                     width: row.width - 8 - deleteButton.width
                     padding: 12
                     title: row.name

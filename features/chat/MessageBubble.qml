@@ -10,7 +10,7 @@ import Vorn.UI
 Item {
     id: row
     // The message (the list's roles).
-    property var msgId
+    property string msgId
     property string kind
     property string body
     property bool mine

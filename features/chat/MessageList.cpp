@@ -1,5 +1,7 @@
 #include "MessageList.h"
 
+#include <IdText.h>
+
 #include "JsonRead.h"
 
 int MessageList::rowCount(const QModelIndex &parent) const
@@ -14,7 +16,7 @@ QVariant MessageList::data(const QModelIndex &index, int role) const
     const Msg &m = m_rows[index.row()];
     const bool image = m.kind == QLatin1String("image");
     switch (role) {
-    case IdRole: return m.id;
+    case IdRole: return IdText::of(m.id);
     case KindRole: return m.kind;
     case BodyRole: return m.body;
     case MineRole: return m.mine;

@@ -1,5 +1,7 @@
 #include "ThreadList.h"
 
+#include <IdText.h>
+
 using namespace Qt::StringLiterals;
 
 int ThreadList::rowCount(const QModelIndex &parent) const
@@ -13,7 +15,7 @@ QVariant ThreadList::data(const QModelIndex &index, int role) const
         return {};
     const ChatThread &t = m_rows[index.row()];
     switch (role) {
-    case TidRole: return t.id;
+    case TidRole: return IdText::of(t.id);
     case NameRole: return nameOf(t);
     case AvatarRole: return t.user.avatarURL();
     case PreviewRole: return previewOf(t);

@@ -5,7 +5,7 @@ import Vorn.Compat
 
 // "契合度报告" (560 × 660) between the signed-in user and the person `uid`:
 //
-//   Sheet { page: Component { CompatReportPage { uid: 12; name: "小林" } } }
+//   Sheet { page: Component { CompatReportPage { uid: "12"; name: "小林" } } }
 //
 // `name` is shown when the report names nobody. The page loads the report once
 // when it is built; a member may rebuild it, a non-member sees the preview and
@@ -14,7 +14,7 @@ import Vorn.Compat
 Rectangle {
     id: page
     objectName: "CompatReportPage"
-    property double uid: 0
+    property string uid
     property string name
     // The name under the other spelling some presenters use.
     property string fallbackName: name

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <IdText.h>
 #include <PageState.h>
 
 #include "ReportData.h"
@@ -19,7 +20,7 @@ class ReportPageState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qint64 uid READ uid WRITE setUid NOTIFY uidChanged)
+    Q_PROPERTY(QString uid READ uidText WRITE setUidText NOTIFY uidChanged)
     // Shown when the report names nobody.
     Q_PROPERTY(QString fallbackName READ fallbackName WRITE setFallbackName NOTIFY reportChanged)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
@@ -48,6 +49,8 @@ public:
 
     qint64 uid() const { return m_uid; }
     void setUid(qint64 uid);
+    QString uidText() const { return IdText::of(m_uid); }
+    void setUidText(const QString &uid) { setUid(IdText::read(uid)); }
     QString fallbackName() const { return m_fallbackName; }
     void setFallbackName(const QString &name);
     bool refreshing() const { return m_refreshing; }

@@ -9,7 +9,7 @@ import Vorn.Discover
 CardBox {
     id: card
     objectName: "discoverCard"
-    property var uid: 0
+    property string uid
     property string nickname
     property string name
     property string avatarUrl

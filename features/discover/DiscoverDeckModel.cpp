@@ -4,6 +4,7 @@
 #include "PeopleText.h"
 
 #include <AppState.h>
+#include <IdText.h>
 
 #include <algorithm>
 
@@ -107,7 +108,7 @@ QVariant DiscoverDeckModel::data(const QModelIndex &index, int role) const
 QVariant DiscoverDeckModel::value(const DiscoverCard &card, int role)
 {
     switch (role) {
-    case UidRole: return card.user.id;
+    case UidRole: return IdText::of(card.user.id);
     case NicknameRole: return card.user.nickname;
     case NameRole: return PeopleText::name(card.user.nickname);
     case AvatarRole: return card.user.avatarURL();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <IdText.h>
 #include <PageState.h>
 
 #include <QCoroTask>
@@ -22,7 +23,7 @@ class DiscoverState : public PageState
     Q_PROPERTY(bool likesOpen MEMBER m_likesOpen NOTIFY likesOpenChanged)
     Q_PROPERTY(bool compatOpen MEMBER m_compatOpen NOTIFY compatOpenChanged)
     Q_PROPERTY(bool hasTarget READ hasTarget NOTIFY profileTargetChanged)
-    Q_PROPERTY(qint64 targetId READ targetId NOTIFY profileTargetChanged)
+    Q_PROPERTY(QString targetId READ targetIdText NOTIFY profileTargetChanged)
     Q_PROPERTY(QString targetName READ targetName NOTIFY profileTargetChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY textsChanged)
     Q_PROPERTY(QString likesTitle READ likesTitle NOTIFY textsChanged)
@@ -42,6 +43,7 @@ public:
     bool compatOpen() const { return m_compatOpen; }
     bool hasTarget() const { return m_hasTarget; }
     qint64 targetId() const { return m_targetId; }
+    QString targetIdText() const { return IdText::of(m_targetId); }
     QString targetName() const { return m_targetName; }
 
     QString subtitle() const;
@@ -87,9 +89,13 @@ public:
     Q_INVOKABLE void refresh();
 
     // A card's buttons.
-    Q_INVOKABLE void like(qint64 uid, const QString &nickname);
-    Q_INVOKABLE void pass(qint64 uid);
-    Q_INVOKABLE void openProfile(qint64 uid, const QString &nickname);
+    void like(qint64 uid, const QString &nickname);
+    void pass(qint64 uid);
+    void openProfile(qint64 uid, const QString &nickname);
+    // The card hands its person's id as text.
+    Q_INVOKABLE void like(const QString &uid, const QString &nickname) { like(IdText::read(uid), nickname); }
+    Q_INVOKABLE void pass(const QString &uid) { pass(IdText::read(uid)); }
+    Q_INVOKABLE void openProfile(const QString &uid, const QString &nickname) { openProfile(IdText::read(uid), nickname); }
     Q_INVOKABLE void clearTarget();
 
 signals:

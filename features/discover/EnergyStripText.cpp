@@ -1,5 +1,7 @@
 #include "EnergyStripText.h"
 
+#include <IdText.h>
+
 #include "PeopleText.h"
 
 using namespace Qt::StringLiterals;
@@ -37,7 +39,7 @@ QVariantList EnergyStripText::cellList(const QVariantList &matches)
     }
     QVariantList out;
     for (const Cell &c : cells(items)) {
-        out.append(QVariantMap{{u"id"_s, c.id},
+        out.append(QVariantMap{{u"id"_s, IdText::of(c.id)},
                                {u"name"_s, c.name},
                                {u"avatarUrl"_s, c.avatarUrl},
                                {u"ring"_s, c.ring},

@@ -1,5 +1,7 @@
 #include "LikerRow.h"
 
+#include <IdText.h>
+
 using namespace Qt::StringLiterals;
 
 namespace LikerRow {
@@ -17,7 +19,7 @@ QString ageText(qint64 age)
 QVariantMap row(const DiscoverCard &card)
 {
     const Profile &u = card.user;
-    return {{u"uid"_s, u.id},
+    return {{u"uid"_s, IdText::of(u.id)},
             {u"name"_s, displayName(u)},
             {u"avatarUrl"_s, u.avatarURL()},
             {u"verified"_s, u.verified},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <IdText.h>
 #include <PageState.h>
 
 #include <QCoroTask>
@@ -21,7 +22,7 @@ class LikesPageState : public PageState
     QML_ELEMENT
     Q_PROPERTY(int seg READ seg WRITE setSeg NOTIFY segChanged)
     // The person whose "回应" is at work; 0 for none. `busy` is set meanwhile.
-    Q_PROPERTY(qint64 busyUid READ busyUid NOTIFY busyUidChanged)
+    Q_PROPERTY(QString busyUid READ busyUidText NOTIFY busyUidChanged)
     // "喜欢我 3", "互相喜欢 0", "我喜欢 1": follow the store's lists.
     Q_PROPERTY(QStringList segLabels READ segLabels NOTIFY listsChanged)
     // The selected segment's rows, see LikerRow::row().
@@ -35,6 +36,7 @@ public:
     int seg() const { return m_seg; }
     void setSeg(int seg);
     qint64 busyUid() const { return m_busyUid; }
+    QString busyUidText() const { return m_busyUid ? IdText::of(m_busyUid) : QString(); }
     QStringList segLabels() const;
     QVariantList rows() const;
     QString emptyText() const;
@@ -43,14 +45,17 @@ public:
     // Each time the page comes on screen.
     Q_INVOKABLE void load();
     // "回应": likes the person back, then reloads the lists.
-    Q_INVOKABLE void answer(qint64 uid);
+    void answer(qint64 uid);
+    Q_INVOKABLE void answer(const QString &uid) { answer(IdText::read(uid)); }
     QCoro::Task<> answerNow(qint64 uid);
     // "跳过": passes on the person, then reloads the lists.
-    Q_INVOKABLE void skip(qint64 uid);
+    void skip(qint64 uid);
+    Q_INVOKABLE void skip(const QString &uid) { skip(IdText::read(uid)); }
     QCoro::Task<> skipNow(qint64 uid);
     // "去聊天": the first conversation with the person through the store's
     // chat-opening hook; without one, a toast and the 消息 tab.
-    Q_INVOKABLE void goChat(qint64 uid);
+    void goChat(qint64 uid);
+    Q_INVOKABLE void goChat(const QString &uid) { goChat(IdText::read(uid)); }
 
 signals:
     void segChanged();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <IdText.h>
 #include <PageState.h>
 
 #include <QObject>
@@ -27,8 +28,10 @@ public:
 
     Q_INVOKABLE void load();
     // "回应" and "忽略".
-    Q_INVOKABLE void respond(qint64 uid);
-    Q_INVOKABLE void ignore(qint64 uid);
+    void respond(qint64 uid);
+    void ignore(qint64 uid);
+    Q_INVOKABLE void respond(const QString &uid) { respond(IdText::read(uid)); }
+    Q_INVOKABLE void ignore(const QString &uid) { ignore(IdText::read(uid)); }
 
 signals:
     void rowsChanged();

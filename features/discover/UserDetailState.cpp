@@ -1,6 +1,7 @@
 #include "UserDetailState.h"
 
 #include <AppState.h>
+#include <IdText.h>
 #include <JsonRead.h>
 
 #include <QPointer>
@@ -89,7 +90,7 @@ QVariantList UserDetailState::shownPosts() const
     for (qsizetype i = 0; i < n; ++i) {
         const Post &p = m_posts.at(i);
         // Under every row but the last shown one.
-        out.append(QVariantMap{{u"id"_s, p.id},
+        out.append(QVariantMap{{u"id"_s, IdText::of(p.id)},
                                {u"whenText"_s, p.whenText},
                                {u"text"_s, p.text},
                                {u"thumbs"_s, QStringList(p.media.mid(0, kMaxThumbs))},
@@ -205,7 +206,7 @@ QCoro::Task<> UserDetailState::likeNow()
 void UserDetailState::goChat()
 {
     if (m_user)
-        emit chatRequested(m_user->id, m_user->nickname.isEmpty() ? m_fallbackName : m_user->nickname);
+        emit chatRequested(IdText::of(m_user->id), m_user->nickname.isEmpty() ? m_fallbackName : m_user->nickname);
     emit closeRequested();
 }
 

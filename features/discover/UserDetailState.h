@@ -2,6 +2,7 @@
 
 #include <PageState.h>
 
+#include <IdText.h>
 #include <Post.h>
 #include <Profile.h>
 
@@ -22,7 +23,7 @@ class UserDetailState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qint64 uid READ uid WRITE setUid NOTIFY inputChanged)
+    Q_PROPERTY(QString uid READ uidText WRITE setUidText NOTIFY inputChanged)
     Q_PROPERTY(QString fallbackName READ fallbackName WRITE setFallbackName NOTIFY inputChanged)
 
     // What the load wrote, all at once.
@@ -62,6 +63,8 @@ public:
 
     qint64 uid() const { return m_uid; }
     void setUid(qint64 uid);
+    QString uidText() const { return IdText::of(m_uid); }
+    void setUidText(const QString &uid) { setUid(IdText::read(uid)); }
     QString fallbackName() const { return m_fallbackName; }
     void setFallbackName(const QString &name);
 
@@ -108,7 +111,7 @@ signals:
     void loadedChanged();
     void likeChanged();
     void sheetsChanged();
-    void chatRequested(qint64 uid, const QString &name);
+    void chatRequested(const QString &uid, const QString &name);
     // The page asks its sheet to close.
     void closeRequested();
 

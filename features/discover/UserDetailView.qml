@@ -23,10 +23,10 @@ import Vorn.Discover
 Rectangle {
     id: root
     objectName: "userDetailView"
-    property double uid: 0
+    property string uid
     property string fallbackName
     readonly property UserDetailState detail: st
-    signal chat(double uid, string name)
+    signal chat(string uid, string name)
     signal dismissRequested()
 
     width: 520

@@ -174,7 +174,7 @@ ListView {
     Sheet {
         id: reportSheet
         objectName: "reportSheet"
-        property double targetId
+        property string targetId
         property string targetName
         page: Component {
             ReportReasonSheet {

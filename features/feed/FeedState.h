@@ -4,6 +4,7 @@
 
 #include "PostListModel.h"
 
+#include <IdText.h>
 #include <Post.h>
 
 #include <QCoroTask>
@@ -31,7 +32,7 @@ class FeedState : public PageState
     Q_PROPERTY(bool hasViewer READ hasViewer NOTIFY viewerChanged)
     Q_PROPERTY(QVariant reportTarget READ qmlReportTarget NOTIFY reportTargetChanged)
     Q_PROPERTY(bool hasReportTarget READ hasReportTarget NOTIFY reportTargetChanged)
-    Q_PROPERTY(qint64 reportId READ reportId NOTIFY reportTargetChanged)
+    Q_PROPERTY(QString reportId READ reportIdText NOTIFY reportTargetChanged)
     Q_PROPERTY(QString reportName READ reportName NOTIFY reportTargetChanged)
 public:
     explicit FeedState(QObject *parent = nullptr);
@@ -48,6 +49,7 @@ public:
     std::optional<Post> reportTarget() const { return m_reportTarget; }
     bool hasReportTarget() const { return m_reportTarget.has_value(); }
     qint64 reportId() const { return m_reportTarget ? m_reportTarget->id : 0; }
+    QString reportIdText() const { return IdText::of(reportId()); }
     QString reportName() const;
 
     bool likeBusy(qint64 postId) const { return m_liking.contains(postId); }

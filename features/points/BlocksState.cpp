@@ -2,6 +2,7 @@
 
 #include <API.h>
 #include <AppState.h>
+#include <IdText.h>
 #include <JsonRead.h>
 
 #include <QPointer>
@@ -40,7 +41,7 @@ QVariantList BlocksState::rows() const
         const QString reason = dStr(entry, u"reason"_s);
         // Idle is 0, so an entry without an id is never the busy one.
         const bool busy = m_busyId != 0 && m_busyId == id;
-        rows.append(QVariantMap{{u"id"_s, id},
+        rows.append(QVariantMap{{u"id"_s, IdText::of(id)},
                                 {u"avatar"_s, dStr(user, u"avatar"_s)},
                                 {u"nickname"_s, dStr(user, u"nickname"_s)},
                                 {u"reasonLine"_s, reason.isEmpty() ? QString() : u"原因："_s + reason},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <IdText.h>
 #include <PageState.h>
 
 #include <QCoroTask>
@@ -17,9 +18,9 @@ class BlocksState : public PageState
     Q_OBJECT
     QML_ELEMENT
     // The id of the block being lifted; 0 when none is.
-    Q_PROPERTY(qint64 busyId READ busyId NOTIFY busyIdChanged)
+    Q_PROPERTY(QString busyId READ busyIdText NOTIFY busyIdChanged)
     // The id waiting for the user's confirmation; 0 when no alert is shown.
-    Q_PROPERTY(qint64 confirmTarget READ confirmTarget NOTIFY confirmTargetChanged)
+    Q_PROPERTY(QString confirmTarget READ confirmTargetText NOTIFY confirmTargetChanged)
     // Whether the confirmation alert is shown.
     Q_PROPERTY(bool confirming READ confirming NOTIFY confirmTargetChanged)
     // [{id, avatar, nickname, reasonLine, busy, buttonTitle}] in the service's order
@@ -28,6 +29,8 @@ public:
     explicit BlocksState(QObject *parent = nullptr);
 
     qint64 busyId() const { return m_busyId; }
+    QString busyIdText() const { return m_busyId ? IdText::of(m_busyId) : QString(); }
+    QString confirmTargetText() const { return IdText::of(confirmTarget()); }
     qint64 confirmTarget() const { return m_confirmTarget; }
     bool confirming() const { return m_confirmTarget > 0; }
     QVariantList rows() const;
@@ -35,13 +38,16 @@ public:
     Q_INVOKABLE void load();
     QCoro::Task<> loadNow();
     // A row's "解除": asks for confirmation of that block's removal.
-    Q_INVOKABLE void ask(qint64 id);
+    void ask(qint64 id);
+    // A row hands its block's id as text.
+    Q_INVOKABLE void ask(const QString &id) { ask(IdText::read(id)); }
     // The alert's "解除": lifts the block it asked about.
     Q_INVOKABLE void confirm();
     // The alert's "取消", or the alert closed otherwise.
     Q_INVOKABLE void cancel();
     // Lifts one block, unless its id is below 1 or another removal runs.
-    Q_INVOKABLE void unblock(qint64 id);
+    void unblock(qint64 id);
+    Q_INVOKABLE void unblock(const QString &id) { unblock(IdText::read(id)); }
     QCoro::Task<> unblockNow(qint64 id);
 
 signals:

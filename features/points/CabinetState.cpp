@@ -2,6 +2,7 @@
 
 #include <API.h>
 #include <AppState.h>
+#include <IdText.h>
 #include <JsonRead.h>
 
 #include <QPointer>
@@ -80,7 +81,7 @@ QVariantList CabinetState::shownRows() const
         }
         // Idle is 0, so a gift without an id is never the busy one.
         const bool busy = m_busyId != 0 && m_busyId == id;
-        rows.append(QVariantMap{{u"id"_s, id},
+        rows.append(QVariantMap{{u"id"_s, IdText::of(id)},
                                 {u"name"_s, dStr(item, u"name"_s)},
                                 {u"redeemed"_s, !redeemed.isEmpty()},
                                 {u"fromLine"_s, fromLine(item)},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <IdText.h>
 #include <PageState.h>
 
 #include <QCoroTask>
@@ -19,7 +20,7 @@ class CabinetState : public PageState
     // 0 "全部", 1 "我收到的", 2 "我送出的"; any other value shows everything.
     Q_PROPERTY(int seg READ seg WRITE setSeg NOTIFY segChanged)
     // The id of the gift being redeemed; 0 when none is.
-    Q_PROPERTY(qint64 busyId READ busyId NOTIFY busyIdChanged)
+    Q_PROPERTY(QString busyId READ busyIdText NOTIFY busyIdChanged)
     // The selected segment's items: [{id, name, redeemed, fromLine, memorial,
     // options: [{key, name, desc}], busy, buttonTitle}]
     Q_PROPERTY(QVariantList items READ shownRows NOTIFY itemsChanged)
@@ -36,6 +37,7 @@ public:
     int seg() const { return m_seg; }
     void setSeg(int seg);
     qint64 busyId() const { return m_busyId; }
+    QString busyIdText() const { return m_busyId ? IdText::of(m_busyId) : QString(); }
     QList<QJsonObject> allItems() const { return m_items; }
     QVariantList shownRows() const;
     QString emptyText() const { return emptyTextFor(m_seg); }
@@ -44,7 +46,9 @@ public:
     QCoro::Task<> loadNow();
     // Redeems the gift into the skin; refused while another redemption runs,
     // for an id below 1 and for an empty key.
-    Q_INVOKABLE void redeem(qint64 id, const QString &key);
+    void redeem(qint64 id, const QString &key);
+    // A card hands its gift's id as text.
+    Q_INVOKABLE void redeem(const QString &id, const QString &key) { redeem(IdText::read(id), key); }
     QCoro::Task<> redeemNow(qint64 id, QString key);
 
 signals:

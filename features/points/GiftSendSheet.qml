@@ -9,7 +9,7 @@ import Vorn.Points
 SubPage {
     id: page
     objectName: "GiftSendSheet"
-    property double tid: 0
+    property string tid
     property string peerName: ""
     title: "送个礼物"
     height: 600

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <IdText.h>
 #include <PageState.h>
 
 #include <QCoroTask>
@@ -16,7 +17,7 @@ class GiftSendState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qint64 tid READ tid WRITE setTid NOTIFY tidChanged)
+    Q_PROPERTY(QString tid READ tidText WRITE setTidText NOTIFY tidChanged)
     Q_PROPERTY(QString peerName READ peerName WRITE setPeerName NOTIFY headerChanged)
     Q_PROPERTY(QString header READ header NOTIFY headerChanged)
     Q_PROPERTY(qint64 points READ points NOTIFY giftsChanged)
@@ -30,6 +31,8 @@ public:
 
     qint64 tid() const { return m_tid; }
     void setTid(qint64 tid);
+    QString tidText() const { return IdText::of(m_tid); }
+    void setTidText(const QString &tid) { setTid(IdText::read(tid)); }
     QString peerName() const { return m_peerName; }
     void setPeerName(const QString &name);
     QString header() const;

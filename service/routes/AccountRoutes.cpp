@@ -103,7 +103,7 @@ void AccountRoutes::install(Router &router, ServiceStore &store)
         if (!categories().contains(category))
             category = QStringLiteral("其他");
         ServiceTicket t;
-        t.id = store.nextTicketId++;
+        t.id = ServiceStore::take(store.nextTicketId);
         t.userId = r.userId;
         t.category = category;
         t.content = content;
@@ -114,7 +114,7 @@ void AccountRoutes::install(Router &router, ServiceStore &store)
         store.tickets.append(t);
         // Staff replies also reach the notices.
         ServiceNotice n;
-        n.id = store.nextNoticeId++;
+        n.id = ServiceStore::take(store.nextNoticeId);
         n.userId = r.userId;
         n.title = QStringLiteral("客服回复");
         n.body = t.replies.last().second;

@@ -65,7 +65,7 @@ void AuthRoutes::install(Router &router, ServiceStore &store, const QString &dem
             store.issuedCodes.remove(phone);    // one sign-in per code
         store.failedCodeTries.remove(phone);
 
-        int userId = store.userIdForPhone(phone);
+        qint64 userId = store.userIdForPhone(phone);
         if (userId == 0) {
             ServiceUser &u = store.createUser(phone);
             u.inviteCode = r.json.value(QStringLiteral("invite_code")).toString().trimmed().left(32);

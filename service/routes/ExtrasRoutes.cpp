@@ -75,7 +75,7 @@ void ExtrasRoutes::install(Router &router, ServiceStore &store)
     router.add("POST", QStringLiteral("/api/notices/read"), [&store](const ServiceRequest &r) {
         if (r.json.contains(QStringLiteral("id"))) {
             const QJsonValue v = r.json.value(QStringLiteral("id"));
-            const auto it = store.notices.find(v.toInt(-1));
+            const auto it = store.notices.find(v.toInteger(-1));
             if (!v.isDouble() || it == store.notices.end() || !store.noticeVisible(*it, r.userId))
                 return ServiceRequest::refuse(Status::NotFound, QStringLiteral("通知不存在"));
             it->readBy.insert(r.userId);

@@ -69,7 +69,7 @@ void FeedRoutes::install(Router &router, ServiceStore &store)
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("评论最多 200 个字"));
         if (!store.mayComment(*p, r.userId))
             return ServiceRequest::refuse(Status::Forbidden, QStringLiteral("仅互相喜欢的人可以评论"));
-        p->comments.append({store.nextCommentId++, r.userId, text, store.now()});
+        p->comments.append({ServiceStore::take(store.nextCommentId), r.userId, text, store.now()});
         return ServiceRequest::ok({{QStringLiteral("ok"), true}});
     });
 
@@ -102,7 +102,7 @@ void FeedRoutes::install(Router &router, ServiceStore &store)
         if (text.isEmpty() && media.isEmpty())
             return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("写点什么或添加图片吧"));
         ServicePost p;
-        p.id = store.nextPostId++;
+        p.id = ServiceStore::take(store.nextPostId);
         p.authorId = r.userId;
         p.text = text;
         p.scene = scene;

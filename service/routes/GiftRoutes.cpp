@@ -86,7 +86,7 @@ void GiftRoutes::install(Router &router, ServiceStore &store)
 
     router.add("GET", QStringLiteral("/api/daily/rank"), [&store](const ServiceRequest &r) {
         struct Tally { int points = 0; int count = 0; };
-        QHash<int, Tally> tally;
+        QHash<qint64, Tally> tally;
         for (const ServiceGiftRecord &g : store.giftRecords) {
             // A lottery prize was won, not received from someone.
             if (g.lottery || g.at.toOffsetFromUtc(8 * 3600).date() != store.today())
@@ -95,11 +95,11 @@ void GiftRoutes::install(Router &router, ServiceStore &store)
             tally[g.toId].points += gift ? gift->price : 0;
             tally[g.toId].count += 1;
         }
-        QList<int> order = tally.keys();
-        order.erase(std::remove_if(order.begin(), order.end(), [&](int id) {
+        QList<qint64> order = tally.keys();
+        order.erase(std::remove_if(order.begin(), order.end(), [&](qint64 id) {
                         return !store.user(id) || store.blockedEither(r.userId, id);
                     }), order.end());
-        std::sort(order.begin(), order.end(), [&](int a, int b) {
+        std::sort(order.begin(), order.end(), [&](qint64 a, qint64 b) {
             return tally[a].points != tally[b].points ? tally[a].points > tally[b].points : a < b;
         });
         QJsonArray list;

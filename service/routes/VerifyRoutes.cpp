@@ -75,7 +75,7 @@ QJsonObject avatarMeta(const ServiceStore &store, const ServiceUser &u, const QS
 }
 }
 
-void VerifyRoutes::review(ServiceStore &store, int userId, bool realName, bool approved, const QString &note)
+void VerifyRoutes::review(ServiceStore &store, qint64 userId, bool realName, bool approved, const QString &note)
 {
     ServiceUser *u = store.user(userId);
     if (!u)

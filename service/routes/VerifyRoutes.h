@@ -12,5 +12,5 @@ public:
     static void install(Router &router, ServiceStore &store);
 
     // The reviewer's decision on a pending submission.
-    static void review(ServiceStore &store, int userId, bool realName, bool approved, const QString &note);
+    static void review(ServiceStore &store, qint64 userId, bool realName, bool approved, const QString &note);
 };

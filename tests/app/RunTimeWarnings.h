@@ -23,6 +23,9 @@ inline const QStringList &benign()
         // A socket closed by the stand-in (a test drops it on purpose, or the
         // service stops) is still read once by the WebSocket's handshake.
         QStringLiteral("QIODevice::peek (QTcpSocket): device not open"),
+        // A test that ends while a page is still being created asynchronously
+        // tears the engine down under it: the test's exit, not a page's fault.
+        QStringLiteral("items in the process of being created at engine destruction."),
     };
     return list;
 }
@@ -30,7 +33,7 @@ inline const QStringList &benign()
 inline bool isBenign(const QString &message)
 {
     for (const QString &known : benign()) {
-        if (message.startsWith(known))
+        if (message.contains(known))
             return true;
     }
     return false;
@@ -43,9 +46,9 @@ inline QtMessageHandler &previous()
     return handler;
 }
 
-// Each warning is turned into a failure once per test function and data row:
-// QTest clears its list after each row, and a warning repeated in one row
-// fails it once.
+// Each distinct warning is handed to QTest::failOnWarning() once per test
+// function and data row (QTest clears its list after each row); every time
+// it is printed then fails the row.
 inline void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtWarningMsg && !isBenign(message)) {

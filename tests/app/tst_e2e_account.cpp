@@ -152,13 +152,17 @@ private slots:
                 AppDriver::shoot(window, m_shots, QStringLiteral("5-feedback"));
                 // Two follow-ups: each reloads the tickets, the second one
                 // over a card that already shows a reply.
+                // (The cards a reload replaced may linger hidden in the tree:
+                // the visible ones are pressed.)
                 for (int n = 1; n <= 2; ++n) {
-                    press(window, "ticketReplyOpen");
+                    QTRY_COMPARE(AppDriver::items(window, "ticketReplyOpen").size(), 1);
+                    AppDriver::reveal(AppDriver::items(window, "ticketReplyOpen").first());
+                    AppDriver::click(window, AppDriver::items(window, "ticketReplyOpen").first());
                     QTRY_VERIFY(showing(window, "ticketReplyField"));
                     typeInto(window, "ticketReplyField", QStringLiteral("第%1次追问").arg(n));
-                    press(window, "ticketReplySend");
+                    AppDriver::reveal(AppDriver::items(window, "ticketReplySend").first());
+                    AppDriver::click(window, AppDriver::items(window, "ticketReplySend").first());
                     QTRY_COMPARE(AppDriver::items(window, "ticketReply").size(), n);
-                    QTRY_VERIFY(showing(window, "ticketReplyOpen"));
                 }
             }
             closeSheet(window, "FeedbackView", round);

@@ -150,6 +150,45 @@ private slots:
         closePage("userDetailView", 1);
     }
 
+    // "联系在线客服" in the member centre over the report: the me tab is
+    // chosen under the sheets, only the member centre closes, and the report
+    // (with the profile page it came from) stays open over the new tab.
+    // Closed later, they leave the me tab with the focus on a control.
+    void contactFromTheReportKeepsTheReport()
+    {
+        QQuickWindow *w = window();
+        press(item(w, "tabButton_遇见"));
+        QTRY_VERIFY(showing(w, "DiscoverView"));
+        press(item(w, "profileButton"));
+        QTRY_VERIFY(showing(w, "userCompatButton"));
+        press(item(w, "userCompatButton"));
+        QTRY_VERIFY(showing(w, "reportPaywall"));
+        press(item(w, "reportMemberButton"));
+        QTRY_VERIFY(showing(w, "memberContactButton"));
+        press(item(w, "memberContactButton"));
+        QTRY_VERIFY(!showing(w, "MemberCenterPage"));
+        QCOMPARE(m_app->store()->tab(), Tab::Profile);
+        QTRY_VERIFY(showing(w, "MeView"));
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        QVERIFY(showing(w, "CompatReportPage"));
+        QVERIFY(showing(w, "reportPaywall"));
+        QVERIFY(showing(w, "userDetailView"));
+        QTRY_VERIFY(item(w, "CompatReportPage")->window()->activeFocusItem());
+        shoot(QStringLiteral("10-report-after-contact"));
+
+        closePage("CompatReportPage", 1);
+        QVERIFY(showing(w, "userDetailView"));
+        closePage("userDetailView", 1);
+        // The page the sheets came from has gone with them.
+        QTRY_VERIFY(!item(w, "DiscoverView"));
+        QVERIFY(showing(w, "MeView"));
+        QQuickItem *focused = nullptr;
+        QTRY_VERIFY((focused = w->activeFocusItem()) && focused->activeFocusOnTab() && focused->isVisible());
+        press(item(w, "tabButton_遇见"));
+        QTRY_VERIFY(showing(w, "DiscoverView"));
+    }
+
     // As a member (the service's flag): the full report and its rebuild.
     void reportAsMember()
     {

@@ -180,6 +180,47 @@ private:
         return popup->property("contentItem").value<QQuickItem *>();
     }
 
+    // The sheet layer (popup content) around `inside`.
+    static QQuickItem *sheetLayerOf(QQuickItem *inside)
+    {
+        for (QQuickItem *p = inside; p; p = p->parentItem()) {
+            if (p->objectName() == QLatin1String("sheetLayer"))
+                return p;
+        }
+        return nullptr;
+    }
+
+    // "" while the focus rests on a control a person can use (one Tab
+    // reaches or a text field, shown and enabled), else what it rests on.
+    QString focusFault() const
+    {
+        QQuickItem *now = w()->activeFocusItem();
+        if (!now)
+            return QStringLiteral("nothing focused");
+        const bool control = now->activeFocusOnTab() || now->inherits("QQuickTextInput")
+                             || now->inherits("QQuickTextEdit");
+        if (!control || !now->isVisible() || !now->isEnabled())
+            return QStringLiteral("the focus rests on ") + describe(now);
+        return {};
+    }
+
+    // Lets queued focus moves, list rebuilds and loads run.
+    static void idle(int rounds = 40)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(5);
+        }
+    }
+
+    int sentMessages() const
+    {
+        int sent = 0;
+        for (const LoggedRequest &r : m_service.requestLog())
+            sent += r.method == "POST" && r.path.endsWith(QStringLiteral("/messages"));
+        return sent;
+    }
+
     void selectTab(const QString &title)
     {
         QQuickItem *button = item(w(), ("tabButton_" + title.toUtf8()).constData());
@@ -234,7 +275,7 @@ private slots:
         if (withChat) {
             QObject *shell = object(QStringLiteral("shellState"));
             QVERIFY(shell);
-            QVERIFY(QMetaObject::invokeMethod(shell, "openChat", Q_ARG(qint64, m_tid), Q_ARG(QString, m_peer)));
+            QVERIFY(QMetaObject::invokeMethod(shell, "openChat", Q_ARG(QString, QString::number(m_tid)), Q_ARG(QString, m_peer)));
             QTRY_VERIFY(showing(w(), "ChatView"));
             QQuickItem *chat = item(w(), "ChatView");
             QTRY_VERIFY2(chat->isAncestorOf(w()->activeFocusItem()), "the focus stays outside the conversation");
@@ -275,6 +316,115 @@ private slots:
         // The page answers again.
         QStringList after = outsideFaults({page, sidebar}, QStringLiteral("nothing"));
         QVERIFY2(after.isEmpty(), qPrintable(QLatin1Char('\n') + after.join(QLatin1Char('\n'))));
+    }
+
+    // "去聊天" on the likes page opens the conversation beneath the sheet,
+    // which stays open. Until it closes, typing, Return, a click on the
+    // shade and Tab all stay in the sheet and nothing reaches the
+    // conversation; Escape closes the sheet, and then the conversation's
+    // input has the focus.
+    void aConversationOpenedUnderASheetWaits()
+    {
+        selectTab(u"遇见"_s);
+        QQuickItem *likes = item(w(), "likesButton");
+        QVERIFY(likes);
+        reveal(likes);
+        click(w(), likes);
+        QTRY_VERIFY(showing(w(), "likesPage"));
+        QQuickItem *sheetTop = sheetLayerOf(item(w(), "likesPage"));
+        QVERIFY(sheetTop);
+        click(w(), item(w(), "likesSeg1"));
+        QTRY_VERIFY(!items(w(), "likesChat").isEmpty());
+        m_service.clearRequestLog();
+        QQuickItem *go = items(w(), "likesChat").first();
+        go->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(w(), Qt::Key_Space);
+        QTRY_VERIFY(showing(w(), "ChatView"));
+        QQuickItem *input = item(w(), "chatInput");
+        QVERIFY(input);
+        idle();
+        QVERIFY(showing(w(), "likesPage"));
+        QVERIFY2(sheetTop->isAncestorOf(w()->activeFocusItem()),
+                 qPrintable(QStringLiteral("the focus went to ") + describe(w()->activeFocusItem())));
+
+        QTest::keyClick(w(), 'Z');
+        QTest::keyClick(w(), 'Z');
+        QTest::keyClick(w(), Qt::Key_Return);
+        idle();
+        // A click on the shade over the sidebar, then typing again.
+        QTest::mouseClick(w(), Qt::LeftButton, {}, QPoint(40, w()->height() - 120));
+        QTest::keyClick(w(), 'Z');
+        QTest::keyClick(w(), 'Z');
+        QTest::keyClick(w(), Qt::Key_Return);
+        idle();
+        QCOMPARE(sentMessages(), 0);
+        QVERIFY(showing(w(), "likesPage"));
+        input = item(w(), "chatInput");
+        QVERIFY(input);
+        QCOMPARE(input->property("text").toString(), QString());
+        QVERIFY2(sheetTop->isAncestorOf(w()->activeFocusItem()), "the focus left the sheet");
+
+        const QStringList faults = outsideFaults({sheetTop}, QStringLiteral("the likes sheet"));
+        QVERIFY2(faults.isEmpty(), qPrintable(QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
+
+        QTest::keyClick(w(), Qt::Key_Escape);
+        QTRY_VERIFY(!showing(w(), "likesPage"));
+        QVERIFY(showing(w(), "ChatView"));
+        input = item(w(), "chatInput");
+        QTRY_COMPARE(w()->activeFocusItem(), input);
+        idle();
+        QCOMPARE(w()->activeFocusItem(), input);
+        QTest::keyClick(w(), Qt::Key_Escape);
+        QTRY_VERIFY(!showing(w(), "ChatView"));
+    }
+
+    // After an action that takes away the focused control, the focus goes on
+    // to a control, never nowhere.
+    void focusNeverLeftNowhere_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("Return on a tab over a conversation") << u"tab"_s;
+        QTest::newRow("送出 in the gift sheet") << u"gift"_s;
+    }
+    void focusNeverLeftNowhere()
+    {
+        QFETCH(QString, action);
+        selectTab(u"消息"_s);
+        QObject *shell = object(QStringLiteral("shellState"));
+        QVERIFY(shell);
+        QVERIFY(QMetaObject::invokeMethod(shell, "openChat", Q_ARG(qint64, m_tid), Q_ARG(QString, m_peer)));
+        QTRY_VERIFY(showing(w(), "ChatView"));
+        idle();
+        if (action == u"tab"_s) {
+            QQuickItem *tab = item(w(), "tabButton_动态");
+            tab->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(w(), Qt::Key_Return);
+            QTRY_VERIFY(!showing(w(), "ChatView"));
+            QTRY_VERIFY(showing(w(), "FeedPage") || item(w(), "tabPage")->property("item").value<QQuickItem *>());
+            idle(80);
+            QVERIFY2(focusFault().isEmpty(), qPrintable(focusFault()));
+            selectTab(u"消息"_s);
+            return;
+        }
+        click(w(), item(w(), "chatGiftButton"));
+        QTRY_VERIFY(showing(w(), "chatGiftSheet"));
+        QTRY_VERIFY(!items(w(), "chatGiftSend").isEmpty());
+        QQuickItem *send = items(w(), "chatGiftSend").first();
+        QQuickItem *sheetTop = sheetLayerOf(send);
+        send->forceActiveFocus(Qt::TabFocusReason);
+        const QString title = item(w(), "chatGiftTitle")->property("text").toString();
+        QTest::keyClick(w(), Qt::Key_Space);
+        QTRY_VERIFY(m_app->store()->toastText().startsWith(u"已送出"_s));
+        QTRY_VERIFY(item(w(), "chatGiftTitle")->property("text").toString() != title);
+        idle(80);
+        QVERIFY2(focusFault().isEmpty(), qPrintable(focusFault()));
+        QVERIFY2(sheetTop->isAncestorOf(w()->activeFocusItem()), "the focus left the gift sheet");
+        // The same place: the first gift's "送出" again.
+        QCOMPARE(w()->activeFocusItem(), items(w(), "chatGiftSend").first());
+        QTest::keyClick(w(), Qt::Key_Escape);
+        QTRY_VERIFY(!showing(w(), "chatGiftSheet"));
+        QTest::keyClick(w(), Qt::Key_Escape);
+        QTRY_VERIFY(!showing(w(), "ChatView"));
     }
 
     // "取消" holds the focus and answers Return where the alert destroys;
@@ -356,7 +506,7 @@ private slots:
         QTest::newRow("feedback") << "FeedbackView.qml" << "import Vorn.Account\nFeedbackView {}";
         QTest::newRow("deactivation") << "DeactivateView.qml" << "import Vorn.Account\nDeactivateView {}";
         QTest::newRow("report") << "ReportReasonSheet.qml"
-                                << "import Vorn.UI\nReportReasonSheet { kind: \"user\"; targetId: 1; targetName: \"某人\" }";
+                                << "import Vorn.UI\nReportReasonSheet { kind: \"user\"; targetId: \"1\"; targetName: \"某人\" }";
     }
     void tabLeavesEveryMultiLineField()
     {

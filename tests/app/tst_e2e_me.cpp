@@ -178,6 +178,34 @@ private slots:
             }
         }
 
+        // "去赠送" in the gift shop opened from the settings page: the
+        // conversations tab is chosen under the settings page, which stays
+        // open; only the shop closes. The me tab shows it again.
+        clickRevealed(window, "settingsGiftShop");
+        QTRY_VERIFY(showing(window, "GiftShopView"));
+        QQuickItem *give = nullptr;
+        QTRY_VERIFY([&] {
+            for (QQuickItem *b : AppDriver::items(window, "giftGiveButton")) {
+                if (b->isEnabled())
+                    give = b;
+            }
+            return give != nullptr;
+        }());
+        AppDriver::reveal(give);
+        {
+            QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
+            window->update();
+            QVERIFY(drawn.wait(5000));
+        }
+        AppDriver::click(window, give);
+        QTRY_VERIFY(!showing(window, "GiftShopView"));
+        QCOMPARE(app.store()->tab(), Tab::Chats);
+        QTRY_VERIFY(showing(window, "ChatsView"));
+        QVERIFY(showing(window, "SettingsPage"));
+        app.store()->setTab(Tab::Profile);
+        QTRY_VERIFY(showing(window, "MeView"));
+        QVERIFY(showing(window, "SettingsPage"));
+
         clickRevealed(window, "settingsPrefs");
         QTRY_VERIFY(showing(window, "PrefsView"));
         QTRY_COMPARE(item(window, "prefsAgeMin")->property("text").toString(), QStringLiteral("22"));

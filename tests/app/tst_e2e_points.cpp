@@ -19,7 +19,7 @@ import QtQuick
 import Vorn.UI
 import Vorn.Points
 Item {
-    property int tid: 0
+    property string tid
     property string peerName: ""
     Sheet { objectName: "giftShopSheet"; page: Component { GiftShopView {} } }
     Sheet { objectName: "rankSheet"; page: Component { RankView {} } }
@@ -209,7 +209,7 @@ private slots:
     {
         QTRY_VERIFY(!m_app->store()->threads().isEmpty());
         const ChatThread thread = m_app->store()->threads().first();
-        m_host->setProperty("tid", int(thread.id));
+        m_host->setProperty("tid", QString::number(thread.id));
         m_host->setProperty("peerName", thread.user.nickname);
         for (int round = 0; round < 2; ++round) {
             openSheet("giftSendSheet", "GiftSendSheet");

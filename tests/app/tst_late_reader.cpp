@@ -73,7 +73,7 @@ private slots:
             << "import Vorn.Discover\nDiscoverFilterView {}"
             << "seekChip_女生" << int(QAccessible::RadioButton) << "seekChip_全部" << true;
         QTest::newRow("report reason row")
-            << "import Vorn.UI\nReportReasonSheet { kind: \"user\"; targetId: 1; Component.onCompleted: form.reason = form.options[0] }"
+            << "import Vorn.UI\nReportReasonSheet { kind: \"user\"; targetId: \"1\"; Component.onCompleted: form.reason = form.options[0] }"
             << "reportReason_1" << int(QAccessible::RadioButton) << "reportReason_0" << true;
     }
     void roleAndPressSurviveLateReader()

@@ -62,6 +62,37 @@ private slots:
         QVERIFY(f.store->openChat(12, QStringLiteral("x")));   // must not crash
     }
 
+    // A tab chosen with no sheet open replaces the page; one chosen from
+    // inside a sheet keeps the old page behind the new one until the sheets
+    // have closed, and choosing the old tab again brings it back to the front.
+    void pagesUnderSheets()
+    {
+        StoreFixture f;
+        f.store->setTab(Tab::Discover);
+        ShellState shell;
+        const QString discover = ShellState::pageSource(Tab::Discover);
+        const QString me = ShellState::pageSource(Tab::Profile);
+        const QString chats = ShellState::pageSource(Tab::Chats);
+        QCOMPARE(shell.pageSources().at(shell.frontPage()), discover);
+        QCOMPARE(shell.pageSources().at(1 - shell.frontPage()), QString());
+
+        f.store->setTab(Tab::Chats);
+        QCOMPARE(shell.pageSources().at(shell.frontPage()), chats);
+        QCOMPARE(shell.pageSources().at(1 - shell.frontPage()), QString());
+
+        shell.setSheetsOpen(true);
+        f.store->setTab(Tab::Profile);
+        QCOMPARE(shell.pageSources().at(shell.frontPage()), me);
+        QCOMPARE(shell.pageSources().at(1 - shell.frontPage()), chats);
+        f.store->setTab(Tab::Chats);
+        QCOMPARE(shell.pageSources().at(shell.frontPage()), chats);
+        QCOMPARE(shell.pageSources().at(1 - shell.frontPage()), me);
+        f.store->setTab(Tab::Profile);
+        shell.setSheetsOpen(false);
+        QCOMPARE(shell.pageSources().at(shell.frontPage()), me);
+        QCOMPARE(shell.pageSources().at(1 - shell.frontPage()), QString());
+    }
+
     void footerTexts()
     {
         StoreFixture f;

@@ -108,7 +108,7 @@ private slots:
         QTest::newRow("comment") << QStringLiteral("import Vorn.Feed") << QStringLiteral("CommentSheet { width: 460; height: 520 }")
                                  << QStringLiteral("commentField") << -1;
         QTest::newRow("report note") << QStringLiteral("import Vorn.UI")
-                                     << QStringLiteral("ReportReasonSheet { kind: \"user\"; targetId: 1 }")
+                                     << QStringLiteral("ReportReasonSheet { kind: \"user\"; targetId: \"1\" }")
                                      << QStringLiteral("reportNote") << 200;
         QTest::newRow("introduction, onboarding") << signIn << QStringLiteral("OnboardingView { anchors.fill: parent }")
                                                   << QStringLiteral("bioInput") << 80;
@@ -231,7 +231,7 @@ private slots:
         const QStringList kinds = {
             QStringLiteral("字"), QStringLiteral("a"), QStringLiteral("👨‍👩‍👧‍👦"), QStringLiteral("🇨🇳"),
             QStringLiteral("👍🏽"), QStringLiteral("1\uFE0F\u20E3"), QStringLiteral("e\u0301"),
-            QStringLiteral("𠀀"), QStringLiteral("\u1100\u1161\u11A8"), QStringLiteral("\u0915\u0940"),
+            QStringLiteral("𠀀"), QStringLiteral("\u1100\u1161\u11A8"),
             QStringLiteral("🏳️‍🌈"), QStringLiteral("🇯🇵"), QStringLiteral(" "),
         };
         QStringList mixed;

@@ -61,7 +61,7 @@ class TestChatView : public QObject
         window = std::make_unique<QQuickWindow>();
         window->resize(900, 700);
         QQmlComponent component(engine.get());
-        component.setData(u"import QtQuick\nimport Vorn.Chat\nChatView { width: 900; height: 700; tid: %1; title: \"标题名\" }"_s
+        component.setData(u"import QtQuick\nimport Vorn.Chat\nChatView { width: 900; height: 700; tid: \"%1\"; title: \"标题名\" }"_s
                               .arg(tid)
                               .toUtf8(),
                           QUrl(u"qrc:/chat-view.qml"_s));

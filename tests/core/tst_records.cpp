@@ -143,7 +143,7 @@ void TestRecords::convertersReadTheirKeys_data()
     QTest::addColumn<QVariant>("expected");
 
     const QByteArray match = R"({"id":"11","nickname":"阿梅","avatar":"m1","age":29,"city":"苏州","score":"93","label":"良缘","liked":"true","verified":1})";
-    QTest::newRow("match id") << "match" << match << QByteArray("id") << QVariant(qint64(11));
+    QTest::newRow("match id as text") << "match" << match << QByteArray("id") << QVariant(QStringLiteral("11"));
     QTest::newRow("match nickname") << "match" << match << QByteArray("nickname") << QVariant(QStringLiteral("阿梅"));
     QTest::newRow("match age") << "match" << match << QByteArray("age") << QVariant(qint64(29));
     QTest::newRow("match city") << "match" << match << QByteArray("city") << QVariant(QStringLiteral("苏州"));
@@ -167,7 +167,11 @@ void TestRecords::convertersReadTheirKeys_data()
     QTest::newRow("notice body") << "notice" << QByteArray(R"({"body":"B","title":"T"})") << QByteArray("body") << QVariant(QStringLiteral("B"));
     QTest::newRow("notice read as text") << "notice" << QByteArray(R"({"read":"yes"})") << QByteArray("read") << QVariant(false);
     QTest::newRow("msg body") << "msg" << QByteArray(R"({"body":"在吗","text":"x"})") << QByteArray("body") << QVariant(QStringLiteral("在吗"));
-    QTest::newRow("msg id") << "msg" << QByteArray(R"({"id":"8"})") << QByteArray("id") << QVariant(qint64(8));
+    QTest::newRow("msg id as text") << "msg" << QByteArray(R"({"id":"8"})") << QByteArray("id") << QVariant(QStringLiteral("8"));
+    QTest::newRow("msg id past 2^53") << "msg" << QByteArray(R"({"id":9007199254740993})") << QByteArray("id")
+                                      << QVariant(QStringLiteral("9007199254740993"));
+    QTest::newRow("match id given as text") << "match" << QByteArray(R"({"id":"9223372036854775807"})") << QByteArray("id")
+                                            << QVariant(QStringLiteral("9223372036854775807"));
     QTest::newRow("msg time without T unchanged") << "msg" << QByteArray(R"({"created_at":"昨天 08:09"})") << QByteArray("whenText") << QVariant(QStringLiteral("昨天 08:09"));
 
     const QByteArray post = R"({"id":3,"text":"","body":"b","scene":"旅行","likes":"4","liked":true,"comment_count":2})";
@@ -449,6 +453,11 @@ void TestRecords::qmlReadsNestedFields_data()
     QTest::newRow("thread peer") << "thread.user.nickname" << QVariant(QStringLiteral("陌生人"));
     QTest::newRow("today direction") << "today.directions[0].action" << QVariant(QStringLiteral("出行"));
     QTest::newRow("checkin computed") << "day.isToday && day.done" << QVariant(true);
+    // Ids reach QML whole, as text: a JS number would make ...993 into ...992.
+    QTest::newRow("post id") << "post.id" << QVariant(QStringLiteral("9007199254740993"));
+    QTest::newRow("comment id") << "post.comments[0].id" << QVariant(QStringLiteral("9223372036854775807"));
+    QTest::newRow("author id") << "post.author.id" << QVariant(QStringLiteral("9007199254740995"));
+    QTest::newRow("thread id") << "thread.id" << QVariant(QStringLiteral("9007199254740997"));
 }
 
 void TestRecords::qmlReadsNestedFields()
@@ -458,8 +467,9 @@ void TestRecords::qmlReadsNestedFields()
     QQmlEngine engine;
     QQmlContext *ctx = engine.rootContext();
     ctx->setContextProperty(QStringLiteral("post"), QVariant::fromValue(toPost(obj(
-        R"({"author":{"nickname":"阿梅","avatar":"k"},"comments":[{"text":"好看"}],"media":["a","b"]})"))));
-    ctx->setContextProperty(QStringLiteral("thread"), QVariant::fromValue(toThread(QJsonObject())));
+        R"({"id":9007199254740993,"author":{"id":9007199254740995,"nickname":"阿梅","avatar":"k"},)"
+        R"("comments":[{"id":9223372036854775807,"text":"好看"}],"media":["a","b"]})"))));
+    ctx->setContextProperty(QStringLiteral("thread"), QVariant::fromValue(toThread(obj(R"({"id":9007199254740997})"))));
     ctx->setContextProperty(QStringLiteral("today"), QVariant::fromValue(toToday(obj(
         R"({"directions":[{"name":"东","action":"出行"}]})"))));
     ctx->setContextProperty(QStringLiteral("day"), QVariant::fromValue(toCheckinDay(obj(R"({"state":"checked_today"})"))));

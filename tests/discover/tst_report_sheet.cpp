@@ -163,7 +163,7 @@ private Q_SLOTS:
     void sheetOnScreen()
     {
         PeopleView view;
-        QVERIFY(view.load("import Vorn.UI\nReportReasonSheet { kind: \"post\"; targetId: 1 }"));
+        QVERIFY(view.load("import Vorn.UI\nReportReasonSheet { kind: \"post\"; targetId: \"1\" }"));
         auto *st = view.root()->property("form").value<ReportFormState *>();
         QVERIFY(st);
         QCOMPARE(view.visibleItems(QStringLiteral("reportReasonMark")).size(), 6);
@@ -190,7 +190,7 @@ private Q_SLOTS:
     void sheetCarriesSixtyFourBitIds()
     {
         PeopleView view;
-        QVERIFY(view.load("import Vorn.UI\nReportReasonSheet { kind: \"user\"; targetId: 3000000000 }"));
+        QVERIFY(view.load("import Vorn.UI\nReportReasonSheet { kind: \"user\"; targetId: \"3000000000\" }"));
         auto *st = view.root()->property("form").value<ReportFormState *>();
         QVERIFY(st);
         QCOMPARE(st->targetId(), Q_INT64_C(3000000000));

@@ -304,7 +304,7 @@ private Q_SLOTS:
     {
         useService();
         PeopleView view;
-        QVERIFY(view.load("import Vorn.Discover\nUserDetailView { uid: 5; fallbackName: \"备用\" }"));
+        QVERIFY(view.load("import Vorn.Discover\nUserDetailView { uid: \"5\"; fallbackName: \"备用\" }"));
         auto *st = view.root()->property("detail").value<UserDetailState *>();
         QVERIFY(st);
         QTRY_VERIFY(!st->loading());
@@ -359,7 +359,7 @@ private Q_SLOTS:
     {
         useService();
         PeopleView view;
-        QVERIFY(view.load("import Vorn.Discover\nUserDetailView { uid: 0 }"));
+        QVERIFY(view.load("import Vorn.Discover\nUserDetailView { uid: \"0\" }"));
         QTRY_VERIFY(view.showing(QStringLiteral("userDetailEmpty")));
         QVERIFY(!view.showing(QStringLiteral("userLikeButton")));
     }

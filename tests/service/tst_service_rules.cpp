@@ -3,6 +3,7 @@
 #include "ServiceStore.h"
 
 #include <QJsonArray>
+#include <limits>
 #include <QtTest>
 
 class TestServiceRules : public DemoServiceTest
@@ -151,6 +152,81 @@ private slots:
         const QJsonObject me = demo->get("/api/me").json.value("user").toObject();
         QCOMPARE(me.value("points").toInt(), points + a.json.value("gained").toInt() + bonus);
         QCOMPARE(me.value("checkin_streak").toInt(), daysBefore + 1);
+    }
+
+    // Ids span 64 bits (a real service's time-ordered ids lie past 2^53): every
+    // path that names one takes any of them, and a number past 64 bits names
+    // nothing, like any other unknown path.
+    void pathIdsSpanSixtyFourBits_data()
+    {
+        QTest::addColumn<QByteArray>("verb");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("detail");
+        const QString big = QStringLiteral("9007199254740993");
+        const QString top = QStringLiteral("9223372036854775807");
+        QTest::newRow("person past 2^53") << QByteArray("GET") << "/api/users/" + big << 200 << QString();
+        QTest::newRow("largest person") << QByteArray("GET") << "/api/users/" + top << 200 << QString();
+        QTest::newRow("its neighbour is nobody") << QByteArray("GET") << "/api/users/9007199254740992" << 404 << QString();
+        QTest::newRow("conversation past 2^53") << QByteArray("GET") << "/api/chats/" + big << 200 << QString();
+        QTest::newRow("block past 2^53") << QByteArray("DELETE") << QStringLiteral("/api/blocks/9007199254740995") << 200
+                                         << QString();
+        QTest::newRow("gift past 2^53") << QByteArray("POST") << "/api/gifts/" + big + "/redeem" << 400 << QString();
+        QTest::newRow("post past 2^53") << QByteArray("POST") << "/api/daily/" + big + "/like" << 200 << QString();
+        QTest::newRow("past 64 bits") << QByteArray("GET") << "/api/users/9223372036854775808" << 404
+                                      << QStringLiteral("接口不存在");
+        QTest::newRow("twenty digits") << QByteArray("GET") << "/api/users/00000000000000000001" << 404
+                                       << QStringLiteral("接口不存在");
+    }
+    void pathIdsSpanSixtyFourBits()
+    {
+        QFETCH(QByteArray, verb);
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QString, detail);
+        ServiceStore &store = service->store();
+        const qint64 me = service->demoUserId();
+        for (const qint64 id : {qint64(9007199254740993), qint64(9007199254740995), std::numeric_limits<qint64>::max()}) {
+            ServiceUser u;
+            u.id = id;
+            u.nickname = QStringLiteral("远方");
+            u.onboarding = QStringLiteral("done");
+            store.users.insert(id, u);
+        }
+        const qint64 big = 9007199254740993;
+        store.user(me)->blocked.insert(9007199254740995, QString());
+        store.user(me)->liked.insert(big);
+        store.user(big)->liked.insert(me);
+        store.nextConversationId = big;
+        store.openConversation(me, big);
+        store.nextGiftRecordId = big;
+        store.recordGift(QStringLiteral("rose"), big, me);
+        ServicePost p;
+        p.id = big;
+        p.authorId = big;
+        p.at = store.now();
+        store.posts.insert(big, p);
+
+        const auto answer = demo->send(verb, path);
+        QCOMPARE(answer.status, status);
+        if (!detail.isEmpty())
+            QCOMPARE(answer.detail(), detail);
+    }
+
+    // A notice named in a body by an id past 2^53 is that notice, not its neighbour.
+    void noticeReadTakesSixtyFourBitIds()
+    {
+        ServiceStore &store = service->store();
+        for (const qint64 id : {qint64(9007199254740992), qint64(9007199254740993)}) {
+            ServiceNotice n;
+            n.id = id;
+            n.userId = service->demoUserId();
+            n.title = QString::number(id);
+            store.notices.insert(id, n);
+        }
+        QCOMPARE(demo->send("POST", "/api/notices/read", R"({"id":9007199254740993})").status, 200);
+        QVERIFY(store.notices.value(9007199254740993).readBy.contains(service->demoUserId()));
+        QVERIFY(!store.notices.value(9007199254740992).readBy.contains(service->demoUserId()));
     }
 
     void noticeReadMarks()

@@ -110,6 +110,41 @@ private slots:
         }
     }
 
+    // A field that asks for the focus under an open sheet (a page opened
+    // beneath it) waits: the focus and the keys stay in the sheet, and once
+    // the sheet closes the field has the focus, not the sheet's opener.
+    void focusAskedUnderASheetWaits()
+    {
+        QmlPageHost host(options());
+        QVERIFY(host.load(QStringLiteral(
+            "Item { anchors.fill: parent; property alias sheet: sheet; property bool under: false\n"
+            "  KitLayer { base: true; anchors.fill: parent\n"
+            "    GhostButton { objectName: \"opener\"; title: \"打开\" }\n"
+            "    Loader { y: 80; width: 300; height: 40; active: under\n"
+            "      sourceComponent: TextField { objectName: \"beneath\"; Component.onCompleted: forceActiveFocus() } } }\n"
+            "  Sheet { id: sheet\n"
+            "    page: Component { SubPage { objectName: \"p\"; title: \"设置\"\n"
+            "      GhostButton { objectName: \"inSheet\"; title: \"好\" } } } } }")));
+        auto *sheet = host.root->property("sheet").value<QObject *>();
+        host.item("opener")->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(QMetaObject::invokeMethod(sheet, "open"));
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        QQuickItem *top = host.item("sheetLayer");
+        host.item("inSheet")->forceActiveFocus(Qt::TabFocusReason);
+        host.root->setProperty("under", true);
+        QTRY_VERIFY(host.item("beneath"));
+        QCoreApplication::processEvents();
+        QCOMPARE(host.window.activeFocusItem(), host.item("inSheet"));
+        host.key(Qt::Key_Z);
+        QCOMPARE(host.item("beneath")->property("text").toString(), QString());
+        QVERIFY(top->isAncestorOf(host.window.activeFocusItem()));
+        host.key(Qt::Key_Escape);
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        QTRY_VERIFY(host.item("beneath")->hasActiveFocus());
+        QCoreApplication::processEvents();
+        QVERIFY(host.item("beneath")->hasActiveFocus());
+    }
+
     // A flag already set when the sheet is made opens it at once.
     void sheetMadeWithItsFlagSet()
     {

@@ -23,7 +23,7 @@ SubPage {
     id: root
     objectName: "reportReasonSheet"
     property string kind: "user"
-    property double targetId: 0
+    property string targetId
     property string targetName
     readonly property ReportFormState form: st
     signal done()

@@ -24,8 +24,9 @@ import Vorn.UI
 // On open the first text field of the page takes the focus, also when the
 // page or its fields arrive only after the opening, unless the person has
 // moved the focus on by then; on close the focus goes back to where it was.
-// While open, what lies under it is inert (see KitLayer), and so is the
-// sheet itself while another sheet or an alert lies over it.
+// While open, what lies under it is inert (see KitLayer), also what opens
+// under it meanwhile, and so is the sheet itself while another sheet or an
+// alert lies over it.
 Popup {
     id: sheet
     property Component page: null
@@ -186,7 +187,9 @@ Popup {
     onClosed: {
         sheet.pageAsked = 0
         layer.lower()
-        if (sheet.focusBefore)
+        // Unless a conversation has since opened over it, or its page has
+        // gone: then the uncovered layer hands the focus to its top.
+        if (KitFocus.canFocus(sheet.focusBefore))
             sheet.focusBefore.forceActiveFocus()
         sheet.focusBefore = null
         dismissed()

@@ -2,6 +2,7 @@
 
 #include <API.h>
 #include <AppState.h>
+#include <IdText.h>
 #include <JsonRead.h>
 #include <KitText.h>
 #include <TextLimiter.h>
@@ -62,7 +63,7 @@ QVariantMap FeedbackState::ticketRow(const QJsonObject &ticket, qint64 replyFor)
                                    {QStringLiteral("body"), dStr(r, QStringLiteral("body"))}});
     }
     const qint64 id = dInt(ticket, QStringLiteral("id"));
-    return {{QStringLiteral("id"), id},
+    return {{QStringLiteral("id"), IdText::of(id)},
             {QStringLiteral("no"), dStr(ticket, QStringLiteral("no"))},
             {QStringLiteral("status"), either(ticket, QStringLiteral("status_label"), QStringLiteral("status"))},
             {QStringLiteral("text"), QStringLiteral("[") + dStr(ticket, QStringLiteral("category")) + QStringLiteral("] ")
@@ -244,9 +245,9 @@ QCoro::Task<> FeedbackState::reply(qint64 ticketId)
     emit changed();
 }
 
-QCoro::QmlTask FeedbackState::replyQml(qint64 ticketId)
+QCoro::QmlTask FeedbackState::replyQml(const QString &ticketId)
 {
-    return reply(ticketId);
+    return reply(IdText::read(ticketId));
 }
 
 void FeedbackState::openReply(qint64 ticketId)

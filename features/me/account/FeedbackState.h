@@ -1,5 +1,6 @@
 #pragma once
 
+#include <IdText.h>
 #include <PageState.h>
 
 #include <QCoroQmlTask>
@@ -26,7 +27,7 @@ class FeedbackState : public PageState
     Q_PROPERTY(QString cat READ cat WRITE setCat NOTIFY changed)
     Q_PROPERTY(QString content READ content WRITE setContent NOTIFY changed)
     Q_PROPERTY(QString contact READ contact WRITE setContact NOTIFY changed)
-    Q_PROPERTY(qint64 replyFor READ replyFor NOTIFY changed)
+    Q_PROPERTY(QString replyFor READ replyForText NOTIFY changed)
     Q_PROPERTY(QString replyText READ replyText WRITE setReplyText NOTIFY changed)
     Q_PROPERTY(bool replyBusy READ replyBusy NOTIFY changed)
     Q_PROPERTY(QString submitTitle READ submitTitle NOTIFY changed)
@@ -59,6 +60,7 @@ public:
     QString contact() const { return m_contact; }
     void setContact(const QString &v);
     qint64 replyFor() const { return m_replyFor; }
+    QString replyForText() const { return m_replyFor ? IdText::of(m_replyFor) : QString(); }
     QString replyText() const { return m_replyText; }
     void setReplyText(const QString &v);
     bool replyBusy() const { return m_replyBusy; }
@@ -74,9 +76,11 @@ public:
     QCoro::Task<> submit();
     Q_INVOKABLE QCoro::QmlTask submitQml();
     QCoro::Task<> reply(qint64 ticketId);
-    Q_INVOKABLE QCoro::QmlTask replyQml(qint64 ticketId);
+    // A ticket card hands its id as text.
+    Q_INVOKABLE QCoro::QmlTask replyQml(const QString &ticketId);
     // "追问" opens one ticket's editor (closing any other); "取消" closes it.
-    Q_INVOKABLE void openReply(qint64 ticketId);
+    void openReply(qint64 ticketId);
+    Q_INVOKABLE void openReply(const QString &ticketId) { openReply(IdText::read(ticketId)); }
     Q_INVOKABLE void cancelReply();
 
 signals:

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Ids cross into QML and back as decimal text. Ids are 64-bit, and a JS number
+// holds integers exactly only up to 2^53: 9007199254740993 would come back as
+// its neighbour 9007199254740992, naming another person, gift or ticket.
+namespace IdText {
+
+// The id as decimal text ("0" for none).
+QString of(qint64 id);
+// The id that `text` names: an optional "-" and 1 to 19 decimal digits that fit
+// in 64 bits. Anything else (a JS number's "9.007e15", blanks, "") is 0, which
+// every action treats as no id.
+qint64 read(const QString &text);
+
+}
