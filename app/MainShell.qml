@@ -8,11 +8,6 @@ import Vorn.App as App
 // plugins are neither loaded nor registered at start.
 import Vorn.Discover
 
-// Qt 6.4 cannot bind this file's components to it (a bound component fails in a
-// Loader or a sheet), and without that its qmllint cannot see the ids the
-// components use; checked again once the pragma can be set.
-// qmllint disable unqualified
-
 // The signed-in screen: sidebar, the current tab's page, an open conversation
 // over it, and the mutual-match sheet.
 Rectangle {
@@ -67,6 +62,9 @@ Rectangle {
                 }
             }
 
+            // The tabs, the tab pages and the conversation reach the shell by id:
+            // Qt 6.4 builds no component bound to this file in a sheet's Loader
+            // (the match sheet's), so only those lines are let through.
             Repeater {
                 model: AppState.tabs
                 // Qualified: the kit's imports bring a control of the same name.
@@ -74,11 +72,11 @@ Rectangle {
                     id: row
                     required property var modelData
                     objectName: "tabButton_" + AppState.tabTitle(row.modelData)
-                    width: sidebar.width
+                    width: sidebar.width // qmllint disable unqualified
                     title: AppState.tabTitle(row.modelData)
                     glyph: AppState.tabIcon(row.modelData)
-                    active: shell.currentTab === row.modelData
-                    onClicked: shell.selectTab(row.modelData)
+                    active: shell.currentTab === row.modelData // qmllint disable unqualified
+                    onClicked: shell.selectTab(row.modelData) // qmllint disable unqualified
                 }
             }
         }
@@ -189,8 +187,8 @@ Rectangle {
             // the conversation was blocked or deleted): its row if it is
             // still listed, else the list's search field.
             onFocusWanted: {
-                if (!KitFocus.focusNamed(page.item, "chatRow", "rowTid", shellView.lastChatTid)
-                        && !KitFocus.focusFirstField(page.item))
+                if (!KitFocus.focusNamed(shellView.page.item, "chatRow", "rowTid", shellView.lastChatTid)
+                        && !KitFocus.focusFirstField(shellView.page.item))
                     pageLayer.forceActiveFocus()
             }
 
@@ -204,13 +202,13 @@ Rectangle {
                 model: 2
                 delegate: Loader {
                     required property int index
-                    readonly property bool front: shell.frontPage === index
+                    readonly property bool front: shell.frontPage === index // qmllint disable unqualified
                     objectName: front ? "tabPage" : "tabPageBehind"
-                    width: pageLayer.width
-                    height: pageLayer.height
+                    width: pageLayer.width // qmllint disable unqualified
+                    height: pageLayer.height // qmllint disable unqualified
                     visible: front
                     focus: front
-                    source: shell.pageSources[index]
+                    source: shell.pageSources[index] // qmllint disable unqualified
                 }
             }
         }
@@ -227,31 +225,31 @@ Rectangle {
             model: shell.inChat ? [shell.chatTid] : []
             delegate: Rectangle {
                 required property var modelData
-                width: content.width
-                height: content.height
+                width: content.width // qmllint disable unqualified
+                height: content.height // qmllint disable unqualified
                 color: C.bg
                 // Clicks stop here and never reach the tab page below.
                 MouseArea { anchors.fill: parent }
                 // With nothing over the conversation (sheets and alerts take
                 // their own keys), Escape goes back to the list.
-                Keys.onEscapePressed: shell.closeChat()
+                Keys.onEscapePressed: shell.closeChat() // qmllint disable unqualified
                 Loader {
                     id: chat
                     anchors.fill: parent
                     // The conversation's id is there before the page starts loading.
                     Component.onCompleted: {
                         setSource("qrc:/Vorn/Chat/ChatView.qml", { tid: parent.modelData })
-                        shellView.lastChatTid = parent.modelData
+                        shellView.lastChatTid = parent.modelData // qmllint disable unqualified
                     }
                     Binding {
                         target: chat.item
                         property: "title"
-                        value: shell.chatTitle
+                        value: shell.chatTitle // qmllint disable unqualified
                         when: chat.status === Loader.Ready
                     }
                     Connections {
                         target: chat.item
-                        function onBack() { shell.closeChat() }
+                        function onBack() { shell.closeChat() } // qmllint disable unqualified
                     }
                 }
             }
