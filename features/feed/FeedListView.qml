@@ -3,11 +3,6 @@ import QtQuick.Controls.Basic
 import Vorn.UI
 import Vorn.Feed
 
-// Qt 6.4 cannot bind this file's components to it (a bound component fails in a
-// Loader or a sheet), and without that its qmllint cannot see the ids the
-// components use; checked again once the pragma can be set.
-// qmllint disable unqualified
-
 // The posts as cards, built as they scroll into view, with the page's own
 // parts (`headerPart`) above them, in one column at most 720 wide. Carries what the
 // user does with a post: like, comments, a picture, a report.
@@ -64,30 +59,33 @@ ListView {
             root.positionViewAtBeginning()
     }
 
+    // The header, footer and cards reach the list by id: the list builds them
+    // and Qt 6.4 builds no component bound to this file there (nor in a
+    // sheet's Loader), so only those lines are let through.
     header: Item {
-        width: root.width
+        width: root.width // qmllint disable unqualified
         height: topLoader.height + 22 + 14
         // Later, never while the list is still laying out.
-        onHeightChanged: Qt.callLater(root.stayAtTop) // qmllint disable type
+        onHeightChanged: Qt.callLater(root.stayAtTop) // qmllint disable type unqualified
         Loader {
             id: topLoader
-            x: root.columnX
+            x: root.columnX // qmllint disable unqualified
             y: 22
-            width: root.columnWidth
-            sourceComponent: root.headerPart
+            width: root.columnWidth // qmllint disable unqualified
+            sourceComponent: root.headerPart // qmllint disable unqualified
         }
     }
 
     footer: Item {
-        width: root.width
-        height: (root.count === 0 ? empty.implicitHeight : 0) + 22
+        width: root.width // qmllint disable unqualified
+        height: (root.count === 0 ? empty.implicitHeight : 0) + 22 // qmllint disable unqualified
         EmptyBox {
             id: empty
             objectName: "feedEmpty"
-            x: root.columnX
-            width: root.columnWidth
-            visible: root.count === 0
-            text: root.emptyText
+            x: root.columnX // qmllint disable unqualified
+            width: root.columnWidth // qmllint disable unqualified
+            visible: root.count === 0 // qmllint disable unqualified
+            text: root.emptyText // qmllint disable unqualified
             icon: "wind"
         }
     }
@@ -110,13 +108,13 @@ ListView {
         required property string commentName
         required property string gifts
 
-        width: root.width
+        width: root.width // qmllint disable unqualified
         height: card.height
 
         PostCard {
             id: card
-            x: root.columnX
-            width: root.columnWidth
+            x: root.columnX // qmllint disable unqualified
+            width: root.columnWidth // qmllint disable unqualified
             name: row.name
             avatarUrl: row.avatarUrl
             pill: row.pill
@@ -131,8 +129,8 @@ ListView {
             commentName: row.commentName
             gifts: row.gifts
             likeBusy: row.likeBusy
-            onLike: st.like(row.post)
-            onComment: st.openComments(row.post)
+            onLike: st.like(row.post) // qmllint disable unqualified
+            onComment: st.openComments(row.post) // qmllint disable unqualified
             onImage: url => st.openViewer(url)
 
             // The card's context menu, offered on every card.
@@ -148,7 +146,7 @@ ListView {
             KitMenuItem {
                 objectName: "reportPostItem"
                 text: "举报该动态"
-                onTriggered: st.openReport(row.post)
+                onTriggered: st.openReport(row.post) // qmllint disable unqualified
             }
         }
     }
@@ -157,18 +155,16 @@ ListView {
         id: commentSheet
         objectName: "commentSheet"
         property var target
-        page: Component {
-            CommentSheet { post: commentSheet.target }
-        }
+        page: Component { CommentSheet {} }
+        pageProperties: ({ post: commentSheet.target })
         onDismissed: st.closeComments()
     }
     Sheet {
         id: viewerSheet
         objectName: "viewerSheet"
         property string url
-        page: Component {
-            ImageViewerSheet { url: viewerSheet.url }
-        }
+        page: Component { ImageViewerSheet {} }
+        pageProperties: ({ url: viewerSheet.url })
         onDismissed: st.closeViewer()
     }
     Sheet {
@@ -176,13 +172,8 @@ ListView {
         objectName: "reportSheet"
         property string targetId
         property string targetName
-        page: Component {
-            ReportReasonSheet {
-                kind: "post"
-                targetId: reportSheet.targetId
-                targetName: reportSheet.targetName
-            }
-        }
+        page: Component { ReportReasonSheet {} }
+        pageProperties: ({ kind: "post", targetId: reportSheet.targetId, targetName: reportSheet.targetName })
         onDismissed: st.closeReport()
     }
 }
