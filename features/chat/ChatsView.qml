@@ -5,11 +5,6 @@ import Vorn.Core
 import Vorn.UI
 import Vorn.Chat
 
-// Qt 6.4 cannot bind this file's components to it (a bound component fails in a
-// Loader or a sheet), and without that its qmllint cannot see the ids the
-// components use; checked again once the pragma can be set.
-// qmllint disable unqualified
-
 // The messages tab: the signed-in user's conversations with the notices row,
 // a local search and deleting after a confirmation. The list refreshes every
 // 5 s while the page is mounted, also under an open conversation. A row opens
@@ -55,6 +50,11 @@ Rectangle {
         onContentHeightChanged: Qt.callLater(list.keepInBounds) // qmllint disable type
         onHeightChanged: Qt.callLater(list.keepInBounds) // qmllint disable type
 
+        // The list builds its header and rows and gives them nothing of the
+        // page, and Qt 6.4 builds no component bound to this file there, so
+        // they reach the page's state and the list's sizes by id: only those
+        // lines are let through.
+        // qmllint disable unqualified
         header: Item {
             width: list.width
             // The model's count, not the view's: the view changes its count
@@ -231,6 +231,7 @@ Rectangle {
                 }
             }
         }
+        // qmllint enable unqualified
 
         delegate: Item {
             id: slot
@@ -242,7 +243,7 @@ Rectangle {
             required property string lastAt
             required property string badgeText
             required property string openTitle
-            width: list.width
+            width: list.width // qmllint disable unqualified
             height: row.height
 
             Row {
@@ -255,7 +256,7 @@ Rectangle {
                 readonly property string lastAt: slot.lastAt
                 readonly property string badgeText: slot.badgeText
                 readonly property string openTitle: slot.openTitle
-                width: list.rowWidth
+                width: list.rowWidth // qmllint disable unqualified
                 x: (slot.width - width) / 2
                 spacing: 8
 
@@ -267,7 +268,7 @@ Rectangle {
                     padding: 12
                     title: row.name
                     accessibleName: row.name + "，" + row.preview
-                    onClicked: page.open(row.tid, row.openTitle)
+                    onClicked: page.open(row.tid, row.openTitle) // qmllint disable unqualified
                     background: Rectangle {
                         color: C.card
                         radius: 13
@@ -366,12 +367,12 @@ Rectangle {
                     width: 34
                     height: 34
                     y: (card.height - height) / 2
-                    enabled: !st.deleting
+                    enabled: !st.deleting // qmllint disable unqualified
                     tip: "删除会话"
                     glyph: "trash"
                     glyphSize: 12
                     tint: C.sub
-                    onClicked: st.askDelete(row.index)
+                    onClicked: st.askDelete(row.index) // qmllint disable unqualified
                     // Round, on the card colour, like the row beside it.
                     background: Rectangle {
                         radius: 17
