@@ -35,8 +35,8 @@ Popup {
     property string route: ""
     property var routeProperties: ({})
     // Laid on the page built from `page` once it is built, so after its
-    // Component.onCompleted (a page that needs a value as it starts is
-    // better named by a route), and again on every change.
+    // Component.onCompleted (a page that needs a value as it starts binds it
+    // in its component still), and again on every change.
     property var pageProperties: ({})
     readonly property var pageItem: loader.item
     // Room kept free around the sheet when the window is smaller than the page.
