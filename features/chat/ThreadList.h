@@ -11,7 +11,7 @@
 // only, so the list keeps its place and its delegates; one that changes
 // nothing emits nothing (no reset, no dataChanged).
 //
-// Roles: tid, name (nickname, or "Vorn 用户"), avatarUrl, preview (or
+// Roles: tid (the id as text), name (nickname, or "Vorn 用户"), avatarUrl, preview (or
 // "开始聊天吧"), lastAt, unread, badgeText ("" while nothing is unread),
 // openTitle (nickname, or "聊天": the title a conversation opens with).
 class ThreadList : public QAbstractListModel

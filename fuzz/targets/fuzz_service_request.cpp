@@ -42,8 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const Router::Match m = routes().match(method, path);
         if (m.handler && !m.pathKnown)
             std::abort();
-        for (int id : m.ids) {
-            if (id < 0 || id > 999'999'999)
+        // Any 64-bit id, never a negative one (a number past 64 bits matches no route).
+        for (const qint64 id : m.ids) {
+            if (id < 0)
                 std::abort();
         }
         for (const QString &name : m.names) {
@@ -55,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray token = RequestParts::sessionToken(cookie);
     if (token.contains(';') || token != token.trimmed())
         std::abort();
-    const int conversation = RequestParts::chatConversation(path);
-    if (conversation < 0 || conversation > 999'999'999)
+    const qint64 conversation = RequestParts::chatConversation(path);
+    if (conversation < 0)
         std::abort();
     if (conversation > 0 && !path.startsWith(QLatin1String("/ws/chat/")))
         std::abort();

@@ -348,10 +348,10 @@ private Q_SLOTS:
         QVERIFY(flick);
         flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toReal() - flick->height()));
         QSignalSpy dismissed(view.root(), SIGNAL(dismissRequested()));
-        QSignalSpy chat(view.root(), SIGNAL(chat(double, QString)));
+        QSignalSpy chat(view.root(), SIGNAL(chat(QString, QString)));
         view.click(QStringLiteral("userChatButton"));
         QCOMPARE(chat.count(), 1);
-        QCOMPARE(chat.first().at(0).toInt(), 5);
+        QCOMPARE(chat.first().at(0).toString(), QStringLiteral("5"));
         QCOMPARE(dismissed.count(), 1);
     }
 
