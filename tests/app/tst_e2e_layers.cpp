@@ -392,7 +392,7 @@ private slots:
         selectTab(u"消息"_s);
         QObject *shell = object(QStringLiteral("shellState"));
         QVERIFY(shell);
-        QVERIFY(QMetaObject::invokeMethod(shell, "openChat", Q_ARG(qint64, m_tid), Q_ARG(QString, m_peer)));
+        QVERIFY(QMetaObject::invokeMethod(shell, "openChat", Q_ARG(QString, QString::number(m_tid)), Q_ARG(QString, m_peer)));
         QTRY_VERIFY(showing(w(), "ChatView"));
         idle();
         if (action == u"tab"_s) {
