@@ -10,6 +10,7 @@
 #include <ServiceStore.h>
 
 #include <QJsonDocument>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -167,14 +168,31 @@ class TestE2eIds : public QObject
     void press(QQuickItem *target)
     {
         QVERIFY(target);
-        // Once more after a frame: a list that has just loaded may still grow.
-        reveal(target);
-        drawn();
-        reveal(target);
-        drawn();
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QVERIFY2(QRectF(QPointF(), window()->size()).contains(centre), qPrintable(target->objectName()));
-        click(window(), target);
+        press([target = QPointer<QQuickItem>(target)]() -> QQuickItem * { return target; });
+    }
+    // A row found in a list that is still loading can be replaced while it is
+    // scrolled into view (the tab's first load, then its refresh): find it
+    // again until one stays.
+    void press(const std::function<QQuickItem *()> &find)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            QPointer<QQuickItem> target;
+            QTRY_VERIFY((target = find()));
+            // Once more after a frame: a list that has just loaded may still grow.
+            reveal(target);
+            drawn();
+            if (!target)
+                continue;
+            reveal(target);
+            drawn();
+            if (!target)
+                continue;
+            const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+            QVERIFY2(QRectF(QPointF(), window()->size()).contains(centre), qPrintable(target->objectName()));
+            click(window(), target);
+            return;
+        }
+        QFAIL("the row kept being replaced");
     }
     void press(const char *name)
     {
@@ -369,12 +387,10 @@ private slots:
             {"like a post", [&] {
                  escape("likesPage");
                  press("tabButton_动态");
-                 QQuickItem *like = nullptr;
-                 QTRY_VERIFY((like = inRow("postCard", named("postText", u"海边的早晨"_s), "likeButton")));
-                 press(like);
+                 press([&] { return inRow("postCard", named("postText", u"海边的早晨"_s), "likeButton"); });
              }, "POST", u"/api/daily/"_s + n + u"/like"_s},
             {"comment on a post", [&] {
-                 press(inRow("postCard", named("postText", u"海边的早晨"_s), "commentButton"));
+                 press([&] { return inRow("postCard", named("postText", u"海边的早晨"_s), "commentButton"); });
                  QTRY_VERIFY(showing(window(), "CommentSheet"));
                  typeInto("commentField", u"好看"_s);
                  press("commentSend");
