@@ -164,7 +164,11 @@ QCoro::Task<> RemoteImageLoader::fetch(QPointer<RemoteImageLoader> self, QNetwor
     }
     const QByteArray body = reply->readAll();
     QFuture<RemotePictureDecoder::Result> decoding = DecodeMemory::instance().decode(body, box, fill);
+    if (self)
+        ++self->m_decoding;
     const RemotePictureDecoder::Result decoded = co_await decoding;
+    if (self)
+        --self->m_decoding;
     const QImage image = decoded.image;
     if (image.isNull()) {
         if (self && self->m_loadedKey == key) {

@@ -42,6 +42,8 @@ public:
     bool hasImage() const { return !m_image.isNull(); }
     QString loadedKey() const { return m_loadedKey; }
     bool isDownloading() const { return !m_reply.isNull(); }
+    // Downloaded and being decoded off the GUI thread, not yet published.
+    bool isDecoding() const { return m_decoding > 0; }
 
     Q_INVOKABLE void load(const QString &text);
     // Loads `text` for a view of `box` device pixels that the picture covers
@@ -75,5 +77,6 @@ private:
     QSize m_box;
     bool m_fill = true;
     bool m_failedKey = false;
+    int m_decoding = 0;
     QPointer<QNetworkReply> m_reply;
 };

@@ -15,7 +15,6 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QThreadPool>
 #include <QtTest>
 
 #include <NetImage.h>
@@ -126,7 +125,7 @@ inline bool pictureLoading(NetImage *picture)
     if (loader->loadedKey() != picture->url() || loader->isDownloading())
         return true;
     // Downloaded and decoding off the GUI thread; a failure leaves no work.
-    return !picture->loaded() && QThreadPool::globalInstance()->activeThreadCount() > 0;
+    return !picture->loaded() && loader->isDecoding();
 }
 
 // The property of `item` that one of its Behaviors still animates towards

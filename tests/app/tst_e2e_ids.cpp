@@ -196,9 +196,10 @@ class TestE2eIds : public QObject
     }
     void press(const char *name)
     {
-        QQuickItem *target = nullptr;
-        QTRY_VERIFY2((target = item(window(), name)) && target->isVisible() && target->isEnabled(), name);
-        press(target);
+        press([this, name]() -> QQuickItem * {
+            QQuickItem *target = item(window(), name);
+            return target && target->isVisible() && target->isEnabled() ? target : nullptr;
+        });
     }
     void drawn()
     {
@@ -299,9 +300,7 @@ private slots:
             // The conversation list hands its row's id to the shell, the shell to the page.
             {"open the conversation", [&] {
                  press("tabButton_消息");
-                 QQuickItem *row = nullptr;
-                 QTRY_VERIFY((row = inRow("chatRow", chatRow, nullptr)));
-                 press(row);
+                 press([&] { return inRow("chatRow", chatRow, nullptr); });
                  QTRY_VERIFY(showing(window(), "ChatView"));
              }, "GET", u"/api/chats/"_s + n},
             {"the conversation's socket", [] {}, "GET", u"/ws/chat/"_s + n},
@@ -336,25 +335,23 @@ private slots:
                  escape("userDetailView");
                  openSheet("giftSendSheet", "GiftSendSheet");
                  QTRY_VERIFY(!items(window(), "giftSendButton").isEmpty());
-                 press(items(window(), "giftSendButton").first());
+                 press([&] { return items(window(), "giftSendButton").value(0); });
              }, "POST", u"/api/chats/"_s + n + u"/gift"_s},
             {"unblock", [&] {
                  escape("GiftSendSheet");
                  openSheet("blocksSheet", "BlocksView");
-                 QQuickItem *button = nullptr;
-                 QTRY_VERIFY((button = inRow("blockRow", named("blockName", u"拉黑的人"_s), "unblockButton")));
-                 press(button);
+                 press([&] { return inRow("blockRow", named("blockName", u"拉黑的人"_s), "unblockButton"); });
                  press("unblockAlertButton_解除");
              }, "DELETE", u"/api/blocks/"_s + QString::number(blocked)},
             {"redeem a gift", [&] {
                  escape("BlocksView");
                  openSheet("cabinetSheet", "CabinetView");
-                 QQuickItem *button = nullptr;
-                 QTRY_VERIFY((button = inRow("cabinetItem", [&](QQuickItem *r) {
-                                  QQuickItem *from = find(r, u"cabinetFromLine"_s);
-                                  return from && from->property("text").toString().contains(u"远方"_s);
-                              }, "cabinetRedeemButton")));
-                 press(button);
+                 press([&] {
+                     return inRow("cabinetItem", [&](QQuickItem *r) {
+                         QQuickItem *from = find(r, u"cabinetFromLine"_s);
+                         return from && from->property("text").toString().contains(u"远方"_s);
+                     }, "cabinetRedeemButton");
+                 });
              }, "POST", u"/api/gifts/"_s + n + u"/redeem"_s},
             {"answer a ticket", [&] {
                  escape("CabinetView");
@@ -367,21 +364,15 @@ private slots:
             {"read a notice", [&] {
                  escape("FeedbackView");
                  openSheet("noticesSheet", "NoticesView");
-                 QQuickItem *row = nullptr;
-                 QTRY_VERIFY((row = inRow("noticeRow", named("noticeTitle", u"大数字通知"_s), nullptr)));
-                 press(row);
+                 press([&] { return inRow("noticeRow", named("noticeTitle", u"大数字通知"_s), nullptr); });
              }, "POST", u"/api/notices/read"_s, QJsonObject{{u"id"_s, id}}},
             {"answer a like", [&] {
                  escape("NoticesView");
                  openSheet("likesSheet", "likesPage");
-                 QQuickItem *button = nullptr;
-                 QTRY_VERIFY((button = inRow("likesRow", named("likesRowName", u"喜欢你的人"_s), "likesAnswer")));
-                 press(button);
+                 press([&] { return inRow("likesRow", named("likesRowName", u"喜欢你的人"_s), "likesAnswer"); });
              }, "POST", u"/api/discover/"_s + QString::number(liker) + u"/like"_s},
             {"skip a like", [&] {
-                 QQuickItem *button = nullptr;
-                 QTRY_VERIFY((button = inRow("likesRow", named("likesRowName", u"路过的人"_s), "likesSkip")));
-                 press(button);
+                 press([&] { return inRow("likesRow", named("likesRowName", u"路过的人"_s), "likesSkip"); });
              }, "POST", u"/api/discover/"_s + QString::number(skipped) + u"/pass"_s},
             // Posts go by row; the report sheet gets the post's id.
             {"like a post", [&] {
@@ -409,9 +400,7 @@ private slots:
             {"block the person", [&] {
                  escape("reportReasonSheet");
                  press("tabButton_消息");
-                 QQuickItem *row = nullptr;
-                 QTRY_VERIFY((row = inRow("chatRow", chatRow, nullptr)));
-                 press(row);
+                 press([&] { return inRow("chatRow", chatRow, nullptr); });
                  QTRY_VERIFY(showing(window(), "ChatView"));
                  press("chatProfileButton");
                  QTRY_VERIFY(showing(window(), "userDetailView"));
