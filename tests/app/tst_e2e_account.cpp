@@ -177,7 +177,10 @@ private slots:
             closeSheet(window, "LegalView", round);
 
             routes->setProperty("sheet", QStringLiteral("invite"));
-            QTRY_VERIFY(showing(window, "inviteCode"));
+            // The code's line shows a dash until the code has loaded, and
+            // copying nothing says nothing.
+            QTRY_VERIFY(showing(window, "inviteCode")
+                        && item(window, "inviteCode")->property("text").toString() != QStringLiteral("\u2014"));
             if (round == 0) {
                 press(window, "inviteCopyCode");
                 QTRY_VERIFY(showing(window, "inviteOk"));
