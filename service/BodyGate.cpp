@@ -3,6 +3,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <malloc.h>
 #include <sys/socket.h>
 
 #include <cstring>
@@ -18,6 +19,8 @@ constexpr qint64 kReadChunk = 256 * 1024;
 // most, before the connection is closed.
 constexpr int kQuietMs = 10'000;
 constexpr int kLingerMs = 30'000;
+// Body bytes after which a connection's end hands freed memory back.
+constexpr qint64 kTrimAfter = 1024 * 1024;
 
 QList<QByteArray> headerValues(const QList<QPair<QByteArray, QByteArray>> &headers, const char *name)
 {
@@ -83,6 +86,15 @@ BodyGate::BodyGate(QTcpSocket *socket, QObject *server, qint64 limit, Refusal re
     connect(socket, &QTcpSocket::readyRead, this, &BodyGate::arrived);
 }
 
+BodyGate::~BodyGate()
+{
+    // The server's request went with the socket, just before this. What a
+    // large body left in the allocator's heap (its pieces below the size kept
+    // in mappings of their own) goes back to the system too.
+    if (m_carried >= kTrimAfter)
+        malloc_trim(0);
+}
+
 void BodyGate::followServer()
 {
     connect(m_socket, &QTcpSocket::readyRead, this, &BodyGate::serverRead);
@@ -104,6 +116,7 @@ void BodyGate::arrived()
     // The server no longer reads this connection: nothing of it is kept. The
     // part of this arrival before the refusal was no part of a refused body.
     const qint64 dropped = drop() - walked;
+    m_carried += dropped;
     if (m_left >= 0) {
         m_left = std::max<qint64>(0, m_left - dropped);
         if (m_left == 0)
@@ -146,6 +159,7 @@ qint64 BodyGate::walk(const char *data, qint64 size)
         case State::ChunkData:
             used = std::min(rest, m_left);
             m_left -= used;
+            m_carried += used;
             if (m_left == 0)
                 m_state = m_state == State::Body ? State::Head : State::ChunkEnd;
             break;

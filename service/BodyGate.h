@@ -50,6 +50,7 @@ public:
     // Must be made before `server` connects to the socket, so it sees each
     // arrival first. `server` is the object whose reading is stopped on refusal.
     BodyGate(QTcpSocket *socket, QObject *server, qint64 limit, Refusal refusal);
+    ~BodyGate() override;
 
     // To be called once `server` has connected to the socket: from then on the
     // gate also looks after each of the server's reads.
@@ -84,6 +85,7 @@ private:
     qint64 m_left = 0;      // of the declared body, or of the current chunk; -1: not known
     qint64 m_bodySeen = 0;  // raw bytes of a body without a declared length
     bool m_chunked = false;
+    qint64 m_carried = 0;   // body bytes this connection has brought
     bool m_writeShut = false;
     QTimer *m_quiet = nullptr;
 };
