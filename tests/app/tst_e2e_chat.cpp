@@ -289,7 +289,10 @@ private slots:
     // focused row moves with its own conversation, and Return opens that one.
     void focusFollowsItsConversation()
     {
-        SignedInApp app(m_service);
+        // A service of its own: the conversations as seeded.
+        VornService service;
+        QVERIFY(service.listen(0));
+        SignedInApp app(service);
         QVERIFY(app.started);
         ManualClock clock;
         app.store()->setClock(&clock);
@@ -321,8 +324,14 @@ private slots:
         row->forceActiveFocus(Qt::TabFocusReason);
         QTRY_COMPARE(w->activeFocusItem(), row);
 
+        auto listLoads = [&] {
+            int n = 0;
+            for (const LoggedRequest &r : service.requestLog())
+                n += r.method == "GET" && r.path == QLatin1String("/api/chats");
+            return n;
+        };
         const int loads = listLoads();
-        QVERIFY(m_service.sendMessageAs(arriving.user.id, arriving.id, QStringLiteral("刚到的一条")) > 0);
+        QVERIFY(service.sendMessageAs(arriving.user.id, arriving.id, QStringLiteral("刚到的一条")) > 0);
         clock.advance(5s);
         QTRY_VERIFY(listLoads() > loads);
         QTRY_COMPARE(place(arriving.id), 0);
@@ -343,14 +352,17 @@ private slots:
     // messages in the order they are drawn, top to bottom.
     void messagesReadInDrawnOrder()
     {
-        SignedInApp app(m_service);
+        // A service of its own: the conversations as seeded.
+        VornService service;
+        QVERIFY(service.listen(0));
+        SignedInApp app(service);
         QVERIFY(app.started);
         QQuickWindow *w = app.window();
         click(w, item(w, "tabButton_消息"));
         QTRY_VERIFY(visibleCount(w, "chatRow") > 0);
         const ChatThread thread = app.store()->threads().at(0);
         for (int i = 1; i <= 30; ++i)
-            QVERIFY(m_service.sendMessageAs(thread.user.id, thread.id, QStringLiteral("cnt%1").arg(i, 3, 10, QLatin1Char('0'))) > 0);
+            QVERIFY(service.sendMessageAs(thread.user.id, thread.id, QStringLiteral("cnt%1").arg(i, 3, 10, QLatin1Char('0'))) > 0);
         click(w, rowFor(w, thread.id));
         QTRY_VERIFY(showing(w, "ChatView"));
         QTRY_VERIFY(showsMessage(w, QStringLiteral("cnt030")));
