@@ -152,7 +152,15 @@ bool writeRelease(const QString &dir, qint64 versionCode, const QString &label, 
     return writeFile(dir + QStringLiteral("/AppRun"), appRunText(label, marker))
         && run.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
         && writeFile(dir + QStringLiteral("/vorn-app.json"), appJson(versionCode))
-        && writeFile(dir + QStringLiteral("/lib/libvorn_core.so"), label.toUtf8().repeated(100));
+        && writeFile(dir + QStringLiteral("/lib/libvorn_core.so"), label.toUtf8().repeated(100))
+        && QDir().mkpath(dir + QStringLiteral("/bin"))
+        && (!QFileInfo::exists(dir + QStringLiteral("/bin/vorn-exchange")) || QFile::remove(dir + QStringLiteral("/bin/vorn-exchange")))
+        && QFile::copy(exchangeHelper(), dir + QStringLiteral("/bin/vorn-exchange"));
+}
+
+QString exchangeHelper()
+{
+    return QStringLiteral(VORN_EXCHANGE);
 }
 
 void resign(QJsonObject &rel, const TestKey &key)
