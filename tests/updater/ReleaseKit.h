@@ -48,7 +48,8 @@ struct Entry
 
 // A .tar.xz of the entries, in order.
 QByteArray tarXz(const QList<Entry> &entries);
-// Vorn/ with an AppRun that appends `label` to `marker` and a vorn-app.json.
+// Vorn/ with an AppRun that appends `label` to `marker`, a vorn-app.json and
+// the exchange helper in bin/.
 QList<Entry> release(qint64 versionCode, const QString &label, const QString &marker);
 // Writes the same release as a folder at `dir` (made if missing), with the
 // exchange helper an installed release ships in bin/.

@@ -91,7 +91,6 @@ private slots:
         QTemporaryDir root;
         QList<Entry> entries = ReleaseKit::release(107, QStringLiteral("new"), QStringLiteral("/nonexistent/marker"));
         entries.append({QStringLiteral("Vorn/lib/libvorn_core.so.1"), Entry::Symlink, {}, QStringLiteral("libvorn_core.so")});
-        entries.append({QStringLiteral("Vorn/bin/"), Entry::Dir, {}, {}, 0755});
         entries.append({QStringLiteral("Vorn/bin/setid"), Entry::File, "x", {}, 06755});
         const QString archive = root.filePath(QStringLiteral("release.tar.xz"));
         QVERIFY(ReleaseKit::writeFile(archive, ReleaseKit::tarXz(entries)));
