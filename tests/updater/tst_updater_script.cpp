@@ -397,6 +397,13 @@ private slots:
         QCOMPARE(QProcess::execute(kExchange, {QStringLiteral("a"), b}), 2);
         QCOMPARE(QProcess::execute(kExchange, {a}), 2);
         QCOMPARE(readAll(a + QStringLiteral("/x")), QByteArray("b"));
+        // The probe the app runs before it offers to install in place: it
+        // leaves nothing behind.
+        QCOMPARE(QProcess::execute(kExchange, {QStringLiteral("--probe"), tmp.path()}), 0);
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        QCOMPARE(QProcess::execute(kExchange, {QStringLiteral("--probe"), QStringLiteral("relative")}), 2);
+        QCOMPARE(QProcess::execute(kExchange, {QStringLiteral("--probe"), tmp.filePath(QStringLiteral("missing"))}), 2);
     }
 
     void hostilePaths_data()
