@@ -71,18 +71,29 @@ private slots:
         const QStringList typed = LayoutCheck::windowFaults(window);
         QVERIFY2(typed.isEmpty(), qPrintable(typed.join(u'\n')));
 
-        // The wheel over the page, a notch at a time, until the field has
-        // left the page's view: nothing of it may show past the sheet.
-        for (int notch = 0; notch < 12; ++notch) {
+        // The wheel over the page, a notch at a time, to its end: the field
+        // leaves through the sheet's top, and nothing of it may show past
+        // the sheet on the way.
+        const QQuickItem *sheet = item(window, "sheetFrame");
+        QVERIFY(sheet);
+        // (The field under the pointer scrolls its own lines first.)
+        auto fieldTop = [&] { return editor->mapToScene(QPointF(0, 0)).y(); };
+        for (int notch = 0; notch < 24; ++notch) {
             wheelOver(window, item(window, "FeedbackView"));
             QCOMPARE(settle(window->contentItem()), QString());
             const QStringList faults = LayoutCheck::windowFaults(window);
             QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         }
-        const QRectF shown = editor->mapRectToScene(QRectF(0, 0, editor->width(), editor->height()));
-        const QQuickItem *sheet = item(window, "sheetFrame");
-        QVERIFY(sheet);
-        QVERIFY2(shown.top() < sheet->mapToScene(QPointF(0, 0)).y(), "the wheel left the field inside the sheet");
+        QVERIFY2(fieldTop() < sheet->mapToScene(QPointF(0, 0)).y(), "the wheel left the field inside the sheet");
+        // The field redraws while out of view, as its caret does when it
+        // blinks: still nothing of it past the sheet.
+        const QColor ink = editor->property("color").value<QColor>();
+        for (const QColor &color : {QColor(Qt::black), ink}) {
+            editor->setProperty("color", color);
+            QCOMPARE(settle(window->contentItem()), QString());
+            const QStringList faults = LayoutCheck::windowFaults(window);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        }
     }
 };
 
