@@ -18,9 +18,12 @@ import Vorn.UI
 //   Sheet { shown: st.showDetail; onDismissed: st.showDetail = false
 //           route: "userDetail"; routeProperties: ({ uid: st.peerId }) }
 // A page given as a component gets what it shows the same way, through
-// `pageProperties`, so it reaches no id outside it; these follow their
-// bindings while the page is open:
+// `pageProperties`, set as it is built (its Component.onCompleted sees them)
+// and following their bindings while the page is open:
 //   Sheet { page: Component { ImageViewerSheet {} }; pageProperties: ({ url: st.viewer }) }
+// The page is built in the context it was written in, so a page written
+// inline in a file marked `pragma ComponentBehavior: Bound` may bind to that
+// file's ids as well.
 // On open the first text field of the page takes the focus, also when the
 // page or its fields arrive only after the opening, unless the person has
 // moved the focus on by then; on close the focus goes back to where it was.
@@ -34,11 +37,10 @@ Popup {
     // afresh on every opening.
     property string route: ""
     property var routeProperties: ({})
-    // Laid on the page built from `page` once it is built, so after its
-    // Component.onCompleted (a page that needs a value as it starts binds it
-    // in its component still), and again on every change.
+    // Given to the page built from `page` as it is built, and laid on it
+    // again on every change.
     property var pageProperties: ({})
-    readonly property var pageItem: loader.item
+    readonly property Item pageItem: built.item ? built.item : loader.item as Item
     // Room kept free around the sheet when the window is smaller than the page.
     property real windowMargin: 12
     // The presenter's flag; a sheet without one is opened with open().
@@ -57,16 +59,20 @@ Popup {
     // Qt makes the shade at the sheet's z before onAboutToShow lifts the
     // sheet over the others, and never moves it: bound, the shade follows,
     // so it covers a sheet this one opens over. The same shade when the
-    // sheet steps back to modeless under another one.
+    // sheet steps back to modeless under another one. Qt 6.4 builds the
+    // shade in a context of its own, which refuses a component bound to this
+    // file, so the shade reaches the sheet by id: those lines are let through.
     T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5); z: sheet.z } // qmllint disable unqualified
     T.Overlay.modeless: Rectangle { color: Qt.rgba(0, 0, 0, 0.5); z: sheet.z } // qmllint disable unqualified
     focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape
     // Wider by the bar while it shows, so the page never lies under it.
-    width: parent ? Math.min(loader.width + (sheetBar.visible && sheetBar.policy === ScrollBar.AlwaysOn ? sheetBar.width : 0),
-                             parent.width - 2 * windowMargin) : loader.width
-    height: parent ? Math.min(loader.height, parent.height - 2 * windowMargin) : loader.height
+    readonly property real pageWidth: sheet.pageItem ? sheet.pageItem.width : 0
+    readonly property real pageHeight: sheet.pageItem ? sheet.pageItem.height : 0
+    width: parent ? Math.min(pageWidth + (sheetBar.visible && sheetBar.policy === ScrollBar.AlwaysOn ? sheetBar.width : 0),
+                             parent.width - 2 * windowMargin) : pageWidth
+    height: parent ? Math.min(pageHeight, parent.height - 2 * windowMargin) : pageHeight
     clip: true
     background: Rectangle { color: C.bg; radius: 12 }
 
@@ -80,8 +86,8 @@ Popup {
             id: frame
             objectName: "sheetFrame"
             anchors.fill: parent
-            contentWidth: loader.width
-            contentHeight: loader.height
+            contentWidth: sheet.pageWidth
+            contentHeight: sheet.pageHeight
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             flickableDirection: Flickable.VerticalFlick
@@ -92,15 +98,20 @@ Popup {
                 policy: frame.contentHeight > frame.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             }
 
+            // A route's page.
             Loader {
                 id: loader
-                active: sheet.visible
-                sourceComponent: sheet.page
+                active: sheet.visible && sheet.page === null
                 onActiveChanged: sheet.loadRoute()
-                onLoaded: {
-                    sheet.givePageProperties()
-                    sheet.fitPage()
-                }
+                onLoaded: sheet.fitPage(loader.item as Item)
+            }
+            // A page given as a component, built with its properties.
+            PartHost {
+                id: built
+                active: sheet.visible
+                part: sheet.page
+                properties: sheet.pageProperties
+                onItemChanged: sheet.fitPage(built.item)
             }
         }
     }
@@ -117,8 +128,8 @@ Popup {
     }
     onRouteChanged: sheet.loadRoute()
     function givePageProperties() {
-        const page = loader.item
-        if (!page || sheet.page === null)
+        const page = built.item
+        if (!page)
             return
         const given = sheet.pageProperties
         for (const name in given)
@@ -131,9 +142,10 @@ Popup {
     // The height the page asked for, kept so it gets it back when the
     // window grows again.
     property real pageAsked: 0
-    function fitPage() {
-        const page = loader.item as Item
+    function fitPage(page: Item) {
         const room = sheet.parent ? sheet.parent.height - 2 * sheet.windowMargin : 0
+        // Any page may say it scrolls itself; Qt 6.4's lint knows no
+        // property that only some pages declare.
         if (!page || page["fitsRoom"] !== true || room <= 0) // qmllint disable type
             return
         if (sheet.pageAsked <= 0)
@@ -143,10 +155,10 @@ Popup {
     Connections {
         target: sheet.parent
         enabled: sheet.visible
-        function onHeightChanged() { sheet.fitPage() }
+        function onHeightChanged() { sheet.fitPage(sheet.pageItem) }
     }
     Connections {
-        target: loader.item
+        target: sheet.pageItem
         ignoreUnknownSignals: true
         function onDismissRequested() { sheet.close() }
     }
@@ -181,7 +193,7 @@ Popup {
         active: sheet.visible
     }
     onOpened: {
-        if (!KitFocus.focusFirstField(loader.item))
+        if (!KitFocus.focusFirstField(sheet.pageItem))
             layer.forceActiveFocus()
     }
     onClosed: {
