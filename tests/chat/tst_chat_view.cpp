@@ -223,11 +223,11 @@ private slots:
         f = std::make_unique<ChatFixture>();
         f->service.store().conversations[f->tid].messages.clear();
         const QString path = u"/api/chats/%1"_s.arg(f->tid);
-        // The loads fail until the test says otherwise; the first one waits.
+        // The loads fail until the test says otherwise, and wait until released.
         f->service.garbleRoute("GET", path, status, body);
-        f->service.holdRoute("GET", path, 1);
+        f->service.holdRoute("GET", path);
         open(f->tid);
-        QTRY_COMPARE(f->service.heldCount("GET", path), 1);
+        QTRY_VERIFY(f->service.heldCount("GET", path) > 0);
         QVERIFY(item(u"chatHistoryLoading"_s));
         QVERIFY(!item(u"chatEmptyState"_s) && !item(u"chatHistoryFailed"_s));
 
