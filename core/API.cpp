@@ -585,14 +585,21 @@ void API::clearSession()
     ++m_generation;
     m_vault->remove();
     removeLegacyEntry();
-    // Every exchange of the session that ended stops now and fails; each
-    // caller already treats an answer of an ended session as nothing.
-    const QList<Live> live = std::exchange(m_live, {});
-    for (const Live &l : live) {
-        if (l.generation == m_generation) {
+    // Every exchange of the session that ended stops and fails; each caller
+    // already treats an answer of an ended session as nothing. Stopped once
+    // the caller of this is done: the callers they wake must not run in the
+    // middle of the sign-out that ends them.
+    QList<QPointer<QNetworkReply>> ended;
+    for (const Live &l : std::exchange(m_live, {})) {
+        if (l.generation == m_generation)
             m_live.append(l);
-        } else if (l.reply && !l.reply->isFinished()) {
-            l.reply->abort();
-        }
+        else
+            ended.append(l.reply);
     }
+    QTimer::singleShot(0, this, [ended] {
+        for (const QPointer<QNetworkReply> &reply : ended) {
+            if (reply && !reply->isFinished())
+                reply->abort();
+        }
+    });
 }
