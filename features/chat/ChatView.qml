@@ -166,10 +166,44 @@ Rectangle {
         color: SkinTokens.boardBg(AppState.skinBoard)
         clip: true
 
+        LoadingHint {
+            objectName: "chatHistoryLoading"
+            visible: st.historyLoading
+            anchors.fill: parent
+        }
+        Column {
+            objectName: "chatHistoryFailed"
+            visible: st.historyFailed
+            width: parent.width
+            topPadding: 42
+            spacing: 8
+            EmptyBox {
+                width: parent.width
+                height: implicitHeight
+                text: "聊天记录加载失败"
+                icon: "exclamationmark.bubble"
+            }
+            Text {
+                objectName: "chatHistoryError"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: st.historyError
+                font: AppFont.small(12)
+                color: C.sub
+                textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            GhostButton {
+                objectName: "chatHistoryRetry"
+                anchors.horizontalCenter: parent.horizontalCenter
+                title: "重试"
+                onClicked: st.reload()
+            }
+        }
         Column {
             id: emptyState
             objectName: "chatEmptyState"
-            visible: st.messageCount === 0
+            visible: st.historyEmpty
             width: parent.width
             topPadding: 42
             spacing: 8

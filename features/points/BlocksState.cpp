@@ -1,6 +1,7 @@
 #include "BlocksState.h"
 
 #include <API.h>
+#include <AnswerRules.h>
 #include <AppState.h>
 #include <IdText.h>
 #include <JsonRead.h>
@@ -38,7 +39,7 @@ QVariantList BlocksState::rows() const
 {
     QVariantList rows;
     for (const QJsonObject &entry : m_list) {
-        const qint64 id = dInt(entry, u"id"_s);
+        const qint64 id = dId(entry, u"id"_s).value_or(0);
         const QJsonObject user = dObj(entry, u"user"_s).value_or(QJsonObject());
         const QString reason = dStr(entry, u"reason"_s);
         // Idle is 0, so an entry without an id is never the busy one.
@@ -64,11 +65,16 @@ QCoro::Task<> BlocksState::loadNow()
     const JsonResult r = co_await api().getObject(u"/api/blocks"_s);
     if (!self)
         co_return;
-    if (r.ok()) {
-        m_list = dArr(r.value, u"list"_s);
-        emit rowsChanged();
-    } else {
+    // Entries are lifted by id: one whose id cannot be read is not shown.
+    Rows<QJsonObject> list = r.ok() ? dRowsWithId(r.value, u"list"_s) : Rows<QJsonObject>{};
+    if (!r.ok()) {
         setErr(r.message());
+    } else if (list.unreadable()) {
+        setErr(AnswerRules::kUnreadable);
+    } else {
+        m_list = std::move(list.items);
+        setHasLoaded();
+        emit rowsChanged();
     }
     setLoading(false);
 }

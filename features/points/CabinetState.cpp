@@ -1,6 +1,7 @@
 #include "CabinetState.h"
 
 #include <API.h>
+#include <AnswerRules.h>
 #include <AppState.h>
 #include <IdText.h>
 #include <JsonRead.h>
@@ -71,7 +72,7 @@ QVariantList CabinetState::shownRows() const
 {
     QVariantList rows;
     for (const QJsonObject &item : shown(m_items, m_seg)) {
-        const qint64 id = dInt(item, u"id"_s);
+        const qint64 id = dId(item, u"id"_s).value_or(0);
         const QString redeemed = dStr(item, u"redeemed_skin"_s);
         QVariantList options;
         // A redeemed gift offers nothing more, whatever options it still carries.
@@ -107,11 +108,16 @@ QCoro::Task<> CabinetState::loadNow()
     const JsonResult r = co_await api().getObject(u"/api/gifts/cabinet"_s);
     if (!self)
         co_return;
-    if (r.ok()) {
-        m_items = dArr(r.value, u"items"_s);
-        emit itemsChanged();
-    } else {
+    // Gifts are redeemed by id: one whose id cannot be read is not shown.
+    Rows<QJsonObject> items = r.ok() ? dRowsWithId(r.value, u"items"_s) : Rows<QJsonObject>{};
+    if (!r.ok()) {
         setErr(r.message());
+    } else if (items.unreadable()) {
+        setErr(AnswerRules::kUnreadable);
+    } else {
+        m_items = std::move(items.items);
+        setHasLoaded();
+        emit itemsChanged();
     }
     setLoading(false);
 }

@@ -25,6 +25,12 @@ SubPage {
         visible: !st.loading
 
         PageError { objectName: "cabinetError"; text: st.err }
+        GhostButton {
+            objectName: "cabinetRetry"
+            visible: st.firstLoadFailed
+            title: "重试"
+            onClicked: st.load()
+        }
 
         HintLine {
             text: "收到和送出的礼物"
@@ -162,7 +168,7 @@ SubPage {
 
         EmptyBox {
             objectName: "cabinetEmpty"
-            visible: st.items.length === 0
+            visible: st.hasLoaded && st.items.length === 0
             text: st.emptyText
             icon: "shippingbox"
         }
