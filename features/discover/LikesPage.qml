@@ -169,6 +169,7 @@ SubPage {
                         objectName: "likesAnswer"
                         visible: st.seg === 0
                         title: "回应"
+                        accessibleName: card.modelData.answerName
                         textColor: "white"
                         fill: C.alpha(C.brand, enabled ? 1 : 0.4)
                         textSize: 11.5
@@ -180,6 +181,7 @@ SubPage {
                         objectName: "likesSkip"
                         visible: st.seg === 0
                         title: "跳过"
+                        accessibleName: card.modelData.skipName
                         textColor: C.sub
                         fill: C.bg
                         borderWidth: 0.8
@@ -193,6 +195,7 @@ SubPage {
                         objectName: "likesChat"
                         visible: st.seg === 1
                         title: "去聊天"
+                        accessibleName: card.modelData.chatName
                         textColor: "white"
                         fill: C.alpha(C.brand, enabled ? 1 : 0.4)
                         textSize: 11.5

@@ -5,6 +5,7 @@
 #include <AppState.h>
 #include <IdText.h>
 #include <JsonRead.h>
+#include <KitText.h>
 
 #include <QPointer>
 #include <QVariantMap>
@@ -44,12 +45,16 @@ QVariantList BlocksState::rows() const
         const QString reason = dStr(entry, u"reason"_s);
         // Idle is 0, so an entry without an id is never the busy one.
         const bool busy = m_busyId != 0 && m_busyId == id;
+        const QString title = busy ? u"处理中…"_s : u"解除"_s;
+        const QString nickname = dStr(user, u"nickname"_s);
         rows.append(QVariantMap{{u"id"_s, IdText::of(id)},
                                 {u"avatar"_s, dStr(user, u"avatar"_s)},
-                                {u"nickname"_s, dStr(user, u"nickname"_s)},
+                                {u"nickname"_s, nickname},
                                 {u"reasonLine"_s, reason.isEmpty() ? QString() : u"原因："_s + reason},
                                 {u"busy"_s, busy},
-                                {u"buttonTitle"_s, busy ? u"处理中…"_s : u"解除"_s}});
+                                {u"buttonTitle"_s, title},
+                                // Every row's button says "解除": a reader hears whose block it lifts.
+                                {u"buttonName"_s, KitText::whose(title, nickname)}});
     }
     return rows;
 }

@@ -81,6 +81,7 @@ SubPage {
                         CapsuleButton {
                             objectName: "unblockButton"
                             title: row.modelData.buttonTitle
+                            accessibleName: row.modelData.buttonName
                             enabled: !row.modelData.busy
                             textSize: 11.5
                             verticalPadding: 5

@@ -151,6 +151,7 @@ SubPage {
                                     CapsuleButton {
                                         objectName: "cabinetRedeemButton"
                                         title: card.modelData.buttonTitle
+                                        accessibleName: option.modelData.buttonName
                                         enabled: !card.modelData.busy
                                         textSize: 11.5
                                         verticalPadding: 5

@@ -115,6 +115,11 @@ private slots:
         QCOMPARE(row(rows, 1).value("reasonLine").toString(), QString());
         QCOMPARE(row(rows, 2).value("reasonLine").toString(), QString());
         QCOMPARE(buttons(st), (QStringList{"解除", "解除", "解除"}));
+        // Every row's "解除" says whose block it lifts.
+        QStringList names;
+        for (const QVariant &r : rows)
+            names.append(r.toMap().value("buttonName").toString());
+        QCOMPARE(names, (QStringList{"解除 阿澈", "解除 小满", "解除 乔安"}));
         st.ask(0);
         st.ask(-2);
         QCOMPARE(st.confirmTarget(), 0);

@@ -140,6 +140,10 @@ private slots:
         QCOMPARE(o.value("fromLine").toString(), QStringLiteral("12-16 20:00"));
         QCOMPARE(o.value("options").toList().size(), 2);
         QCOMPARE(o.value("buttonTitle").toString(), QStringLiteral("兑换装扮"));
+        // Each option's button says which skin, from which gift.
+        const QVariantMap first = o.value("options").toList().at(0).toMap();
+        QCOMPARE(first.value("buttonName").toString(),
+                 QStringLiteral("兑换装扮 ") + first.value("name").toString() + QStringLiteral(" · 玫瑰"));
 
         // Segments filter without a request.
         st.setSeg(2);
