@@ -50,6 +50,7 @@ SubPage {
                     id: row
                     required property var modelData
                     objectName: "blockRow"
+                    FocusItem.key: row.modelData.id
                     width: scroll.columnWidth
                     padding: 12
                     RowLayout {
@@ -75,7 +76,6 @@ SubPage {
                         CapsuleButton {
                             objectName: "unblockButton"
                             title: row.modelData.buttonTitle
-                            enabled: !row.modelData.busy
                             textSize: 11.5
                             verticalPadding: 5
                             leftPadding: 10

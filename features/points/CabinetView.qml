@@ -81,6 +81,7 @@ SubPage {
                     id: card
                     required property var modelData
                     objectName: "cabinetItem"
+                    FocusItem.key: card.modelData.id
                     width: scroll.columnWidth
                     padding: 14
                     ColumnLayout {
@@ -145,7 +146,6 @@ SubPage {
                                     CapsuleButton {
                                         objectName: "cabinetRedeemButton"
                                         title: card.modelData.buttonTitle
-                                        enabled: !card.modelData.busy
                                         textSize: 11.5
                                         verticalPadding: 5
                                         leftPadding: 10
