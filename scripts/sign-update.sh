@@ -25,6 +25,42 @@ die() {
     exit 1
 }
 
+# Key text on a command line ends up in the shell's history, in every process
+# listing and, given as the address or a note, in the manifest every client
+# downloads. Key text: the PEM armour, the base64 line every Ed25519 private
+# key begins with, or a base64 key body anywhere (a run of 40 or more base64
+# characters, at its start or after a "/", that begins as a DER structure
+# does, "M" and one of A to P, and has a whole number of base64 quads).
+holds_key_text() {
+    local rest=$1 run candidate
+    case $rest in
+        *-----BEGIN* | *-----END* | *"PRIVATE KEY"* | *MC4CAQAwBQYDK2Vw*) return 0 ;;
+    esac
+    while [[ $rest =~ [A-Za-z0-9+/]{40,}={0,2} ]]; do
+        run=${BASH_REMATCH[0]}
+        candidate=$run
+        while [ ${#candidate} -ge 40 ]; do
+            if [[ $candidate =~ ^M[A-P][A-Za-z0-9+/]+={0,2}$ ]] && ((${#candidate} % 4 == 0)); then
+                return 0
+            fi
+            [[ $candidate == */* ]] || break
+            candidate=${candidate#*/}
+        done
+        rest=${rest#*"$run"}
+    done
+    return 1
+}
+
+# Every argument, option values included, before anything else is done; the
+# message names it by its position and never repeats it.
+position=0
+for given in "$@"; do
+    position=$((position + 1))
+    if holds_key_text "$given"; then
+        die "argument $position holds key text: give the key as the path of its file, and never its text anywhere"
+    fi
+done
+
 repo=$(cd "$(dirname "$0")/.." && pwd -P)
 work=$(mktemp -d)
 partial=

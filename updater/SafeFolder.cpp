@@ -8,19 +8,36 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// The folder's own facts, when it is a real folder of this user or root.
+bool ownFolder(const QString &dir, struct stat &st)
+{
+    if (dir.isEmpty() || ::lstat(QFile::encodeName(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    return st.st_uid == ::geteuid() || st.st_uid == 0;
+}
+
+bool othersMayWrite(const struct stat &st)
+{
+    return (st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && st.st_gid != ::getegid());
+}
+
+} // namespace
+
 bool SafeFolder::nobodyElseCanChange(const QString &dir)
 {
     struct stat st = {};
-    if (dir.isEmpty() || ::lstat(QFile::encodeName(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
-    if (st.st_uid != ::geteuid() && st.st_uid != 0)
+    if (!ownFolder(dir, st))
         return false;
     // In a sticky folder only an entry's owner may rename or remove it.
-    if (st.st_mode & S_ISVTX)
-        return true;
-    if (st.st_mode & S_IWOTH)
-        return false;
-    return !(st.st_mode & S_IWGRP) || st.st_gid == ::getegid();
+    return (st.st_mode & S_ISVTX) || !othersMayWrite(st);
+}
+
+bool SafeFolder::onlyThisUserCanWrite(const QString &dir)
+{
+    struct stat st = {};
+    return ownFolder(dir, st) && !othersMayWrite(st);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "ReleaseFacts.h"
 #include "SafeFolder.h"
+#include "TreeRemover.h"
 #include "UpdateLeftovers.h"
 #include "UpdateUnpacker.h"
 
@@ -11,14 +12,13 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
 QString UpdateInstaller::makePrivateDir(const QString &parent, const QString &prefix)
 {
-    if (!QDir().mkpath(parent))
-        return QString();
     // mkdtemp makes the folder with mode 0700 and a name nobody could have taken.
     QByteArray templ = QFile::encodeName(parent + QLatin1Char('/') + prefix + QStringLiteral("XXXXXX"));
     if (!::mkdtemp(templ.data()))
@@ -26,15 +26,46 @@ QString UpdateInstaller::makePrivateDir(const QString &parent, const QString &pr
     return QFile::decodeName(templ);
 }
 
+namespace {
+
+// A real folder (not a link) of this user.
+bool isOwnFolder(const QByteArray &path)
+{
+    struct stat st = {};
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+} // namespace
+
 QString UpdateInstaller::makeDownloadDir(const QString &cacheDir, qint64 owner)
 {
-    if (cacheDir.isEmpty() || !QDir().mkpath(cacheDir))
+    if (cacheDir.isEmpty())
         return QString();
+    // The deepest part of the path that exists already, and the folders
+    // missing below it.
+    QString existing = QDir::cleanPath(QFileInfo(cacheDir).absoluteFilePath());
+    QStringList missing;
     struct stat st = {};
-    if (::lstat(QFile::encodeName(cacheDir).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+    while (::lstat(QFile::encodeName(existing).constData(), &st) != 0) {
+        if (errno != ENOENT || existing == QLatin1String("/"))
+            return QString();
+        missing.prepend(QFileInfo(existing).fileName());
+        existing = QFileInfo(existing).absolutePath();
+    }
+    // Whoever may rename a folder above it could swap the download for
+    // their own: judged before anything is made there.
+    if (!SafeFolder::wholePathIsPrivate(existing))
         return QString();
-    // Whoever may rename a folder above it could swap the download for their own.
-    if (!SafeFolder::wholePathIsPrivate(cacheDir))
+    QString made = existing;
+    for (const QString &name : std::as_const(missing)) {
+        made += (made.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + name;
+        const QByteArray path = QFile::encodeName(made);
+        if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+            return QString();
+        if (!isOwnFolder(path))
+            return QString();
+    }
+    if (!isOwnFolder(QFile::encodeName(cacheDir)) || !SafeFolder::wholePathIsPrivate(cacheDir))
         return QString();
     return makePrivateDir(cacheDir, UpdateLeftovers::prefixFor(kDownloadPrefix, owner));
 }
@@ -48,15 +79,42 @@ bool UpdateInstaller::canReplace(const QString &installDir)
     const QByteArray parent = QFile::encodeName(parentDir);
     // Moving a folder to another parent rewrites its "..": both need writing.
     return ::access(dir.constData(), W_OK | X_OK) == 0 && ::access(parent.constData(), W_OK | X_OK) == 0
-        && SafeFolder::nobodyElseCanChange(installDir) && SafeFolder::nobodyElseCanChange(parentDir);
+        && SafeFolder::onlyThisUserCanWrite(installDir) && SafeFolder::onlyThisUserCanWrite(parentDir);
+}
+
+bool UpdateInstaller::canExchange(const QString &installDir)
+{
+    if (installDir.isEmpty())
+        return false;
+    const QString helper = installDir + QLatin1Char('/') + QLatin1String(kExchangeHelper);
+    const QFileInfo info(helper);
+    if (!info.isFile() || info.isSymLink() || !info.isExecutable())
+        return false;
+    // The helper tries it on folders of its own beside the install: the
+    // exchange needs the filesystem's support, which no file name tells.
+    QProcess probe;
+    probe.setStandardInputFile(QProcess::nullDevice());
+    probe.setStandardOutputFile(QProcess::nullDevice());
+    probe.setStandardErrorFile(QProcess::nullDevice());
+    probe.start(helper, {QStringLiteral("--probe"), QFileInfo(installDir).absolutePath()});
+    if (!probe.waitForFinished(kProbeTimeoutMs)) {
+        probe.kill();
+        probe.waitForFinished();
+        return false;
+    }
+    return probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
 }
 
 QString UpdateInstaller::identityOf(const QString &dir)
 {
     struct stat st = {};
-    if (::lstat(QFile::encodeName(dir).constData(), &st) != 0)
+    if (::lstat(QFile::encodeName(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return QString();
-    return QString::number(quint64(st.st_dev)) + QLatin1Char(':') + QString::number(quint64(st.st_ino));
+    return QStringLiteral("%1:%2:%3:%4")
+        .arg(quint64(st.st_dev))
+        .arg(quint64(st.st_ino))
+        .arg(quint64(st.st_uid))
+        .arg(uint(st.st_mode & 07777), 0, 8);
 }
 
 namespace {
@@ -125,7 +183,7 @@ UpdateInstaller::Staged UpdateInstaller::stage(int archiveFd, const QString &ins
             error = QStringLiteral("the archive has no AppRun");
     }
     if (!error.isEmpty()) {
-        QDir(staged.stage).removeRecursively();
+        TreeRemover::remove(staged.stage);
         staged.error = error;
         staged.stage.clear();
         staged.identity.clear();
@@ -135,7 +193,7 @@ UpdateInstaller::Staged UpdateInstaller::stage(int archiveFd, const QString &ins
 }
 
 bool UpdateInstaller::start(const Staged &staged, qint64 pid, const QString &installDir,
-                            const QString &downloadDir, QString *scriptPath)
+                            const QString &downloadDir, const QString &downloadId, QString *scriptPath)
 {
     const QString script = staged.stage + QStringLiteral("/vorn-update-install.sh");
     QFile file(script);
@@ -148,6 +206,10 @@ bool UpdateInstaller::start(const Staged &staged, qint64 pid, const QString &ins
     if (scriptPath)
         *scriptPath = script;
     // The paths travel only as arguments; the script never builds a command from them.
-    return QProcess::startDetached(QStringLiteral("/bin/sh"), {script, QString::number(pid), staged.source, installDir,
-                                                               staged.stage, downloadDir, staged.identity});
+    const QString installId = identityOf(installDir);
+    if (installId.isEmpty() || downloadId.isEmpty())
+        return false;
+    return QProcess::startDetached(QStringLiteral("/bin/sh"),
+                                   {script, QString::number(pid), staged.source, installDir, staged.stage,
+                                    downloadDir, staged.identity, installId, downloadId});
 }

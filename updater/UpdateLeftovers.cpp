@@ -1,5 +1,7 @@
 #include "UpdateLeftovers.h"
 
+#include "TreeRemover.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -56,8 +58,9 @@ QStringList UpdateLeftovers::remove(const QString &parent, const char *kind)
                                                          | QDir::NoSymLinks);
     for (const QString &name : names) {
         const QString path = parent + QLatin1Char('/') + name;
-        // removeRecursively() removes links inside as links, never what they point to.
-        if (isStale(path, kind) && QDir(path).removeRecursively())
+        // Links inside go as links, never what they point to; a stage can be
+        // deeper than any path the system takes.
+        if (isStale(path, kind) && TreeRemover::remove(path))
             removed.append(path);
     }
     return removed;

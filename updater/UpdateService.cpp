@@ -7,6 +7,7 @@
 #include "UpdateLeftovers.h"
 #include "UpdateNetwork.h"
 #include "SystemBell.h"
+#include "TreeRemover.h"
 
 #include <API.h>
 #include <Clock.h>
@@ -126,7 +127,9 @@ void UpdateService::setNotice(const QString &text)
 
 bool UpdateService::installsInPlace() const
 {
-    return UpdateInstaller::canReplace(m_env.installDir);
+    // The release is swapped in only by the atomic exchange: where that
+    // cannot run, there is no safe way to replace it.
+    return UpdateInstaller::canReplace(m_env.installDir) && UpdateInstaller::canExchange(m_env.installDir);
 }
 
 QStringList UpdateService::removeLeftovers() const
@@ -302,7 +305,7 @@ void UpdateService::openInSystem(const QUrl &url)
 void UpdateService::failVerification(const QString &reason, const QString &downloadDir)
 {
     // Bytes that failed a check are nobody's to open: they go at once.
-    QDir(downloadDir).removeRecursively();
+    TreeRemover::remove(downloadDir);
     emit verificationFailed(reason);
     setNotice(UpdateAlertText::notVerifiedNotice());
 }
@@ -310,7 +313,7 @@ void UpdateService::failVerification(const QString &reason, const QString &downl
 void UpdateService::failInstall(const QString &downloadDir)
 {
     if (!downloadDir.isEmpty())
-        QDir(downloadDir).removeRecursively();
+        TreeRemover::remove(downloadDir);
     setNotice(UpdateAlertText::notInstalledNotice());
 }
 
@@ -326,8 +329,9 @@ QCoro::Task<> UpdateService::run(AvailableUpdate update)
     }
     if (!installsInPlace()) {
         settleCheck();
-        // Not a release directory (a build tree), or one this user cannot
-        // replace: the browser fetches it.
+        // Not a release directory (a build tree), one this user cannot
+        // replace or others may write beside, or one without the exchange:
+        // the browser fetches it.
         setPrompt(std::nullopt);
         openInSystem(url);
         co_return;
@@ -342,6 +346,8 @@ QCoro::Task<> UpdateService::run(AvailableUpdate update)
         failInstall(QString());
         co_return;
     }
+    // As made: the install script removes the folder only while it is still this one.
+    const QString downloadId = UpdateInstaller::identityOf(downloadDir);
     const QString archive = downloadDir + QLatin1Char('/') + fileNameOf(url);
     Clock *clock = m_env.clock ? m_env.clock : Clock::system();
     const UpdateFetch::Result fetched
@@ -358,7 +364,7 @@ QCoro::Task<> UpdateService::run(AvailableUpdate update)
     switch (fetched.outcome) {
     case UpdateFetch::Outcome::Failed:
     case UpdateFetch::Outcome::TimedOut:
-        QDir(downloadDir).removeRecursively();
+        TreeRemover::remove(downloadDir);
         // The system bell, where the platform has one, and the reason in words.
         SystemBell::ring();
         emit downloadFailed();
@@ -401,8 +407,8 @@ QCoro::Task<> UpdateService::run(AvailableUpdate update)
         co_return;
     }
     QString script;
-    if (!UpdateInstaller::start(staged, m_env.pid, installDir, downloadDir, &script)) {
-        QDir(staged.stage).removeRecursively();
+    if (!UpdateInstaller::start(staged, m_env.pid, installDir, downloadDir, downloadId, &script)) {
+        TreeRemover::remove(staged.stage);
         failInstall(downloadDir);
         co_return;
     }

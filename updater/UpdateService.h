@@ -44,7 +44,9 @@ public:
     bool isDownloading() const { return m_downloading; }
     QString notice() const { return m_notice; }
     // Whether "立即更新" can install here: the app runs from a release
-    // directory it may replace. Otherwise it opens the download address.
+    // directory it may replace, in a folder nobody else may write, and the
+    // release's exchange helper can swap folders there. Otherwise it opens
+    // the download address.
     bool installsInPlace() const;
     // Removes the download folders and stages of updates that ended without
     // cleaning up (a refused check, a crash, a kill); run once at start.

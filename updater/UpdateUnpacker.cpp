@@ -115,6 +115,11 @@ QString unreadable(archive *in)
 QString refusalOf(archive_entry *entry, const QString &name, const QStringList &parts,
                   const QHash<QString, QString> &links)
 {
+    // A release's paths are short; a longer one builds a tree whose folders
+    // no path can name any more, so it could not even be removed by name.
+    if (name.toUtf8().size() > UpdateUnpacker::kMaxPathBytes)
+        return refusal(QStringLiteral("path longer than %1 bytes").arg(UpdateUnpacker::kMaxPathBytes),
+                       name.left(64) + QStringLiteral("…"));
     if (parts.isEmpty() || parts.first() != QLatin1String(UpdateUnpacker::kTopFolder))
         return refusal(QStringLiteral("entry outside the release folder"), name);
     if (archive_entry_hardlink(entry))

@@ -6,9 +6,9 @@
 // Unpacks a release archive (.tar.xz holding one folder "Vorn/") into an
 // empty private folder. A first pass over the archive reads every entry
 // without writing anything: absolute names, "..", links whose target leaves
-// the tree (through other links too), paths through a link, hard links,
-// devices, fifos and sockets refuse it, and so do more entries or more
-// declared content than the budget allows. Only then is it written, with
+// the tree (through other links too), paths through a link, paths longer
+// than kMaxPathBytes, hard links, devices, fifos and sockets refuse it, and
+// so do more entries or more declared content than the budget allows. Only then is it written, with
 // the same checks again.
 class UpdateUnpacker
 {
@@ -17,6 +17,8 @@ public:
     // The release holds a few hundred files; a tree of far more is no release
     // but something that would fill the disk's index with empty entries.
     static constexpr qint64 kMaxEntries = 20'000;
+    // Longest entry path, in bytes, as stored in the archive.
+    static constexpr qsizetype kMaxPathBytes = 1024;
 
     // Empty on success, else why the archive was refused. `into` may then
     // hold part of the content; it is the caller's private folder to remove.

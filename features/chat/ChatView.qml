@@ -210,6 +210,9 @@ Rectangle {
             header: Item { height: 16 }
             footer: Item { height: 16 }
             ScrollBar.vertical: KitScrollBar {}
+            // Rows made while scrolling up come after the newer ones: a reader
+            // and Tab still meet them in the order they are drawn.
+            DrawnOrder { target: messageList }
 
             // True while the last row slides into view; a test waits for it to end.
             readonly property bool following: follow.running
@@ -475,6 +478,7 @@ Rectangle {
                 border.color: field.activeFocus ? C.brand : "transparent"
             }
         }
+        ClusterCaret { target: field }
         Connections {
             target: st
             function onInputChanged() {

@@ -35,21 +35,7 @@ QHash<int, QByteArray> MessageList::roleNames() const
 
 void MessageList::setMessages(const QList<Msg> &messages)
 {
-    const int oldCount = int(m_rows.size());
-    qsizetype same = 0;
-    while (same < m_rows.size() && same < messages.size() && m_rows[same] == messages[same])
-        ++same;
-    if (same < m_rows.size()) {
-        beginRemoveRows({}, int(same), int(m_rows.size()) - 1);
-        m_rows.resize(same);
-        endRemoveRows();
-    }
-    if (same < messages.size()) {
-        beginInsertRows({}, int(same), int(messages.size()) - 1);
-        m_rows = messages;
-        endInsertRows();
-    }
-    if (oldCount != m_rows.size())
+    if (mergeRows(m_rows, messages, [](const Msg &m) { return IdText::of(m.id); }))
         Q_EMIT countChanged();
 }
 

@@ -2,18 +2,19 @@
 
 #include "Msg.h"
 
-#include <QAbstractListModel>
+#include <KeyedListModel.h>
+
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
 // The messages of an open conversation as the view's list model, one row per
-// message by position (ids may repeat). A new list keeps the rows it shares
-// with the old one from the front, so a grown conversation only inserts its
-// new rows and the view keeps its place.
+// message, keyed by its id (a repeated id by its occurrence). A new list
+// moves, inserts and removes rows by message, so a grown conversation only
+// inserts its new rows and the view keeps its place.
 //
 // Roles: msgId, kind, body, mine, whenText, isImage (kind is exactly
 // "image"), imageUrl (the picture's full address for an image, else "").
-class MessageList : public QAbstractListModel
+class MessageList : public KeyedListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -22,7 +23,7 @@ class MessageList : public QAbstractListModel
 public:
     enum Role { IdRole = Qt::UserRole + 1, KindRole, BodyRole, MineRole, WhenTextRole, IsImageRole, ImageUrlRole };
 
-    using QAbstractListModel::QAbstractListModel;
+    using KeyedListModel::KeyedListModel;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;

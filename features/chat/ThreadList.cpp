@@ -36,61 +36,7 @@ QHash<int, QByteArray> ThreadList::roleNames() const
 
 void ThreadList::setThreads(const QList<ChatThread> &threads)
 {
-    // The rows both lists share at their start and at their end stay as they
-    // are; only the stretch between them is told to the view. A conversation
-    // that moves to the top changes the rows it passes (their delegates stay),
-    // a new one is one inserted row, a deleted one one removed row, and a
-    // refresh that changed nothing says nothing at all.
-    const qsizetype oldCount = m_rows.size();
-    const qsizetype newCount = threads.size();
-    qsizetype head = 0;
-    while (head < oldCount && head < newCount && m_rows[head] == threads[head])
-        ++head;
-    qsizetype tail = 0;
-    while (tail < oldCount - head && tail < newCount - head
-           && m_rows[oldCount - 1 - tail] == threads[newCount - 1 - tail])
-        ++tail;
-    const qsizetype oldMid = oldCount - head - tail;
-    const qsizetype newMid = newCount - head - tail;
-    if (oldMid == 0 && newMid == 0)
-        return;
-
-    // Rows the stretch gains or loses go at its start, the rest change in place.
-    if (oldCount == 0) {
-        // The first list: shared with the store's, not copied row by row.
-        beginInsertRows({}, 0, int(newCount - 1));
-        m_rows = threads;
-        endInsertRows();
-        Q_EMIT countChanged();
-        return;
-    }
-    if (newMid > oldMid) {
-        const qsizetype extra = newMid - oldMid;
-        beginInsertRows({}, int(head), int(head + extra - 1));
-        m_rows.insert(head, extra, ChatThread());
-        for (qsizetype i = head; i < head + extra; ++i)
-            m_rows[i] = threads[i];
-        endInsertRows();
-    } else if (oldMid > newMid) {
-        const qsizetype fewer = oldMid - newMid;
-        beginRemoveRows({}, int(head), int(head + fewer - 1));
-        m_rows.remove(head, fewer);
-        endRemoveRows();
-    }
-    const qsizetype changedFrom = head + (newMid > oldMid ? newMid - oldMid : 0);
-    qsizetype runStart = -1;
-    for (qsizetype i = changedFrom; i <= head + newMid; ++i) {
-        const bool differs = i < head + newMid && !(m_rows[i] == threads[i]);
-        if (differs) {
-            m_rows[i] = threads[i];
-            if (runStart < 0)
-                runStart = i;
-        } else if (runStart >= 0) {
-            Q_EMIT dataChanged(index(int(runStart)), index(int(i - 1)));
-            runStart = -1;
-        }
-    }
-    if (newCount != oldCount)
+    if (mergeRows(m_rows, threads, [](const ChatThread &t) { return IdText::of(t.id); }))
         Q_EMIT countChanged();
 }
 

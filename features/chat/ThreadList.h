@@ -2,19 +2,21 @@
 
 #include "ChatThread.h"
 
-#include <QAbstractListModel>
+#include <KeyedListModel.h>
+
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
-// The rows of the conversation list, by position, with every text a row
-// shows already chosen. A refresh that changes a few rows updates those rows
-// only, so the list keeps its place and its delegates; one that changes
-// nothing emits nothing (no reset, no dataChanged).
+// The rows of the conversation list, one per conversation, with every text a
+// row shows already chosen. A refresh moves, inserts and removes rows by the
+// conversation's id, so a row (and the focus on it) follows its conversation
+// when a new message lifts it to the top; one that changes nothing emits
+// nothing (no reset, no dataChanged).
 //
 // Roles: tid (the id as text), name (nickname, or "Vorn 用户"), avatarUrl, preview (or
 // "开始聊天吧"), lastAt, unread, badgeText ("" while nothing is unread),
 // openTitle (nickname, or "聊天": the title a conversation opens with).
-class ThreadList : public QAbstractListModel
+class ThreadList : public KeyedListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -24,7 +26,7 @@ public:
     enum Role { TidRole = Qt::UserRole + 1, NameRole, AvatarRole, PreviewRole, LastAtRole, UnreadRole,
                 BadgeRole, OpenTitleRole };
 
-    using QAbstractListModel::QAbstractListModel;
+    using KeyedListModel::KeyedListModel;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;

@@ -117,7 +117,7 @@ SubPage {
             clip: true
             spacing: 10
             bottomMargin: 10
-            model: st.rows
+            model: st.rowModel
             ScrollBar.vertical: KitScrollBar {}
             delegate: CardBox {
                 id: card

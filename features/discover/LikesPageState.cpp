@@ -9,7 +9,10 @@ using namespace Qt::StringLiterals;
 LikesPageState::LikesPageState(QObject *parent)
     : PageState(parent, false)
     , m_app(AppState::current())
+    , m_rowModel(new KeyedRows(this, QStringLiteral("uid")))
 {
+    connect(this, &LikesPageState::rowsChanged, m_rowModel, [this] { m_rowModel->setRows(rows()); });
+    m_rowModel->setRows(rows());
     if (!m_app)
         return;
     for (auto signal : {&AppState::likesChanged, &AppState::likesMutualChanged, &AppState::likesOutChanged}) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <IdText.h>
+#include <KeyedRows.h>
 #include <PageState.h>
 
 #include <QCoroTask>
@@ -27,6 +28,9 @@ class LikesPageState : public PageState
     Q_PROPERTY(QStringList segLabels READ segLabels NOTIFY listsChanged)
     // The selected segment's rows, see LikerRow::row().
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // The same rows as a list model whose rows follow their items, so a
+    // reload never hands a row (and its focus) to another one.
+    Q_PROPERTY(KeyedRows *rowModel READ rowModel CONSTANT)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY segChanged)
     // The hint under the empty text, segment 喜欢我 only.
     Q_PROPERTY(bool showEmptyHint READ showEmptyHint NOTIFY segChanged)
@@ -39,6 +43,7 @@ public:
     QString busyUidText() const { return m_busyUid ? IdText::of(m_busyUid) : QString(); }
     QStringList segLabels() const;
     QVariantList rows() const;
+    KeyedRows *rowModel() const { return m_rowModel; }
     QString emptyText() const;
     bool showEmptyHint() const { return m_seg == 0; }
 
@@ -69,4 +74,5 @@ private:
     QPointer<AppState> m_app;
     int m_seg = 0;
     qint64 m_busyUid = 0;
+    KeyedRows *m_rowModel;
 };

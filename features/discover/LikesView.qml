@@ -87,7 +87,7 @@ Rectangle {
             bottomMargin: 16
             leftMargin: 16
             rightMargin: 16
-            model: st.rows
+            model: st.rowModel
             ScrollBar.vertical: KitScrollBar {}
             delegate: Rectangle {
                 id: row

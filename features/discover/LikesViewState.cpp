@@ -9,7 +9,10 @@ using namespace Qt::StringLiterals;
 LikesViewState::LikesViewState(QObject *parent)
     : PageState(parent, false)
     , m_app(AppState::current())
+    , m_rowModel(new KeyedRows(this, QStringLiteral("uid")))
 {
+    connect(this, &LikesViewState::rowsChanged, m_rowModel, [this] { m_rowModel->setRows(rows()); });
+    m_rowModel->setRows(rows());
     if (m_app)
         connect(m_app, &AppState::likesChanged, this, &LikesViewState::rowsChanged);
 }

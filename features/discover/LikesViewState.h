@@ -1,6 +1,7 @@
 #pragma once
 
 #include <IdText.h>
+#include <KeyedRows.h>
 #include <PageState.h>
 
 #include <QObject>
@@ -20,11 +21,15 @@ class LikesViewState : public PageState
     Q_PROPERTY(QString countText READ countText NOTIFY rowsChanged)
     // [{uid, name, avatarUrl, verified, metaItems}], metaItems per LikerRow::compactMeta().
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // The same rows as a list model whose rows follow their items, so a
+    // reload never hands a row (and its focus) to another one.
+    Q_PROPERTY(KeyedRows *rowModel READ rowModel CONSTANT)
 public:
     explicit LikesViewState(QObject *parent = nullptr);
 
     QString countText() const;
     QVariantList rows() const;
+    KeyedRows *rowModel() const { return m_rowModel; }
 
     Q_INVOKABLE void load();
     // "回应" and "忽略".
@@ -38,4 +43,5 @@ signals:
 
 private:
     QPointer<AppState> m_app;
+    KeyedRows *m_rowModel;
 };

@@ -3,7 +3,7 @@
 #include "PostText.h"
 
 PostListModel::PostListModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : KeyedListModel(parent)
 {
 }
 
@@ -76,26 +76,7 @@ QHash<int, QByteArray> PostListModel::roleNames() const
 
 void PostListModel::setPosts(const QList<Post> &posts)
 {
-    const int old = int(m_posts.size());
-    const int now = int(posts.size());
-    const int common = std::min(old, now);
-    if (now < old) {
-        beginRemoveRows({}, now, old - 1);
-        m_posts.resize(now);
-        endRemoveRows();
-    }
-    for (int i = 0; i < common; ++i) {
-        if (m_posts.at(i) == posts.at(i))
-            continue;
-        m_posts[i] = posts.at(i);
-        emit dataChanged(index(i), index(i));
-    }
-    if (now > old) {
-        beginInsertRows({}, old, now - 1);
-        m_posts.append(posts.mid(old));
-        endInsertRows();
-    }
-    if (now != old)
+    if (mergeRows(m_posts, posts, [](const Post &p) { return QString::number(p.id); }))
         emit countChanged();
 }
 

@@ -2,16 +2,18 @@
 
 #include <Post.h>
 
-#include <QAbstractListModel>
+#include <KeyedListModel.h>
+
 #include <QList>
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 
-// The posts of the feed as list rows. A new list is applied in place: rows
-// that stay keep their delegates and only changed rows are announced, so a
-// reload after a like or a comment leaves the scroll position where it was.
-// Rows are identified by their position (ids may repeat).
-class PostListModel : public QAbstractListModel
+// The posts of the feed as list rows, one per post, keyed by its id (a
+// repeated id by its occurrence). A new list moves, inserts and removes rows
+// by post and announces only a post's own changes, so a reload after a like
+// or a comment leaves the scroll position, the delegates and the focus with
+// their posts.
+class PostListModel : public KeyedListModel
 {
     Q_OBJECT
     QML_ELEMENT

@@ -7,7 +7,21 @@ using namespace Qt::StringLiterals;
 NoticesState::NoticesState(QObject *parent)
     : PageState(parent, false)
     , m_store(AppState::current())
+    , m_noticeModel(new KeyedRows(this))
 {
+    if (m_store)
+        connect(m_store, &AppState::noticesChanged, this, &NoticesState::follow);
+    follow();
+}
+
+void NoticesState::follow()
+{
+    QVariantList rows;
+    if (m_store) {
+        for (const Notice &n : m_store->notices())
+            rows.append(QVariant::fromValue(n));
+    }
+    m_noticeModel->setRows(rows);
 }
 
 QString NoticesState::spokenTitle(const QString &title, bool read)

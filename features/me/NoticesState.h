@@ -2,6 +2,7 @@
 
 #include <PageState.h>
 
+#include <KeyedRows.h>
 #include <Notice.h>
 
 #include <QObject>
@@ -18,8 +19,13 @@ class NoticesState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
+    // The store's notices as a list model whose rows follow their notices,
+    // so a reload or a read mark never hands a row (and its focus) to another.
+    Q_PROPERTY(KeyedRows *noticeModel READ noticeModel CONSTANT)
 public:
     explicit NoticesState(QObject *parent = nullptr);
+
+    KeyedRows *noticeModel() const { return m_noticeModel; }
 
     // The row's symbol, chosen from the title alone; the first keyword found wins.
     Q_INVOKABLE static QString iconFor(const QString &title);
@@ -35,5 +41,8 @@ public:
     Q_INVOKABLE void markAll();
 
 private:
+    void follow();
+
     QPointer<AppState> m_store;
+    KeyedRows *m_noticeModel;
 };

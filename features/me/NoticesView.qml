@@ -91,7 +91,7 @@ Rectangle {
                 }
 
                 Repeater {
-                    model: AppState.notices
+                    model: st.noticeModel
                     delegate: CardButton {
                         id: row
                         required property var modelData

@@ -12,7 +12,9 @@ using namespace Qt::StringLiterals;
 
 BlocksState::BlocksState(QObject *parent)
     : PageState(parent)
+    , m_rowModel(new KeyedRows(this))
 {
+    connect(this, &BlocksState::rowsChanged, m_rowModel, [this] { m_rowModel->setRows(rows()); });
 }
 
 void BlocksState::setBusyId(qint64 id)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <IdText.h>
+#include <KeyedRows.h>
 #include <PageState.h>
 
 #include <QCoroTask>
@@ -25,6 +26,9 @@ class BlocksState : public PageState
     Q_PROPERTY(bool confirming READ confirming NOTIFY confirmTargetChanged)
     // [{id, avatar, nickname, reasonLine, busy, buttonTitle}] in the service's order
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // The same rows as a list model whose rows follow their items, so a
+    // reload never hands a row (and its focus) to another one.
+    Q_PROPERTY(KeyedRows *rowModel READ rowModel CONSTANT)
 public:
     explicit BlocksState(QObject *parent = nullptr);
 
@@ -34,6 +38,7 @@ public:
     qint64 confirmTarget() const { return m_confirmTarget; }
     bool confirming() const { return m_confirmTarget > 0; }
     QVariantList rows() const;
+    KeyedRows *rowModel() const { return m_rowModel; }
 
     Q_INVOKABLE void load();
     QCoro::Task<> loadNow();
@@ -62,4 +67,5 @@ private:
     qint64 m_busyId = 0;
     qint64 m_confirmTarget = 0;
     QList<QJsonObject> m_list;
+    KeyedRows *m_rowModel;
 };

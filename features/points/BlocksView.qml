@@ -45,7 +45,7 @@ SubPage {
             visible: st.rows.length > 0
             spacing: 12
             Repeater {
-                model: st.rows
+                model: st.rowModel
                 delegate: CardBox {
                     id: row
                     required property var modelData

@@ -12,7 +12,9 @@ using namespace Qt::StringLiterals;
 
 CabinetState::CabinetState(QObject *parent)
     : PageState(parent)
+    , m_itemModel(new KeyedRows(this))
 {
+    connect(this, &CabinetState::itemsChanged, m_itemModel, [this] { m_itemModel->setRows(shownRows()); });
 }
 
 QList<QJsonObject> CabinetState::shown(const QList<QJsonObject> &items, int seg)

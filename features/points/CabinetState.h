@@ -1,6 +1,7 @@
 #pragma once
 
 #include <IdText.h>
+#include <KeyedRows.h>
 #include <PageState.h>
 
 #include <QCoroTask>
@@ -24,6 +25,9 @@ class CabinetState : public PageState
     // The selected segment's items: [{id, name, redeemed, fromLine, memorial,
     // options: [{key, name, desc}], busy, buttonTitle}]
     Q_PROPERTY(QVariantList items READ shownRows NOTIFY itemsChanged)
+    // The same items as a list model whose cards follow their gifts, so a
+    // reload or a redemption never hands a card (and its focus) to another gift.
+    Q_PROPERTY(KeyedRows *itemModel READ itemModel CONSTANT)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY segChanged)
 public:
     explicit CabinetState(QObject *parent = nullptr);
@@ -40,6 +44,7 @@ public:
     QString busyIdText() const { return m_busyId ? IdText::of(m_busyId) : QString(); }
     QList<QJsonObject> allItems() const { return m_items; }
     QVariantList shownRows() const;
+    KeyedRows *itemModel() const { return m_itemModel; }
     QString emptyText() const { return emptyTextFor(m_seg); }
 
     Q_INVOKABLE void load();
@@ -62,4 +67,5 @@ private:
     int m_seg = 0;
     qint64 m_busyId = 0;
     QList<QJsonObject> m_items;
+    KeyedRows *m_itemModel;
 };

@@ -76,7 +76,7 @@ SubPage {
             visible: st.items.length > 0
             spacing: 12
             Repeater {
-                model: st.items
+                model: st.itemModel
                 delegate: CardBox {
                     id: card
                     required property var modelData

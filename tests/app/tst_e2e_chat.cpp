@@ -5,12 +5,14 @@
 #include <VornService.h>
 
 #include <QAccessible>
+#include <QInputMethodEvent>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QQuickWindow>
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 using namespace std::chrono_literals;
 using namespace AppDriver;
@@ -283,6 +285,135 @@ private slots:
         QCOMPARE(listLoads(), after);
     }
 
+    // A row stands for its conversation: a message arriving in a
+    // conversation further down lifts it to the top on the next refresh, the
+    // focused row moves with its own conversation, and Return opens that one.
+    void focusFollowsItsConversation()
+    {
+        // A service of its own: the conversations as seeded.
+        VornService service;
+        QVERIFY(service.listen(0));
+        SignedInApp app(service);
+        QVERIFY(app.started);
+        ManualClock clock;
+        app.store()->setClock(&clock);
+        QQuickWindow *w = app.window();
+        click(w, item(w, "tabButton_消息"));
+        QTRY_VERIFY(visibleCount(w, "chatRow") > 2);
+        auto byName = [&](const QString &name) {
+            for (const ChatThread &t : app.store()->threads()) {
+                if (t.user.nickname == name)
+                    return t;
+            }
+            return ChatThread();
+        };
+        auto place = [&](qint64 tid) {
+            const QList<ChatThread> all = app.store()->threads();
+            for (qsizetype i = 0; i < all.size(); ++i) {
+                if (all[i].id == tid)
+                    return i;
+            }
+            return qsizetype(-1);
+        };
+        const ChatThread focused = byName(QStringLiteral("林间风"));
+        const ChatThread arriving = byName(QStringLiteral("阿哲"));
+        QVERIFY(focused.id > 0 && arriving.id > 0);
+        // The arriving one is below, so its move shifts the focused row down.
+        QVERIFY(place(focused.id) < place(arriving.id));
+        QQuickItem *row = rowFor(w, focused.id);
+        QVERIFY(row);
+        row->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(w->activeFocusItem(), row);
+
+        auto listLoads = [&] {
+            int n = 0;
+            for (const LoggedRequest &r : service.requestLog())
+                n += r.method == "GET" && r.path == QLatin1String("/api/chats");
+            return n;
+        };
+        const int loads = listLoads();
+        QVERIFY(service.sendMessageAs(arriving.user.id, arriving.id, QStringLiteral("刚到的一条")) > 0);
+        clock.advance(5s);
+        QTRY_VERIFY(listLoads() > loads);
+        QTRY_COMPARE(place(arriving.id), 0);
+        QTRY_VERIFY(rowFor(w, arriving.id)
+                    && rowFor(w, arriving.id)->property("accessibleName").toString().endsWith(QStringLiteral("刚到的一条")));
+
+        QQuickItem *now = w->activeFocusItem();
+        QVERIFY(now);
+        QCOMPARE(now->objectName(), QStringLiteral("chatRow"));
+        QCOMPARE(now->property("rowTid").toLongLong(), focused.id);
+        QCOMPARE(now->property("title").toString(), focused.user.nickname);
+        QTest::keyClick(w, Qt::Key_Return);
+        QTRY_VERIFY(showing(w, "ChatView"));
+        QTRY_COMPARE(item(w, "ChatView")->property("tid").toLongLong(), focused.id);
+    }
+
+    // Scrolled up through a long conversation, a screen reader meets the
+    // messages in the order they are drawn, top to bottom.
+    void messagesReadInDrawnOrder()
+    {
+        // A service of its own: the conversations as seeded.
+        VornService service;
+        QVERIFY(service.listen(0));
+        SignedInApp app(service);
+        QVERIFY(app.started);
+        QQuickWindow *w = app.window();
+        click(w, item(w, "tabButton_消息"));
+        QTRY_VERIFY(visibleCount(w, "chatRow") > 0);
+        const ChatThread thread = app.store()->threads().at(0);
+        for (int i = 1; i <= 30; ++i)
+            QVERIFY(service.sendMessageAs(thread.user.id, thread.id, QStringLiteral("cnt%1").arg(i, 3, 10, QLatin1Char('0'))) > 0);
+        click(w, rowFor(w, thread.id));
+        QTRY_VERIFY(showing(w, "ChatView"));
+        QTRY_VERIFY(showsMessage(w, QStringLiteral("cnt030")));
+        QQuickItem *list = item(w, "messageList");
+        QVERIFY(list);
+        QTRY_VERIFY(!list->property("following").toBool());
+
+        auto drawn = [&] {
+            QList<QQuickItem *> texts = items(w, "messageText");
+            std::stable_sort(texts.begin(), texts.end(), [](QQuickItem *a, QQuickItem *b) {
+                return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
+            });
+            QStringList out;
+            for (QQuickItem *t : texts)
+                out.append(t->property("text").toString());
+            return out;
+        };
+        auto read = [&](const QStringList &among) {
+            QStringList out;
+            std::function<void(QAccessibleInterface *, int)> walk = [&](QAccessibleInterface *face, int depth) {
+                for (int i = 0; face && depth < 64 && i < face->childCount(); ++i) {
+                    QAccessibleInterface *child = face->child(i);
+                    if (!child)
+                        continue;
+                    if (child->object() && child->object()->objectName() == QLatin1String("messageText")) {
+                        const QString text = child->object()->property("text").toString();
+                        if (among.contains(text))
+                            out.append(text);
+                    }
+                    walk(child, depth + 1);
+                }
+            };
+            walk(QAccessible::queryAccessibleInterface(w), 0);
+            return out;
+        };
+
+        // Up a screen at a time, as a wheel would, to the first message.
+        for (int step = 0; step < 40 && !drawn().contains(QStringLiteral("cnt001")); ++step) {
+            const qreal top = list->property("originY").toReal() - list->property("topMargin").toReal();
+            const qreal y = list->property("contentY").toReal();
+            list->setProperty("contentY", std::max(top, y - list->height() / 2));
+            QTest::qWait(20);
+        }
+        QTRY_VERIFY(drawn().contains(QStringLiteral("cnt001")));
+        QTest::qWait(20);
+        const QStringList shown = drawn();
+        QVERIFY(shown.size() > 10);
+        QTRY_COMPARE(read(shown), shown);
+    }
+
     // Another conversation opened over a shown one replaces the page: the old
     // socket closes with 1000, the new one's messages show, nothing typed moves over.
     void anotherConversationReplacesThePage()
@@ -324,6 +455,42 @@ private slots:
     // A whole conversation: text, the seeded person's reply over the socket,
     // a picture and its viewer, a gift, the settings sheet with every sheet and
     // alert it opens (each twice), and a delete that closes the page.
+    // The input holding a joined family and two flags: Home, Right, Right,
+    // Backspace takes the second flag whole, and what is sent is what the
+    // field showed.
+    void editingKeepsWholeCharacters()
+    {
+        SignedInApp app(m_service);
+        QVERIFY(app.started);
+        QQuickWindow *w = app.window();
+        click(w, item(w, "tabButton_消息"));
+        QTRY_VERIFY(visibleCount(w, "chatRow") > 0);
+        const ChatThread thread = app.store()->threads().first();
+        click(w, rowFor(w, thread.id));
+        QTRY_VERIFY(showing(w, "ChatView"));
+        QTRY_VERIFY(visibleCount(w, "messageRow") > 0);
+        QQuickItem *input = item(w, "chatInput");
+        click(w, input);
+        QTRY_VERIFY(input->hasActiveFocus());
+
+        QInputMethodEvent typed;
+        typed.setCommitString(QStringLiteral("👨‍👩‍👧‍👦🇨🇳🇺🇸"));
+        QCoreApplication::sendEvent(input, &typed);
+        QCOMPARE(input->property("text").toString(), QStringLiteral("👨‍👩‍👧‍👦🇨🇳🇺🇸"));
+        QTest::keyClick(w, Qt::Key_Home);
+        QTest::keyClick(w, Qt::Key_Right);
+        QTest::keyClick(w, Qt::Key_Right);
+        QTest::keyClick(w, Qt::Key_Backspace);
+        const QString shown = input->property("text").toString();
+        QCOMPARE(shown, QStringLiteral("👨‍👩‍👧‍👦🇺🇸"));
+
+        click(w, item(w, "chatSendButton"));
+        QTRY_COMPARE(input->property("text").toString(), QString());
+        const ServiceConversation &c = m_service.store().conversations[int(thread.id)];
+        QTRY_COMPARE(c.messages.last().body, shown);
+        QTRY_VERIFY(showsMessage(w, shown));
+    }
+
     void wholeConversation()
     {
         SignedInApp app(m_service);

@@ -1,5 +1,7 @@
 #include <ThreadList.h>
 
+#include <KeyedCases.h>
+
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QtTest>
@@ -25,79 +27,31 @@ QList<ChatThread> threads(const QString &codes)
 }
 }
 
-// The list a refresh hands over is told to the view as the few rows that
-// changed: a view that replays the signals ends with the new list, and a
-// refresh that changed nothing sends no signal (the view redraws nothing).
+// The list a refresh hands over is told to the view row by conversation: a
+// conversation that moves is one moved row, a new one an inserted row, and
+// only a conversation's own changed data is a changed row. A view that
+// replays the signals ends with the new list, every row it held still stands
+// for its conversation, and a refresh that changed nothing sends nothing.
 class TestThreadList : public QObject
 {
     Q_OBJECT
 private slots:
-    void refresh_data()
-    {
-        QTest::addColumn<QString>("before");
-        QTest::addColumn<QString>("after");
-        QTest::addColumn<int>("inserted");
-        QTest::addColumn<int>("removed");
-        QTest::addColumn<int>("changed");
-        QTest::newRow("nothing changed") << "a b c d" << "a b c d" << 0 << 0 << 0;
-        QTest::newRow("one preview") << "a b c d" << "a b2 c d" << 0 << 0 << 1;
-        QTest::newRow("new at the top") << "a b c d" << "n a b c d" << 1 << 0 << 0;
-        QTest::newRow("moved to the top") << "a b c d e" << "d2 a b c e" << 0 << 0 << 4;
-        QTest::newRow("deleted") << "a b c d" << "a c d" << 0 << 1 << 0;
-        QTest::newRow("appended") << "a b" << "a b c d" << 2 << 0 << 0;
-        QTest::newRow("emptied") << "a b c" << "" << 0 << 3 << 0;
-        QTest::newRow("first load") << "" << "a b c" << 3 << 0 << 0;
-        QTest::newRow("new at the top, another changed") << "a b c" << "n a b2 c" << 1 << 0 << 1;
-        QTest::newRow("one person twice") << "a a b" << "a b" << 0 << 1 << 0;
-        QTest::newRow("all different") << "a b" << "c d e" << 1 << 0 << 2;
-    }
+    void refresh_data() { KeyedCases::addRows(); }
     void refresh()
     {
-        QFETCH(QString, before);
-        QFETCH(QString, after);
-        QFETCH(int, inserted);
-        QFETCH(int, removed);
-        QFETCH(int, changed);
-
         ThreadList model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.setThreads(threads(before));
-
-        // What a view keeps, updated only through the model's signals.
-        QStringList shown;
-        auto previewAt = [&](int row) { return model.data(model.index(row), ThreadList::PreviewRole).toString(); };
-        for (int i = 0; i < model.rowCount(); ++i)
-            shown.append(previewAt(i));
-        int ins = 0, rem = 0, chg = 0;
-        connect(&model, &QAbstractItemModel::rowsInserted, this, [&](const QModelIndex &, int first, int last) {
-            for (int i = first; i <= last; ++i)
-                shown.insert(i, previewAt(i));
-            ins += last - first + 1;
-        });
-        connect(&model, &QAbstractItemModel::rowsRemoved, this, [&](const QModelIndex &, int first, int last) {
-            shown.remove(first, last - first + 1);
-            rem += last - first + 1;
-        });
-        connect(&model, &QAbstractItemModel::dataChanged, this, [&](const QModelIndex &from, const QModelIndex &to) {
-            for (int i = from.row(); i <= to.row(); ++i)
-                shown[i] = previewAt(i);
-            chg += to.row() - from.row() + 1;
-        });
-        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        auto load = [&](const QString &codes) { model.setThreads(threads(codes)); };
         QSignalSpy counts(&model, &ThreadList::countChanged);
-
-        model.setThreads(threads(after));
-
-        QStringList expected;
-        for (const ChatThread &t : threads(after))
-            expected.append(t.preview);
-        QCOMPARE(shown, expected);
+        KeyedCases::run(
+            &model, load, [&](int row) { return model.data(model.index(row), ThreadList::NameRole).toString(); },
+            [&](int row) { return model.data(model.index(row), ThreadList::PreviewRole).toString(); });
+        QFETCH(QString, before);
+        QFETCH(QString, after);
         QCOMPARE(model.threads(), threads(after));
-        QCOMPARE(resets.size(), 0);
-        QCOMPARE(ins, inserted);
-        QCOMPARE(rem, removed);
-        QCOMPARE(chg, changed);
-        QCOMPARE(counts.size(), before.split(' ', Qt::SkipEmptyParts).size() == after.split(' ', Qt::SkipEmptyParts).size() ? 0 : 1);
+        const int changes = (KeyedCases::codes(before).isEmpty() ? 0 : 1)
+                            + (KeyedCases::codes(before).size() == KeyedCases::codes(after).size() ? 0 : 1);
+        QCOMPARE(counts.size(), changes);
     }
 };
 

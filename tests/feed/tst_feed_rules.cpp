@@ -5,6 +5,8 @@
 #include <PostListModel.h>
 #include <PostText.h>
 
+#include <KeyedCases.h>
+
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QtTest>
@@ -300,6 +302,25 @@ private slots:
         QCOMPARE(inserted.size(), 1);
         QCOMPARE(model.rowCount(), 3);
         QCOMPARE(reset.size(), 0);
+    }
+
+    // Rows follow their posts: a post that moves is a moved row, a new one an
+    // inserted row, and only a post's own change is a changed row.
+    void rowsFollowTheirPosts_data() { KeyedCases::addRows(); }
+    void rowsFollowTheirPosts()
+    {
+        PostListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto load = [&](const QString &codes) {
+            QList<Post> posts;
+            for (const QString &c : KeyedCases::codes(codes))
+                posts.append(post(c.at(0).unicode(), 0, std::nullopt, c));
+            model.setPosts(posts);
+        };
+        auto postAt = [&](int row) { return model.data(model.index(row), PostListModel::PostRole).value<Post>(); };
+        KeyedCases::run(
+            &model, load, [&](int row) { return QString(QChar(char16_t(postAt(row).id))); },
+            [&](int row) { return model.data(model.index(row), PostListModel::BodyRole).toString(); });
     }
 
     void likeBusyMarksOnlyThatPost()

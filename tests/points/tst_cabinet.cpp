@@ -3,7 +3,9 @@
 #include "PointsTestCase.h"
 
 #include <CabinetState.h>
+#include <KeyedCases.h>
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 
 namespace {
@@ -127,6 +129,32 @@ private slots:
         QVERIFY(m_server->targets().isEmpty());
     }
 
+    // The cards follow their gifts through a reload: a gift that moves is a
+    // moved card, a new one an inserted card, only a gift's own change a
+    // changed card, and a card never comes to show another gift.
+    void cardsFollowTheirGifts_data() { KeyedCases::addRows(); }
+    void cardsFollowTheirGifts()
+    {
+        startCannedCurrent();
+        CabinetState st;
+        KeyedRows *model = st.itemModel();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto load = [&](const QString &codes) {
+            QJsonArray items;
+            for (const QString &c : KeyedCases::codes(codes))
+                items.append(item(c.at(0).unicode(), c, "小满", {}));
+            m_server->answer("GET /api/gifts/cabinet", QJsonObject{{"items", items}});
+            run(st.loadNow());
+        };
+        auto field = [&](int row, const char *name) {
+            return model->data(model->index(row), Qt::UserRole).toMap().value(QString::fromLatin1(name));
+        };
+        KeyedCases::run(
+            model, load, [&](int row) { return QString(QChar(char16_t(field(row, "id").toInt()))); },
+            [&](int row) { return field(row, "name").toString(); });
+        QCOMPARE(model->rows(), st.shownRows());
+    }
+
     void redeemingAgainstTheService()
     {
         startSignedInCurrent();
@@ -143,6 +171,12 @@ private slots:
         }
         QVERIFY(!other.isEmpty());
         const QString path = QStringLiteral("/api/gifts/%1/redeem").arg(id);
+        // The card of the gift, as a view holds it.
+        qsizetype place = 0;
+        while (st.itemModel()->rows().at(place).toMap().value("id").toLongLong() != id)
+            ++place;
+        const QPersistentModelIndex card(st.itemModel()->index(int(place)));
+        auto cardId = [&] { return st.itemModel()->data(card, Qt::UserRole).toMap().value("id").toLongLong(); };
         m_service->holdRoute("POST", path, 1);
         m_service->clearRequestLog();
         st.redeem(id, QStringLiteral("board_night"));
@@ -150,6 +184,7 @@ private slots:
         QCOMPARE(st.busyId(), id);
         QCOMPARE(rowWithId(st, id).value("buttonTitle").toString(), QStringLiteral("兑换中…"));
         QVERIFY(rowWithId(st, id).value("busy").toBool());
+        QCOMPARE(cardId(), id);
         // Another gift's buttons stay as they were, and pressing them sends nothing.
         const qint64 otherId = other.value("id").toLongLong();
         QCOMPARE(rowWithId(st, otherId).value("buttonTitle").toString(), QStringLiteral("兑换装扮"));
@@ -163,6 +198,9 @@ private slots:
         QCOMPARE(toast(), QStringLiteral("已兑换，可在「装扮中心」查看"));
         const QVariantMap after = rowWithId(st, id);
         QVERIFY(after.value("redeemed").toBool());
+        QVERIFY(card.isValid());
+        QCOMPARE(cardId(), id);
+        QVERIFY(st.itemModel()->data(card, Qt::UserRole).toMap().value("redeemed").toBool());
         QCOMPARE(after.value("memorial").toString(), QStringLiteral("纪念：夜空背景"));
         // Redeeming unlocks; what is applied stays as it was.
         QCOMPARE((QStringList{store().skinBubble(), store().skinFont(), store().skinBoard()}), appliedBefore);

@@ -67,6 +67,16 @@ QByteArray appRunText(const QString &label, const QString &marker)
     return "#!/bin/sh\nprintf '%s\\n' '" + label.toUtf8() + "' >> '" + marker.toUtf8() + "'\n";
 }
 
+// As a release ships it, so that an installed test release can be updated again.
+QByteArray helperBytes()
+{
+    static const QByteArray bytes = [] {
+        QFile helper(exchangeHelper());
+        return helper.open(QIODevice::ReadOnly) ? helper.readAll() : QByteArray();
+    }();
+    return bytes;
+}
+
 QByteArray appJson(qint64 versionCode)
 {
     return "{\"id\": \"vorn\", \"versionCode\": " + QByteArray::number(versionCode)
@@ -136,6 +146,8 @@ QList<Entry> release(qint64 versionCode, const QString &label, const QString &ma
         {QStringLiteral("Vorn/vorn-app.json"), Entry::File, appJson(versionCode), {}, 0644},
         {QStringLiteral("Vorn/lib/"), Entry::Dir, {}, {}, 0755},
         {QStringLiteral("Vorn/lib/libvorn_core.so"), Entry::File, label.toUtf8().repeated(100), {}, 0644},
+        {QStringLiteral("Vorn/bin/"), Entry::Dir, {}, {}, 0755},
+        {QStringLiteral("Vorn/bin/vorn-exchange"), Entry::File, helperBytes(), {}, 0755},
     };
 }
 
@@ -152,7 +164,15 @@ bool writeRelease(const QString &dir, qint64 versionCode, const QString &label, 
     return writeFile(dir + QStringLiteral("/AppRun"), appRunText(label, marker))
         && run.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
         && writeFile(dir + QStringLiteral("/vorn-app.json"), appJson(versionCode))
-        && writeFile(dir + QStringLiteral("/lib/libvorn_core.so"), label.toUtf8().repeated(100));
+        && writeFile(dir + QStringLiteral("/lib/libvorn_core.so"), label.toUtf8().repeated(100))
+        && QDir().mkpath(dir + QStringLiteral("/bin"))
+        && (!QFileInfo::exists(dir + QStringLiteral("/bin/vorn-exchange")) || QFile::remove(dir + QStringLiteral("/bin/vorn-exchange")))
+        && QFile::copy(exchangeHelper(), dir + QStringLiteral("/bin/vorn-exchange"));
+}
+
+QString exchangeHelper()
+{
+    return QStringLiteral(VORN_EXCHANGE);
 }
 
 void resign(QJsonObject &rel, const TestKey &key)

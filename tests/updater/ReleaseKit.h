@@ -48,9 +48,11 @@ struct Entry
 
 // A .tar.xz of the entries, in order.
 QByteArray tarXz(const QList<Entry> &entries);
-// Vorn/ with an AppRun that appends `label` to `marker` and a vorn-app.json.
+// Vorn/ with an AppRun that appends `label` to `marker`, a vorn-app.json and
+// the exchange helper in bin/.
 QList<Entry> release(qint64 versionCode, const QString &label, const QString &marker);
-// Writes the same release as a folder at `dir` (made if missing).
+// Writes the same release as a folder at `dir` (made if missing), with the
+// exchange helper an installed release ships in bin/.
 bool writeRelease(const QString &dir, qint64 versionCode, const QString &label, const QString &marker);
 // The platforms.linux release object for `archive`, signed by `key`.
 QJsonObject signedRelease(const TestKey &key, qint64 versionCode, const QString &versionName,
@@ -61,6 +63,8 @@ QByteArray manifest(const QJsonObject &release);
 // Every path below `dir` with its kind, mode and content hash, one per line.
 QString treeOf(const QString &dir);
 bool writeFile(const QString &path, const QByteArray &bytes);
+// The built exchange helper.
+QString exchangeHelper();
 
 } // namespace ReleaseKit
 

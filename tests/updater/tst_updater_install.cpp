@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -402,44 +403,97 @@ private slots:
         run.service->answerAlert(QStringLiteral("立即更新"));
         QTRY_COMPARE_WITH_TIMEOUT(run.service->notice(), UpdateAlertText::notInstalledNotice(), 10000);
         QVERIFY(!run.service->isDownloading());
-        QVERIFY(QDir(run.env.cacheDir).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        // Judged before anything was made there: not even the cache folder.
+        QVERIFY(!QFileInfo::exists(run.env.cacheDir));
         QCOMPARE(ReleaseKit::treeOf(run.apps), before);
     }
 
     // The stage is made beside the install; where others may write there,
-    // they could swap it before the script copies it in. Such an install is
-    // treated like one the user cannot write.
+    // they could swap it or put a folder of their own in the way, a sticky
+    // folder included. Such an install is treated like one the user cannot
+    // write: "立即更新" opens the download address.
     void sharedInstallParentOpensTheAddress_data()
     {
+        QTest::addColumn<QString>("folder"); // "parent" or "install"
         QTest::addColumn<int>("mode");
         QTest::addColumn<uint>("owner");
-        QTest::newRow("parent writable by others") << 0777 << 0u;
-        QTest::newRow("parent owned by another user") << 0777 << 4242u;
-        QTest::newRow("sticky parent") << 01777 << 0u;
+        QTest::newRow("parent writable by others") << "parent" << 0777 << 0u;
+        QTest::newRow("parent owned by another user") << "parent" << 0777 << 4242u;
+        QTest::newRow("sticky parent") << "parent" << 01777 << 0u;
+        QTest::newRow("sticky install folder") << "install" << 01777 << 0u;
     }
     void sharedInstallParentOpensTheAddress()
     {
+        QFETCH(QString, folder);
         QFETCH(int, mode);
         QFETCH(uint, owner);
         Run run(m_key, m_service, m_clock);
-        QVERIFY(::chmod(QFile::encodeName(run.apps).constData(), mode_t(mode)) == 0);
+        const QString changed = folder == QLatin1String("parent") ? run.apps : run.dst;
+        QVERIFY(::chmod(QFile::encodeName(changed).constData(), mode_t(mode)) == 0);
         if (owner) {
             if (::geteuid() != 0)
                 QSKIP("only root may give a folder away");
-            QVERIFY(::chown(QFile::encodeName(run.apps).constData(), owner, gid_t(-1)) == 0);
+            QVERIFY(::chown(QFile::encodeName(changed).constData(), owner, gid_t(-1)) == 0);
         }
-        const bool inPlace = mode == 01777 && !owner;
-        QCOMPARE(run.service->installsInPlace(), inPlace);
-        if (inPlace)
-            return;
+        QVERIFY(!run.service->installsInPlace());
         const QByteArray a108 = archiveOf(108, QStringLiteral("new"));
+        m_service.setFile(QLatin1Char('/') + kArchive, a108);
         offer108(a108);
         QCoro::waitFor(run.service->checkAndPrompt(true));
         QVERIFY(run.service->hasPrompt());
         QVERIFY(!run.service->prompt()->inPlace);
+        QSignalSpy started(run.service.get(), &UpdateService::installStarted);
         run.service->answerAlert(QStringLiteral("立即更新"));
         QCOMPARE(m_sink.opened, QList<QUrl>{QUrl(url())});
+        QCOMPARE(started.count(), 0);
         QVERIFY(!QFileInfo::exists(run.cache));
+        QCOMPARE(QDir(run.apps).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Vorn")});
+    }
+
+    // The release is swapped in only by the atomic exchange of the running
+    // release's helper. Where that cannot run (no helper, a filesystem
+    // without the exchange, a helper that cannot start) nothing is replaced:
+    // "立即更新" opens the download address.
+    void noExchangeOpensTheAddress_data()
+    {
+        QTest::addColumn<QByteArray>("helper"); // the running release's bin/vorn-exchange; empty: none
+        QTest::addColumn<bool>("executable");
+        QTest::newRow("a release without the helper") << QByteArray() << true;
+        // As the real helper answers on a filesystem without the exchange.
+        QTest::newRow("a filesystem without the exchange") << QByteArray("#!/bin/sh\nexit 3\n") << true;
+        QTest::newRow("a helper that cannot start") << QByteArray("#!/bin/sh\nexit 0\n") << false;
+        QTest::newRow("a helper that knows no probe") << QByteArray("#!/bin/sh\n[ \"$1\" = --probe ] && exit 2\nexit 0\n") << true;
+    }
+    void noExchangeOpensTheAddress()
+    {
+        QFETCH(QByteArray, helper);
+        QFETCH(bool, executable);
+        Run run(m_key, m_service, m_clock);
+        const QString path = run.dst + QStringLiteral("/bin/vorn-exchange");
+        QVERIFY(run.service->installsInPlace());
+        QVERIFY(QFile::remove(path));
+        if (!helper.isEmpty()) {
+            QVERIFY(ReleaseKit::writeFile(path, helper));
+            QVERIFY(QFile(path).setPermissions(executable ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                          : QFileDevice::ReadOwner));
+        }
+        QVERIFY(!run.service->installsInPlace());
+        const QByteArray a108 = archiveOf(108, QStringLiteral("new"));
+        m_service.setFile(QLatin1Char('/') + kArchive, a108);
+        offer108(a108);
+        QCoro::waitFor(run.service->checkAndPrompt(true));
+        QVERIFY(run.service->hasPrompt());
+        QVERIFY(!run.service->prompt()->inPlace);
+        QVERIFY(UpdateAlertText::message(*run.service->prompt()).contains(QStringLiteral("打开下载地址")));
+        const QString before = ReleaseKit::treeOf(run.apps);
+        QSignalSpy started(run.service.get(), &UpdateService::installStarted);
+        run.service->answerAlert(QStringLiteral("立即更新"));
+        QCOMPARE(m_sink.opened, QList<QUrl>{QUrl(url())});
+        QCOMPARE(started.count(), 0);
+        QVERIFY(!run.service->isDownloading());
+        QVERIFY(!QFileInfo::exists(run.cache));
+        QCOMPARE(ReleaseKit::treeOf(run.apps), before);
     }
 
     // Where the install cannot be replaced, the offer says so and
@@ -517,6 +571,63 @@ private slots:
         QCOMPARE(ReleaseFacts::read(run.dst).versionCode, qint64(106));
         alive.kill();
         alive.waitForFinished();
+    }
+
+    // A refused archive of an older build could leave a stage deeper than
+    // any path names: the start-up clean-up removes it all the same, and
+    // what its links point to stays.
+    void deepLeftoversAreRemoved_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<int>("nameLength");
+        QTest::newRow("past 4,096 bytes in long names") << 40 << 200;
+        QTest::newRow("thousands of short names deep") << 5000 << 1;
+    }
+    void deepLeftoversAreRemoved()
+    {
+        QFETCH(int, depth);
+        QFETCH(int, nameLength);
+        Run run(m_key, m_service, m_clock);
+        QProcess gone;
+        gone.start(QStringLiteral("true"));
+        QVERIFY(gone.waitForFinished());
+        const QString stage = run.apps + QStringLiteral("/.vorn-update-") + QString::number(gone.processId())
+            + QStringLiteral("-Zz9Yy8");
+        const QString target = run.tmp.filePath(QStringLiteral("target"));
+        QVERIFY(ReleaseKit::writeFile(target + QStringLiteral("/keep"), "x"));
+        QVERIFY(QDir().mkpath(stage));
+        // Made through descriptors: no path reaches that deep.
+        int fd = ::open(QFile::encodeName(stage).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(fd >= 0);
+        const QByteArray name(nameLength, 'd');
+        qint64 length = stage.size();
+        for (int i = 0; i < depth; ++i) {
+            QCOMPARE(::mkdirat(fd, name.constData(), 0755), 0);
+            const int file = ::openat(fd, "f", O_WRONLY | O_CREAT, 0644);
+            QVERIFY(file >= 0);
+            ::close(file);
+            if (i % 10 == 0)
+                QCOMPARE(::symlinkat(QFile::encodeName(target).constData(), fd, "link"), 0);
+            const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY);
+            QVERIFY(next >= 0);
+            ::close(fd);
+            fd = next;
+            length += 1 + nameLength;
+        }
+        // The deepest folder is closed to its owner too, as an archive may leave it.
+        QCOMPARE(::mkdirat(fd, "closed", 0755), 0);
+        const int file = ::openat(fd, "closed/f", O_WRONLY | O_CREAT, 0644);
+        QVERIFY(file >= 0);
+        ::close(file);
+        QCOMPARE(::fchmodat(fd, "closed", 0500, 0), 0);
+        ::close(fd);
+        QVERIFY(length > 4096);
+
+        QCOMPARE(run.service->removeLeftovers(), QStringList{stage});
+        QVERIFY(!QFileInfo::exists(stage));
+        QVERIFY(QFileInfo::exists(target + QStringLiteral("/keep")));
+        QCOMPARE(QDir(run.apps).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Vorn")});
     }
 
     // An offer the running build already has is refused even when handed

@@ -10,6 +10,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
 namespace {
 
 const QString kScript = QStringLiteral(VORN_SOURCE_DIR "/updater/vorn-update-install.sh");
@@ -48,11 +53,14 @@ struct Scene
         ReleaseKit::writeRelease(refOld, 106, QStringLiteral("old"), marker);
         ReleaseKit::writeRelease(refNew, 107, QStringLiteral("new"), marker);
         ReleaseKit::writeFile(download + QStringLiteral("/Vorn-1.0.7.tar.xz"), "archive");
-        // As the app makes it: private to its owner.
-        QFile(stage).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // As the app makes them: private to their owner.
+        for (const QString &dir : {stage, download})
+            QFile(dir).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         stageId = UpdateInstaller::identityOf(stage);
+        dstId = UpdateInstaller::identityOf(dst);
+        downloadId = UpdateInstaller::identityOf(download);
     }
-    QString stageId;
+    QString stageId, dstId, downloadId;
 
     // A stand-in for a tool that fails on the given calls (1 = the first). A
     // failing cp still copies, as one that breaks half-way leaves a partial copy.
@@ -72,16 +80,16 @@ struct Scene
     }
 
     // Puts `text` as bin/vorn-exchange into the old release (and its
-    // reference copy), the real helper into the new one: the install script
-    // swaps with the helper of the release that runs.
+    // reference copy); the new one has the real helper: the install script
+    // swaps with the helper of the release that runs. Empty: no helper.
     void withExchange(const QByteArray &text)
     {
-        for (const QString &dir : {dst, refOld})
-            installProgram(dir + QStringLiteral("/bin/vorn-exchange"), text);
-        for (const QString &dir : {src, refNew}) {
-            QDir().mkpath(dir + QStringLiteral("/bin"));
-            QFile::copy(kExchange, dir + QStringLiteral("/bin/vorn-exchange"));
+        for (const QString &dir : {dst, refOld}) {
+            QFile::remove(dir + QStringLiteral("/bin/vorn-exchange"));
+            if (!text.isEmpty())
+                installProgram(dir + QStringLiteral("/bin/vorn-exchange"), text);
         }
+        dstId = UpdateInstaller::identityOf(dst);
     }
     static void installProgram(const QString &path, const QByteArray &text)
     {
@@ -99,6 +107,8 @@ struct Scene
             return "#!/bin/sh\n" + real + "rc=$?\nkill -9 $PPID\nexit $rc\n";
         if (when == QLatin1String("status"))
             return "#!/bin/sh\nexit " + QByteArray::number(status) + "\n";
+        if (when == QLatin1String("none"))
+            return {};
         return "#!/bin/sh\nexec " + real;
     }
     // A stand-in for a tool that kills the install script on the given call,
@@ -119,7 +129,9 @@ struct Scene
     }
 
     // Runs the script while a `sleep` plays the app, which quits right after.
-    // False when it did not end by itself (unless it may be killed).
+    // False when it did not end by itself (unless it may be killed). Returns
+    // once every process the script left behind has ended too (this test is
+    // their reaper), so started() is final.
     bool run(QStringList args = {}, bool mayBeKilled = false)
     {
         QProcess app;
@@ -127,7 +139,7 @@ struct Scene
         if (!app.waitForStarted())
             return false;
         if (args.isEmpty())
-            args = {QString::number(app.processId()), src, dst, stage, download, stageId};
+            args = {QString::number(app.processId()), src, dst, stage, download, stageId, dstId, downloadId};
         QProcess script;
         script.setWorkingDirectory(work);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -138,7 +150,10 @@ struct Scene
             return false;
         app.kill();
         app.waitForFinished();
-        return script.waitForFinished(20000) && (mayBeKilled || script.exitStatus() == QProcess::NormalExit);
+        const bool ended = script.waitForFinished(20000) && (mayBeKilled || script.exitStatus() == QProcess::NormalExit);
+        while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+        }
+        return ended;
     }
 
     QString started() { return QString::fromUtf8(readAll(marker)).trimmed(); }
@@ -153,6 +168,13 @@ class TestUpdaterScript : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // What the script starts in the background outlives it: this test
+        // adopts and waits for it.
+        QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    }
+
     void shippedTextIsThisScript()
     {
         QCOMPARE(UpdateInstaller::scriptText(), readAll(kScript));
@@ -165,8 +187,6 @@ private slots:
         QTest::addColumn<QString>("result");   // "new" or "old"
         QTest::newRow("all goes well") << QString() << QString() << "new";
         QTest::newRow("the copy fails") << "cp" << "1" << "old";
-        QTest::newRow("moving the old release aside fails") << "mv" << "1" << "old";
-        QTest::newRow("moving the new release in fails") << "mv" << "2" << "old";
     }
     void swap()
     {
@@ -178,23 +198,26 @@ private slots:
             s.failing(tool, failingCalls);
         QVERIFY(s.run());
         QCOMPARE(ReleaseKit::treeOf(s.dst), ReleaseKit::treeOf(result == QLatin1String("new") ? s.refNew : s.refOld));
-        QTRY_COMPARE_WITH_TIMEOUT(s.started(), result, 5000);
+        QCOMPARE(s.started(), result);
         // The update's own folders are gone; nothing else beside the app.
         QCOMPARE(QDir(s.base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Vorn")});
         QVERIFY(!QFileInfo::exists(s.download));
         QVERIFY(QFileInfo::exists(s.tmp.path() + QStringLiteral("/cache")));
     }
 
-    // The helper swaps both folders in one step; where the filesystem cannot
-    // (status 3) two renames do it; where it fails otherwise nothing moves.
+    // The helper swaps both folders in one step. Where it cannot (no helper
+    // in the running release, a filesystem without the exchange, any other
+    // failure) nothing is swapped by any other means: the old release stays
+    // whole and starts, and the update's folders go.
     void exchange_data()
     {
         QTest::addColumn<QString>("helper");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("result");
         QTest::newRow("exchanged") << "real" << 0 << "new";
-        QTest::newRow("filesystem cannot exchange") << "status" << 3 << "new";
+        QTest::newRow("filesystem cannot exchange") << "status" << 3 << "old";
         QTest::newRow("exchange failed") << "status" << 1 << "old";
+        QTest::newRow("no helper in the running release") << "none" << 0 << "old";
     }
     void exchange()
     {
@@ -203,12 +226,14 @@ private slots:
         QFETCH(QString, result);
         Scene s(QStringLiteral("apps"));
         s.withExchange(Scene::exchangeWrapper(helper, status));
-        if (result == QLatin1String("old"))
-            s.failing(QStringLiteral("mv"), QStringLiteral("1 2 3"));
+        // Any rename would show here.
+        s.failing(QStringLiteral("mv"), QStringLiteral("1 2 3"));
         QVERIFY(s.run());
         QCOMPARE(ReleaseKit::treeOf(s.dst), ReleaseKit::treeOf(result == QLatin1String("new") ? s.refNew : s.refOld));
-        QTRY_COMPARE_WITH_TIMEOUT(s.started(), result, 5000);
+        QCOMPARE(s.started(), result);
+        QVERIFY(!QFileInfo::exists(s.shims + QStringLiteral("/mv.count")));
         QCOMPARE(QDir(s.base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Vorn")});
+        QVERIFY(!QFileInfo::exists(s.download));
     }
 
     // A kill -9 of the install script at any step leaves a whole release
@@ -224,8 +249,6 @@ private slots:
         QTest::newRow("after the copy") << "cp" << 1 << "after" << "old";
         QTest::newRow("before the exchange") << "exchange" << 1 << "before" << "old";
         QTest::newRow("after the exchange") << "exchange" << 1 << "after" << "new";
-        // Where two renames did the swap, a kill between them left no release.
-        QTest::newRow("between two renames") << "mv" << 1 << "after" << "new";
         QTest::newRow("before removing the download") << "rm" << 1 << "before" << "new";
         QTest::newRow("before removing the stage") << "rm" << 2 << "before" << "new";
     }
@@ -246,7 +269,7 @@ private slots:
         appRun.start(s.dst + QStringLiteral("/AppRun"));
         QVERIFY(appRun.waitForFinished());
         QCOMPARE(appRun.exitCode(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!s.started().isEmpty(), 5000);
+        QVERIFY(!s.started().isEmpty());
         // Whatever the script started before it died was the same release.
         for (const QString &label : s.started().split(QLatin1Char('\n')))
             QCOMPARE(label, result);
@@ -286,26 +309,78 @@ private slots:
         }
         QVERIFY(s.run());
         QCOMPARE(ReleaseKit::treeOf(s.dst), ReleaseKit::treeOf(s.refOld));
-        QTRY_COMPARE_WITH_TIMEOUT(s.started(), QStringLiteral("old"), 5000);
+        QCOMPARE(s.started(), QStringLiteral("old"));
         // Not the update's to remove.
         QVERIFY(QFileInfo(s.stage + QStringLiteral("/unpacked/Vorn/AppRun")).isFile());
     }
 
-    // Where the filesystem cannot exchange, two renames swap the releases;
-    // a kill -9 between them leaves no release at DST only for a moment:
-    // the old one comes back and starts.
-    void fallbackKilledBetweenRenames()
+    // The install was replaced after the app quit (another folder, a link,
+    // or opened to others), or the folder at the install was swapped right
+    // after the exchange: the script starts no release it has not checked in
+    // place, and removes or swaps in nothing that is not the update's own.
+    void installReplaced_data()
     {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("started");
+        QTest::newRow("another folder before the script") << "folder" << "";
+        QTest::newRow("a link to a copy before the script") << "link" << "";
+        QTest::newRow("opened to others before the script") << "mode" << "";
+        QTest::newRow("another folder after the exchange") << "after exchange" << "";
+    }
+    void installReplaced()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, started);
         Scene s(QStringLiteral("apps"));
-        s.withExchange(Scene::exchangeWrapper(QStringLiteral("status"), 3));
-        s.killing(QStringLiteral("mv"), 1, QStringLiteral("after"));
-        QVERIFY(s.run({}, true));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(s.dst), 5000);
-        QCOMPARE(ReleaseKit::treeOf(s.dst), ReleaseKit::treeOf(s.refOld));
-        QTRY_COMPARE_WITH_TIMEOUT(s.started(), QStringLiteral("old"), 5000);
-        // What the update left is removed at the next start.
-        UpdateLeftovers::remove(s.base, UpdateInstaller::kStagePrefix);
-        QCOMPARE(QDir(s.base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Vorn")});
+        const QString planted = s.tmp.path() + QStringLiteral("/planted");
+        const QString moved = s.tmp.path() + QStringLiteral("/moved");
+        QVERIFY(ReleaseKit::writeRelease(planted, 107, QStringLiteral("planted"), s.marker));
+        if (how == QLatin1String("mode")) {
+            QVERIFY(::chmod(QFile::encodeName(s.dst).constData(), 0777) == 0);
+        } else if (how == QLatin1String("after exchange")) {
+            // Right after swapping, the helper puts another folder at DST.
+            s.withExchange("#!/bin/sh\n'" + kExchange.toUtf8() + "' \"$@\" || exit $?\n"
+                           "mv -T -- \"$2\" '" + moved.toUtf8() + "' && mv -T -- '" + planted.toUtf8() + "' \"$2\"\n");
+        } else {
+            QVERIFY(QDir().rename(s.dst, moved));
+            if (how == QLatin1String("folder"))
+                QVERIFY(QDir().rename(planted, s.dst));
+            else
+                QVERIFY(QFile::link(moved, s.dst));
+        }
+        const QString atDst = ReleaseKit::treeOf(how == QLatin1String("after exchange") ? planted : s.dst);
+        QVERIFY(s.run());
+        QCOMPARE(s.started(), started);
+        QCOMPARE(ReleaseKit::treeOf(s.dst), atDst);
+        if (how == QLatin1String("folder") || how == QLatin1String("link"))
+            QCOMPARE(ReleaseKit::treeOf(moved), ReleaseKit::treeOf(s.refOld));
+    }
+
+    // A download folder that is no longer the one the app made (another
+    // folder at its name, or opened to others) is not the update's to remove.
+    void downloadReplaced_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("another folder") << "folder";
+        QTest::newRow("opened to others") << "mode";
+    }
+    void downloadReplaced()
+    {
+        QFETCH(QString, how);
+        Scene s(QStringLiteral("apps"));
+        if (how == QLatin1String("mode")) {
+            QVERIFY(::chmod(QFile::encodeName(s.download).constData(), 0755) == 0);
+        } else {
+            QVERIFY(QDir().rename(s.download, s.tmp.path() + QStringLiteral("/moved-download")));
+            QVERIFY(ReleaseKit::writeFile(s.download + QStringLiteral("/mine"), "mine"));
+            QVERIFY(::chmod(QFile::encodeName(s.download).constData(), 0700) == 0);
+        }
+        const QString before = ReleaseKit::treeOf(s.download);
+        QVERIFY(s.run());
+        QCOMPARE(s.started(), QStringLiteral("new"));
+        QCOMPARE(ReleaseKit::treeOf(s.dst), ReleaseKit::treeOf(s.refNew));
+        QCOMPARE(ReleaseKit::treeOf(s.download), before);
+        QVERIFY(!before.isEmpty());
     }
 
     void exchangeHelper()
@@ -322,17 +397,13 @@ private slots:
         QCOMPARE(QProcess::execute(kExchange, {QStringLiteral("a"), b}), 2);
         QCOMPARE(QProcess::execute(kExchange, {a}), 2);
         QCOMPARE(readAll(a + QStringLiteral("/x")), QByteArray("b"));
-    }
-
-    // Neither the new release nor the old one can take DST: the old one
-    // stays in the stage, which is then not removed.
-    void nothingCanMoveIn()
-    {
-        Scene s(QStringLiteral("apps"));
-        s.failing(QStringLiteral("mv"), QStringLiteral("2 3"));
-        QVERIFY(s.run());
-        QVERIFY(!QFileInfo::exists(s.dst));
-        QCOMPARE(ReleaseKit::treeOf(s.stage + QStringLiteral("/old")), ReleaseKit::treeOf(s.refOld));
+        // The probe the app runs before it offers to install in place: it
+        // leaves nothing behind.
+        QCOMPARE(QProcess::execute(kExchange, {QStringLiteral("--probe"), tmp.path()}), 0);
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        QCOMPARE(QProcess::execute(kExchange, {QStringLiteral("--probe"), QStringLiteral("relative")}), 2);
+        QCOMPARE(QProcess::execute(kExchange, {QStringLiteral("--probe"), tmp.filePath(QStringLiteral("missing"))}), 2);
     }
 
     void hostilePaths_data()
@@ -352,7 +423,7 @@ private slots:
         Scene s(folder);
         QVERIFY(s.run());
         QCOMPARE(ReleaseKit::treeOf(s.dst), ReleaseKit::treeOf(s.refNew));
-        QTRY_COMPARE_WITH_TIMEOUT(s.started(), QStringLiteral("new"), 5000);
+        QCOMPARE(s.started(), QStringLiteral("new"));
         QCOMPARE(QDir(s.base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Vorn")});
         // No command ran from a name: nothing appeared where it would have.
         QVERIFY(QDir(s.work).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
@@ -364,29 +435,40 @@ private slots:
         QCOMPARE(top, expected);
     }
 
-    // Arguments the app never gives: nothing is moved or removed, and the
-    // installed app still starts.
+    // Arguments the app never gives: nothing is moved or removed; the
+    // installed app still starts when the install is the one named.
     void unusableArguments_data()
     {
         QTest::addColumn<int>("which");
         QTest::addColumn<QString>("value");
-        QTest::newRow("pid with a command") << 0 << "1; touch z";
-        QTest::newRow("relative source") << 1 << "unpacked/Vorn";
-        QTest::newRow("stage not made by the updater") << 3 << "BASE";
-        QTest::newRow("download not made by the updater") << 4 << "/tmp";
-        QTest::newRow("no stage identity") << 5 << "";
-        QTest::newRow("stage identity with a command") << 5 << "1:2; touch z";
+        QTest::addColumn<QString>("started");
+        QTest::newRow("pid with a command") << 0 << "1; touch z" << "old";
+        QTest::newRow("relative source") << 1 << "unpacked/Vorn" << "old";
+        QTest::newRow("stage not made by the updater") << 3 << "BASE" << "old";
+        QTest::newRow("download not made by the updater") << 4 << "/tmp" << "old";
+        QTest::newRow("no stage identity") << 5 << "" << "old";
+        QTest::newRow("stage identity with a command") << 5 << "1:2; touch z" << "old";
+        QTest::newRow("stage identity of a folder others may enter") << 5 << "STAGE755" << "old";
+        QTest::newRow("no install identity") << 6 << "" << "";
+        QTest::newRow("install identity with a command") << 6 << "1:2:3:755; touch z" << "";
+        QTest::newRow("no download identity") << 7 << "" << "old";
+        QTest::newRow("relative install") << 2 << "apps/Vorn" << "";
     }
     void unusableArguments()
     {
         QFETCH(int, which);
         QFETCH(QString, value);
+        QFETCH(QString, started);
         Scene s(QStringLiteral("apps"));
-        QStringList args{QStringLiteral("1"), s.src, s.dst, s.stage, s.download, s.stageId};
-        args[which] = value == QLatin1String("BASE") ? s.base : value;
+        QStringList args{QStringLiteral("1"), s.src, s.dst, s.stage, s.download, s.stageId, s.dstId, s.downloadId};
+        if (value == QLatin1String("BASE"))
+            value = s.base;
+        else if (value == QLatin1String("STAGE755"))
+            value = s.stageId.section(QLatin1Char(':'), 0, 2) + QStringLiteral(":755");
+        args[which] = value;
         const QString before = ReleaseKit::treeOf(s.tmp.path());
         QVERIFY(s.run(args));
-        QTRY_COMPARE_WITH_TIMEOUT(s.started(), QStringLiteral("old"), 5000);
+        QCOMPARE(s.started(), started);
         QFile::remove(s.marker);
         QCOMPARE(ReleaseKit::treeOf(s.tmp.path()), before);
     }

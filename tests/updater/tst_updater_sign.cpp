@@ -212,12 +212,22 @@ private slots:
     }
 
     // The bare base64 line of a key is the whole key: given anywhere on the
-    // command line it is never repeated; the message names the argument by
-    // its position.
+    // command line, as an argument or an option's value, it is refused and
+    // never repeated (nor written into the manifest); the message names the
+    // argument by its position.
     void keyLineIsNeverRepeated_data()
     {
-        QTest::addColumn<QStringList>("args"); // KEYLINE, KEY and ARCHIVE stand for themselves
+        QTest::addColumn<QStringList>("args"); // KEYLINE, KEYTEXT, KEY and ARCHIVE stand for themselves
         QTest::addColumn<QString>("named");
+        QTest::newRow("as the address") << QStringList{"KEY", "ARCHIVE", "KEYLINE"} << "argument 3";
+        QTest::newRow("inside the address") << QStringList{"KEY", "ARCHIVE", "https://updates.example.com/KEYLINE"}
+                                            << "argument 3";
+        QTest::newRow("as a note") << QStringList{"--note", "KEYLINE", "KEY", "ARCHIVE"} << "argument 2";
+        QTest::newRow("inside a note, after other notes")
+            << QStringList{"--note", "修复已知问题", "--force", "--note", "密钥 KEYLINE", "KEY", "ARCHIVE"} << "argument 5";
+        QTest::newRow("the whole key as a note") << QStringList{"--note", "KEYTEXT", "KEY", "ARCHIVE"} << "argument 2";
+        QTest::newRow("the whole key as the address") << QStringList{"KEY", "ARCHIVE", "KEYTEXT"} << "argument 3";
+        QTest::newRow("after the end of the options") << QStringList{"--", "KEY", "ARCHIVE", "KEYLINE"} << "argument 4";
         QTest::newRow("as the key") << QStringList{"KEYLINE", "ARCHIVE"} << "argument 1";
         QTest::newRow("after options") << QStringList{"--force", "--note", "x", "KEYLINE", "ARCHIVE"} << "argument 4";
         QTest::newRow("as the archive") << QStringList{"KEY", "KEYLINE"} << "argument 2";
@@ -236,6 +246,7 @@ private slots:
         QTemporaryDir work;
         for (QString &a : args) {
             a.replace(QStringLiteral("KEYLINE"), QString::fromLatin1(line));
+            a.replace(QStringLiteral("KEYTEXT"), QString::fromLatin1(readAll(s.key)));
             if (a == QLatin1String("KEY"))
                 a = s.key;
             else if (a == QLatin1String("ARCHIVE"))

@@ -91,7 +91,6 @@ private slots:
         QTemporaryDir root;
         QList<Entry> entries = ReleaseKit::release(107, QStringLiteral("new"), QStringLiteral("/nonexistent/marker"));
         entries.append({QStringLiteral("Vorn/lib/libvorn_core.so.1"), Entry::Symlink, {}, QStringLiteral("libvorn_core.so")});
-        entries.append({QStringLiteral("Vorn/bin/"), Entry::Dir, {}, {}, 0755});
         entries.append({QStringLiteral("Vorn/bin/setid"), Entry::File, "x", {}, 06755});
         const QString archive = root.filePath(QStringLiteral("release.tar.xz"));
         QVERIFY(ReleaseKit::writeFile(archive, ReleaseKit::tarXz(entries)));
@@ -143,6 +142,59 @@ private slots:
         if (!accepted) {
             QVERIFY(error.contains(QStringLiteral("entries")));
             // Counted before anything was written.
+            QVERIFY(QDir(into).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        }
+    }
+
+    // A path longer than 1,024 bytes (bytes, not characters) refuses the
+    // archive before anything is written: a refused release can never leave
+    // a tree deeper than a path can name.
+    void longPathsAreRefusedInTheFirstPass_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("directory");
+        QTest::addColumn<bool>("accepted");
+        // "Vorn/" and folders of `fill` under 200 bytes, then a last part of
+        // `fill` padded with "a" to exactly `bytes`.
+        const auto pathOf = [](int bytes, const QString &fill) {
+            QString path = QStringLiteral("Vorn/");
+            const auto size = [&path] { return int(path.toUtf8().size()); };
+            while (size() + 201 < bytes)
+                path += QString(200 / fill.toUtf8().size(), fill.at(0)) + QLatin1Char('/');
+            while (size() + fill.toUtf8().size() <= bytes)
+                path += fill;
+            while (size() < bytes)
+                path += QLatin1Char('a');
+            return path;
+        };
+        QTest::newRow("1,024 bytes") << pathOf(1024, QStringLiteral("a")) << false << true;
+        QTest::newRow("1,025 bytes") << pathOf(1025, QStringLiteral("a")) << false << false;
+        QTest::newRow("a folder of 1,025 bytes") << pathOf(1025, QStringLiteral("a")) << true << false;
+        QTest::newRow("1,024 bytes, mostly three-byte characters") << pathOf(1024, QStringLiteral("新")) << false << true;
+        QTest::newRow("1,025 bytes in fewer characters") << pathOf(1025, QStringLiteral("新")) << false << false;
+        QTest::newRow("far past 4,096 bytes") << pathOf(6000, QStringLiteral("a")) << false << false;
+    }
+    void longPathsAreRefusedInTheFirstPass()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, directory);
+        QFETCH(bool, accepted);
+        QTemporaryDir root;
+        QList<Entry> entries = ReleaseKit::release(107, QStringLiteral("new"), QStringLiteral("/nonexistent/marker"));
+        if (directory)
+            entries.append({path + QLatin1Char('/'), Entry::Dir, {}, {}, 0755});
+        else
+            entries.append({path, Entry::File, "x"});
+        const QString archive = root.filePath(QStringLiteral("release.tar.xz"));
+        QVERIFY(ReleaseKit::writeFile(archive, ReleaseKit::tarXz(entries)));
+        const QString into = root.filePath(QStringLiteral("unpacked"));
+        QVERIFY(QDir().mkpath(into));
+        const QString error = UpdateUnpacker::extract(archive, into, 1 << 20);
+        QCOMPARE(error.isEmpty(), accepted);
+        if (accepted) {
+            QVERIFY(QFileInfo::exists(into + QLatin1Char('/') + path));
+        } else {
+            QVERIFY(error.contains(QStringLiteral("1024 bytes")));
             QVERIFY(QDir(into).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
         }
     }

@@ -27,7 +27,9 @@ QString either(const QJsonObject &o, const QString &first, const QString &second
 
 FeedbackState::FeedbackState(QObject *parent)
     : PageState(parent)
+    , m_ticketModel(new KeyedRows(this))
 {
+    connect(this, &FeedbackState::listsChanged, m_ticketModel, [this] { m_ticketModel->setRows(tickets()); });
     // The titles and the form follow the shared flags too.
     connect(this, &PageState::loadingChanged, this, &FeedbackState::changed);
     connect(this, &PageState::errChanged, this, &FeedbackState::changed);

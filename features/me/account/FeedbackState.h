@@ -1,6 +1,7 @@
 #pragma once
 
 #include <IdText.h>
+#include <KeyedRows.h>
 #include <PageState.h>
 
 #include <QCoroQmlTask>
@@ -24,6 +25,9 @@ class FeedbackState : public PageState
     Q_PROPERTY(QVariantList faqRows READ faqRows NOTIFY listsChanged)
     // One map per ticket: id, no, status, text, editing, replies (staff, label, body).
     Q_PROPERTY(QVariantList tickets READ tickets NOTIFY listsChanged)
+    // The same rows as a list model whose rows follow their items, so a
+    // reload never hands a row (and its focus) to another one.
+    Q_PROPERTY(KeyedRows *ticketModel READ ticketModel CONSTANT)
     Q_PROPERTY(QString cat READ cat WRITE setCat NOTIFY changed)
     Q_PROPERTY(QString content READ content WRITE setContent NOTIFY changed)
     Q_PROPERTY(QString contact READ contact WRITE setContact NOTIFY changed)
@@ -47,6 +51,7 @@ public:
     QString contactLine() const;
     QVariantList faqRows() const;
     QVariantList tickets() const;
+    KeyedRows *ticketModel() const { return m_ticketModel; }
     QString cat() const { return m_cat; }
     void setCat(const QString &v);
     // Every field change, lists included.
@@ -102,4 +107,5 @@ private:
     qint64 m_replyFor = 0;
     QString m_replyText;
     bool m_replyBusy = false;
+    KeyedRows *m_ticketModel;
 };

@@ -197,7 +197,7 @@ SubPage {
                 spacing: 12
                 Layout.fillWidth: true
                 Repeater {
-                    model: st.tickets
+                    model: st.ticketModel
                     delegate: TicketCard {
                         required property var modelData
                         // A reload unparents the old cards before it drops them.
