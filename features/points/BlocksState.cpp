@@ -86,8 +86,9 @@ QCoro::Task<> BlocksState::loadNow()
 
 void BlocksState::ask(qint64 id)
 {
-    // The busy row's button keeps the focus, and asks nothing while it runs.
-    if (id > 0 && m_busyId == 0)
+    // The busy row's button keeps the focus, and asks nothing while its own
+    // request runs; another row still asks.
+    if (id > 0 && id != m_busyId)
         setConfirmTarget(id);
 }
 
