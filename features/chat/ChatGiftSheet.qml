@@ -118,6 +118,7 @@ Rectangle {
                     required property var modelData
                     required property int index
                     objectName: "chatGiftRow"
+                    FocusItem.key: giftRow.modelData.key
                     width: list.width
                     height: Math.max(lines.implicitHeight, sendButton.implicitHeight) + 20
                     radius: 11

@@ -63,7 +63,8 @@ QVariantList ChatState::giftRows() const
         const bool sending = !m_sendingGift.isEmpty() && m_sendingGift == key;
         const QString label = sending ? u"送出中…"_s : u"送出"_s;
         // Every row's button says "送出": a reader hears which gift it sends.
-        rows.append(QVariantMap{{u"name"_s, giftName(g)},
+        rows.append(QVariantMap{{u"key"_s, key},
+                                {u"name"_s, giftName(g)},
                                 {u"priceLine"_s, QString::number(giftPrice(g)) + u" 积分"_s},
                                 {u"label"_s, label},
                                 {u"sendName"_s, label + u' ' + giftName(g)}});
