@@ -246,6 +246,7 @@ Rectangle {
             required property string openTitle
             required property string spokenName
             required property string deleteName
+            FocusItem.key: slot.tid
             width: list.width // qmllint disable unqualified
             height: row.height
 

@@ -108,6 +108,7 @@ ListView {
         required property string commentName
         required property string gifts
 
+        FocusItem.key: row.post.id
         width: root.width // qmllint disable unqualified
         height: card.height
 

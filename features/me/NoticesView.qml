@@ -96,6 +96,7 @@ Rectangle {
                         id: row
                         required property var modelData
                         objectName: "noticeRow"
+                        FocusItem.key: row.modelData.id
                         width: list.width - 2 * list.padding
                         padding: 12
                         title: row.modelData.title
