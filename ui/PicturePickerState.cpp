@@ -10,7 +10,11 @@
 
 #include <algorithm>
 
-PicturePickerState::PicturePickerState(QObject *parent) : QAbstractListModel(parent) {}
+PicturePickerState::PicturePickerState(QObject *parent) : QAbstractListModel(parent)
+{
+    connect(this, &PicturePickerState::limitChanged, this, &PicturePickerState::countTextChanged);
+    connect(this, &PicturePickerState::selectionChanged, this, &PicturePickerState::countTextChanged);
+}
 
 int PicturePickerState::rowCount(const QModelIndex &parent) const
 {

@@ -21,7 +21,8 @@ class PicturePickerState : public QAbstractListModel
     Q_PROPERTY(bool canGoUp READ canGoUp NOTIFY folderChanged)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
     Q_PROPERTY(bool canAccept READ canAccept NOTIFY selectionChanged)
-    Q_PROPERTY(QString countText READ countText NOTIFY selectionChanged)
+    // Reads the selection and the limit.
+    Q_PROPERTY(QString countText READ countText NOTIFY countTextChanged)
     Q_PROPERTY(QString title READ title NOTIFY limitChanged)
     Q_PROPERTY(QString emptyText READ emptyText CONSTANT)
     Q_PROPERTY(QString upLabel READ upLabel CONSTANT)
@@ -74,6 +75,7 @@ signals:
     void limitChanged();
     void folderChanged();
     void selectionChanged();
+    void countTextChanged();
 
 private:
     struct Entry

@@ -74,12 +74,12 @@ struct QmlPageHost
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // `body` is the QML of the root item.
-    bool load(const QString &body)
+    // `body` is the QML of the root item; `pragmas` go above the imports.
+    bool load(const QString &body, const QString &pragmas = {})
     {
         if (options.failOnWarning)
             QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-        QString source = QStringLiteral("import QtQuick\n");
+        QString source = pragmas + QStringLiteral("import QtQuick\n");
         for (const QString &module : options.imports)
             source += QStringLiteral("import ") + module + u'\n';
         QQmlComponent component(&engine);

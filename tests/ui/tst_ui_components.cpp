@@ -1079,6 +1079,8 @@ private slots:
         QCOMPARE(PickMemory::instance().holds(), 1);
         QTRY_VERIFY(sceneItem("picturePicker"));
         QCOMPARE(sceneItem("pickerTitle")->property("text").toString(), title);
+        // Its limit from the first frame on, before anything is picked.
+        QCOMPARE(sceneItem("pickerCount")->property("text").toString(), QStringLiteral("已选 0 / %1 张").arg(limit));
         QCOMPARE(sceneItem("picturePicker")->property("pickerState").value<QObject *>()->property("folder").toString(),
                  QDir::cleanPath(pictures));
         click(sceneItem("pickerCancel"));

@@ -198,6 +198,24 @@ private slots:
         }
     }
 
+    // A page written inline in a file whose components are bound to it
+    // builds, and binds to that file's ids.
+    void boundInlinePageBuilds()
+    {
+        QmlPageHost host(options());
+        QVERIFY(host.load(QStringLiteral(
+            "Item { id: shop; anchors.fill: parent; property bool flag: false; property string given: \"礼物商城\"\n"
+            "  Sheet { shown: shop.flag; onDismissed: shop.flag = false\n"
+            "    page: Component { PlaceholderPage { title: shop.given } } } }"), QStringLiteral("pragma ComponentBehavior: Bound\n")));
+        for (int round = 1; round <= 2; ++round) {
+            host.root->setProperty("flag", true);
+            QTRY_VERIFY(host.item("placeholderPage"));
+            QCOMPARE(host.text("subPageTitle"), QStringLiteral("礼物商城"));
+            host.click("subPageClose");
+            QTRY_VERIFY(!host.item("placeholderPage"));
+        }
+    }
+
     // An alert follows its flag the same way; an answer closes it, so the
     // presenter resets the flag and the next true opens it again.
     void alertFollowsItsFlag()
@@ -336,7 +354,8 @@ private slots:
     }
 
     // A page given as a component takes what it shows from pageProperties:
-    // on every opening, and again while it is open when they change.
+    // on every opening, already as it starts (nothing is drawn with a
+    // default first), and again while it is open when they change.
     void inlinePageTakesItsProperties()
     {
         QmlPageHost host(options());
@@ -344,7 +363,7 @@ private slots:
             "Item { id: top; anchors.fill: parent; property alias sheet: sheet; property bool flag: false\n"
             "  property string given: \"默认\"\n"
             "  Sheet { id: sheet; shown: top.flag; onDismissed: top.flag = false\n"
-            "    page: Component { PlaceholderPage {} }\n"
+            "    page: Component { PlaceholderPage { property string atStart; Component.onCompleted: atStart = title } }\n"
             "    pageProperties: ({ title: top.given }) } }")));
         auto *sheet = host.root->property("sheet").value<QObject *>();
         for (int round = 1; round <= 2; ++round) {
@@ -352,6 +371,7 @@ private slots:
             host.root->setProperty("given", opened);
             host.root->setProperty("flag", true);
             QTRY_VERIFY(host.item("placeholderPage"));
+            QCOMPARE(host.item("placeholderPage")->property("atStart").toString(), opened);
             QCOMPARE(host.text("subPageTitle"), opened);
             host.root->setProperty("given", QStringLiteral("我的礼物"));
             QCOMPARE(host.text("subPageTitle"), QStringLiteral("我的礼物"));

@@ -18,9 +18,12 @@ import Vorn.UI
 //   Sheet { shown: st.showDetail; onDismissed: st.showDetail = false
 //           route: "userDetail"; routeProperties: ({ uid: st.peerId }) }
 // A page given as a component gets what it shows the same way, through
-// `pageProperties`, so it reaches no id outside it; these follow their
-// bindings while the page is open:
+// `pageProperties`, set as it is built (its Component.onCompleted sees them)
+// and following their bindings while the page is open:
 //   Sheet { page: Component { ImageViewerSheet {} }; pageProperties: ({ url: st.viewer }) }
+// The page is built in the context it was written in, so a page written
+// inline in a file marked `pragma ComponentBehavior: Bound` may bind to that
+// file's ids as well.
 // On open the first text field of the page takes the focus, also when the
 // page or its fields arrive only after the opening, unless the person has
 // moved the focus on by then; on close the focus goes back to where it was.
@@ -34,11 +37,10 @@ Popup {
     // afresh on every opening.
     property string route: ""
     property var routeProperties: ({})
-    // Laid on the page built from `page` once it is built, so after its
-    // Component.onCompleted (a page that needs a value as it starts binds it
-    // in its component still), and again on every change.
+    // Given to the page built from `page` as it is built, and laid on it
+    // again on every change.
     property var pageProperties: ({})
-    readonly property var pageItem: loader.item
+    readonly property Item pageItem: built.item ? built.item : loader.item as Item
     // Room kept free around the sheet when the window is smaller than the page.
     property real windowMargin: 12
     // The presenter's flag; a sheet without one is opened with open().
@@ -64,9 +66,11 @@ Popup {
     padding: 0
     closePolicy: Popup.CloseOnEscape
     // Wider by the bar while it shows, so the page never lies under it.
-    width: parent ? Math.min(loader.width + (sheetBar.visible && sheetBar.policy === ScrollBar.AlwaysOn ? sheetBar.width : 0),
-                             parent.width - 2 * windowMargin) : loader.width
-    height: parent ? Math.min(loader.height, parent.height - 2 * windowMargin) : loader.height
+    readonly property real pageWidth: sheet.pageItem ? sheet.pageItem.width : 0
+    readonly property real pageHeight: sheet.pageItem ? sheet.pageItem.height : 0
+    width: parent ? Math.min(pageWidth + (sheetBar.visible && sheetBar.policy === ScrollBar.AlwaysOn ? sheetBar.width : 0),
+                             parent.width - 2 * windowMargin) : pageWidth
+    height: parent ? Math.min(pageHeight, parent.height - 2 * windowMargin) : pageHeight
     clip: true
     background: Rectangle { color: C.bg; radius: 12 }
 
@@ -80,8 +84,8 @@ Popup {
             id: frame
             objectName: "sheetFrame"
             anchors.fill: parent
-            contentWidth: loader.width
-            contentHeight: loader.height
+            contentWidth: sheet.pageWidth
+            contentHeight: sheet.pageHeight
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             flickableDirection: Flickable.VerticalFlick
@@ -92,15 +96,20 @@ Popup {
                 policy: frame.contentHeight > frame.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             }
 
+            // A route's page.
             Loader {
                 id: loader
-                active: sheet.visible
-                sourceComponent: sheet.page
+                active: sheet.visible && sheet.page === null
                 onActiveChanged: sheet.loadRoute()
-                onLoaded: {
-                    sheet.givePageProperties()
-                    sheet.fitPage()
-                }
+                onLoaded: sheet.fitPage(loader.item as Item)
+            }
+            // A page given as a component, built with its properties.
+            PartHost {
+                id: built
+                active: sheet.visible
+                part: sheet.page
+                properties: sheet.pageProperties
+                onItemChanged: sheet.fitPage(built.item)
             }
         }
     }
@@ -117,8 +126,8 @@ Popup {
     }
     onRouteChanged: sheet.loadRoute()
     function givePageProperties() {
-        const page = loader.item
-        if (!page || sheet.page === null)
+        const page = built.item
+        if (!page)
             return
         const given = sheet.pageProperties
         for (const name in given)
@@ -131,8 +140,7 @@ Popup {
     // The height the page asked for, kept so it gets it back when the
     // window grows again.
     property real pageAsked: 0
-    function fitPage() {
-        const page = loader.item as Item
+    function fitPage(page: Item) {
         const room = sheet.parent ? sheet.parent.height - 2 * sheet.windowMargin : 0
         if (!page || page["fitsRoom"] !== true || room <= 0) // qmllint disable type
             return
@@ -143,10 +151,10 @@ Popup {
     Connections {
         target: sheet.parent
         enabled: sheet.visible
-        function onHeightChanged() { sheet.fitPage() }
+        function onHeightChanged() { sheet.fitPage(sheet.pageItem) }
     }
     Connections {
-        target: loader.item
+        target: sheet.pageItem
         ignoreUnknownSignals: true
         function onDismissRequested() { sheet.close() }
     }
@@ -181,7 +189,7 @@ Popup {
         active: sheet.visible
     }
     onOpened: {
-        if (!KitFocus.focusFirstField(loader.item))
+        if (!KitFocus.focusFirstField(sheet.pageItem))
             layer.forceActiveFocus()
     }
     onClosed: {
