@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vorn.Core
 import Vorn.UI
@@ -62,9 +63,6 @@ Rectangle {
                 }
             }
 
-            // The tabs, the tab pages and the conversation reach the shell by id:
-            // Qt 6.4 builds no component bound to this file in a sheet's Loader
-            // (the match sheet's), so only those lines are let through.
             Repeater {
                 model: AppState.tabs
                 // Qualified: the kit's imports bring a control of the same name.
@@ -72,11 +70,11 @@ Rectangle {
                     id: row
                     required property var modelData
                     objectName: "tabButton_" + AppState.tabTitle(row.modelData)
-                    width: sidebar.width // qmllint disable unqualified
+                    width: sidebar.width
                     title: AppState.tabTitle(row.modelData)
                     glyph: AppState.tabIcon(row.modelData)
-                    active: shell.currentTab === row.modelData // qmllint disable unqualified
-                    onClicked: shell.selectTab(row.modelData) // qmllint disable unqualified
+                    active: shell.currentTab === row.modelData
+                    onClicked: shell.selectTab(row.modelData)
                 }
             }
         }
@@ -202,13 +200,15 @@ Rectangle {
                 model: 2
                 delegate: Loader {
                     required property int index
-                    readonly property bool front: shell.frontPage === index // qmllint disable unqualified
+                    readonly property bool front: shell.frontPage === index
                     objectName: front ? "tabPage" : "tabPageBehind"
-                    width: pageLayer.width // qmllint disable unqualified
-                    height: pageLayer.height // qmllint disable unqualified
+                    width: pageLayer.width
+                    height: pageLayer.height
                     visible: front
                     focus: front
-                    source: shell.pageSources[index] // qmllint disable unqualified
+                    // Qt 6.4's lint takes an entry of a string list for a
+                    // value of no known type, which a url may not take.
+                    source: shell.pageSources[index] // qmllint disable type
                 }
             }
         }
@@ -225,47 +225,36 @@ Rectangle {
             model: shell.inChat ? [shell.chatTid] : []
             delegate: Rectangle {
                 required property var modelData
-                width: content.width // qmllint disable unqualified
-                height: content.height // qmllint disable unqualified
+                width: content.width
+                height: content.height
                 color: C.bg
                 // Clicks stop here and never reach the tab page below.
                 MouseArea { anchors.fill: parent }
                 // With nothing over the conversation (sheets and alerts take
                 // their own keys), Escape goes back to the list.
-                Keys.onEscapePressed: shell.closeChat() // qmllint disable unqualified
+                Keys.onEscapePressed: shell.closeChat()
                 Loader {
                     id: chat
                     anchors.fill: parent
                     // The conversation's id is there before the page starts loading.
                     Component.onCompleted: {
                         setSource("qrc:/Vorn/Chat/ChatView.qml", { tid: parent.modelData })
-                        shellView.lastChatTid = parent.modelData // qmllint disable unqualified
+                        shellView.lastChatTid = parent.modelData
                     }
                     Binding {
                         target: chat.item
                         property: "title"
-                        value: shell.chatTitle // qmllint disable unqualified
+                        value: shell.chatTitle
                         when: chat.status === Loader.Ready
                     }
                     Connections {
                         target: chat.item
-                        function onBack() { shell.closeChat() } // qmllint disable unqualified
+                        function onBack() { shell.closeChat() }
                     }
                 }
             }
         }
     }
 
-    Sheet {
-        id: matchSheet
-        objectName: "matchSheet"
-        page: Component {
-            MatchDialogView {
-                peek: AppState.matchPeek
-            }
-        }
-        shown: AppState.hasMatchPeek
-        // Closed by any means: the announcement is over.
-        onDismissed: AppState.clearMatchPeek()
-    }
+    MatchSheet {}
 }

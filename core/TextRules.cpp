@@ -134,4 +134,69 @@ int caretAfterReplace(const QString &before, const QString &after, int caret)
     return int(after.size() - tail);
 }
 
+int boundaryBefore(const QString &text, int pos)
+{
+    int start = 0;
+    walk(text, [&](qsizetype end) {
+        if (end >= pos)
+            return false;
+        start = int(end);
+        return true;
+    });
+    return start;
+}
+
+int boundaryAfter(const QString &text, int pos)
+{
+    int found = int(text.size());
+    walk(text, [&](qsizetype end) {
+        if (end <= pos)
+            return true;
+        found = int(end);
+        return false;
+    });
+    return found;
+}
+
+bool isBoundary(const QString &text, int pos)
+{
+    if (pos <= 0 || pos >= text.size())
+        return pos == 0 || pos == text.size();
+    return boundaryAfter(text, pos - 1) == pos;
+}
+
+Kept keepWithin(const QString &before, const QString &after, int limit)
+{
+    if (limit < 0 || count(after) <= limit)
+        return {after, -1};
+    // The unchanged head and tail, each made of whole characters of `before`.
+    // The tail is measured after the head is, so that a code unit the two
+    // could share goes to the tail when the head gives it back.
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < shorter && before.at(head) == after.at(head))
+        ++head;
+    if (!isBoundary(before, int(head)))
+        head = boundaryBefore(before, int(head));
+    qsizetype tail = 0;
+    while (tail < shorter - head && before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
+        ++tail;
+    if (!isBoundary(before, int(before.size() - tail)))
+        tail = before.size() - boundaryAfter(before, int(before.size() - tail));
+    const QString start = before.left(head);
+    const QString end = before.right(tail);
+    const QString inserted = after.mid(head, after.size() - head - tail);
+    // Characters can join across the seams (a letter and its mark, two
+    // regional indicators), so the total is measured, not summed.
+    const int whole = count(inserted);
+    int n = std::clamp(limit - count(start) - count(end), 0, whole);
+    auto fits = [&](int k) { return count(start + left(inserted, k) + end) <= limit; };
+    while (n > 0 && !fits(n))
+        --n;
+    while (n < whole && fits(n + 1))
+        ++n;
+    const QString kept = left(inserted, n);
+    return {start + kept + end, int(start.size() + kept.size())};
+}
+
 } // namespace TextRules

@@ -31,4 +31,27 @@ QString trimWhite(const QString &text);
 // the end of the kept text when it was in the part cut away.
 int caretAfterReplace(const QString &before, const QString &after, int caret);
 
+// Where the character before `pos` starts (0 at the start), and where the one
+// at `pos` ends (the text's length at the end). From inside a character, its
+// own start and end.
+int boundaryBefore(const QString &text, int pos);
+int boundaryAfter(const QString &text, int pos);
+// Whether a caret at `pos` stands between two characters (or at either end).
+bool isBoundary(const QString &text, int pos);
+
+// What an editor keeps of an edit that would pass its limit. `after` is
+// `before` with one stretch replaced (typed, pasted, dropped). When `after`
+// holds more than `limit` characters, the characters of `before` around the
+// stretch stay and the inserted text is cut, at a character boundary, to what
+// still fits (nothing when the rest already fills the limit): an insertion in
+// the middle never pushes out the end of what was already written. `caret` is
+// then just after what was kept of the insertion. Within the limit (or with
+// a negative one) `after` is kept whole and `caret` is -1.
+struct Kept
+{
+    QString text;
+    int caret = -1;
+};
+Kept keepWithin(const QString &before, const QString &after, int limit);
+
 } // namespace TextRules

@@ -18,14 +18,15 @@ void TextLimiter::setTarget(QQuickItem *target)
     if (m_target == target)
         return;
     disconnect(m_textConn);
+    disconnect(m_editedConn);
     disconnect(m_composeConn);
     if (m_target && m_watchEvents)
         m_target->removeEventFilter(this);
     m_target = target;
+    m_pending = false;
     if (m_target) {
         const QMetaObject *mo = m_target->metaObject();
-        const QMetaMethod applyMethod = metaObject()->method(metaObject()->indexOfSlot("apply()"));
-        const QMetaMethod editedMethod = metaObject()->method(metaObject()->indexOfSlot("edited()"));
+        auto slot = [this](const char *signature) { return metaObject()->method(metaObject()->indexOfSlot(signature)); };
         // Single-line fields tell user edits apart; multi-line editors do not,
         // so there a change counts as the user's only while a key, input
         // method, drop or mouse event is being delivered to the editor.
@@ -35,12 +36,14 @@ void TextLimiter::setTarget(QQuickItem *target)
         m_watchEvents = editedIdx < 0;
         if (m_watchEvents)
             m_target->installEventFilter(this);
+        // A single-line field tells of the user's edit before the text change.
         if (editedIdx >= 0)
-            m_textConn = connect(m_target, mo->method(editedIdx), this, editedMethod);
-        else if (textIdx >= 0 && mo->property(textIdx).hasNotifySignal())
-            m_textConn = connect(m_target, mo->property(textIdx).notifySignal(), this, editedMethod);
+            m_editedConn = connect(m_target, mo->method(editedIdx), this, slot("userEdited()"));
+        if (textIdx >= 0 && mo->property(textIdx).hasNotifySignal())
+            m_textConn = connect(m_target, mo->property(textIdx).notifySignal(), this, slot("seen()"));
         if (composeIdx >= 0 && mo->property(composeIdx).hasNotifySignal())
-            m_composeConn = connect(m_target, mo->property(composeIdx).notifySignal(), this, applyMethod);
+            m_composeConn = connect(m_target, mo->property(composeIdx).notifySignal(), this, slot("apply()"));
+        m_seen = m_target->property("text").toString();
     }
     syncFromPage();
     emit targetChanged();
@@ -78,6 +81,7 @@ void TextLimiter::replaceText(const QString &text, int caretIfFocused)
     const bool focused = m_target->hasActiveFocus();
     m_applying = true;
     m_target->setProperty("text", text);
+    m_seen = m_target->property("text").toString();
     if (focused) {
         m_target->setProperty("cursorPosition", caretIfFocused);
         KitFocus::revealCaret(m_target);
@@ -104,30 +108,56 @@ void TextLimiter::componentComplete()
     syncFromPage();
 }
 
-void TextLimiter::edited()
+void TextLimiter::userEdited()
 {
     if (m_applying || !m_target)
         return;
-    if (m_watchEvents && !m_userEventRunning)
+    const QString before = m_seen;
+    m_seen = m_target->property("text").toString();
+    userEdit(before);
+}
+
+void TextLimiter::seen()
+{
+    if (!m_target)
         return;
+    const QString now = m_target->property("text").toString();
+    if (now == m_seen)
+        return;
+    const QString before = m_seen;
+    m_seen = now;
+    if (m_applying)
+        return;
+    if (m_watchEvents && m_userEventRunning) {
+        userEdit(before);
+        return;
+    }
+    emit edited(now);
+}
+
+void TextLimiter::userEdit(const QString &before)
+{
+    // Edits made while a cut waits for the input method all count from the
+    // text before the first of them.
+    if (!m_pending)
+        m_pendingBase = before;
     m_pending = true;
     apply();
 }
 
 void TextLimiter::apply()
 {
-    if (!m_complete || !m_target || m_limit < 0 || m_applying || !m_pending)
+    if (!m_complete || !m_target || m_applying || !m_pending)
         return;
+    const QString text = m_target->property("text").toString();
+    const TextRules::Kept kept = TextRules::keepWithin(m_pendingBase, text, m_limit);
     // Cutting mid-composition would commit or destroy the input method's text.
-    if (m_target->property("inputMethodComposing").toBool())
+    if (kept.caret >= 0 && m_target->property("inputMethodComposing").toBool())
         return;
     m_pending = false;
-    const QString text = m_target->property("text").toString();
-    const QString kept = cut(text, m_limit);
-    if (kept.size() == text.size())
-        return;
-    const int caret = m_target->property("cursorPosition").toInt();
-    replaceText(kept, TextRules::caretAfterReplace(text, kept, caret));
+    if (kept.caret >= 0 && kept.text != text)
+        replaceText(kept.text, kept.caret);
+    emit edited(m_target->property("text").toString());
 }
 
 bool TextLimiter::eventFilter(QObject *watched, QEvent *event)

@@ -17,10 +17,17 @@
 // After a cut the caret stays where it was, or at the end of the kept text
 // when it was in the part cut away, and is scrolled into view.
 //
+// When an edit would pass the limit, what the field already held stays and
+// the inserted text is cut at a character boundary, with the caret just after
+// what was kept of it: a paste in the middle never pushes out the end.
+//
 // Bind the page's value to `text` rather than to the editor's own text: the
 // limiter writes it into the editor without throwing the caret back to the
 // start, as a plain binding does when a state answers an edit with a cut
-// text of its own.
+// text of its own. Take the editor's text for the page from `edited`, which
+// comes after the cut: a page that stored the editor's own change signal
+// would see the uncut text first, and a state that keeps the first N
+// characters would drop the end of what was written.
 class TextLimiter : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -53,19 +60,27 @@ signals:
     void targetChanged();
     void limitChanged();
     void textChanged();
+    // The editor's text changed, other than by this limiter writing the
+    // page's value into it: a user edit once cut to the limit, or a change
+    // made by someone else.
+    void edited(const QString &text);
 
 private slots:
-    void edited();
+    void userEdited();
+    void seen();
     void apply();
 
 private:
     // Puts `text` into the target, keeping the caret when the user is in it.
     void replaceText(const QString &text, int caretIfFocused);
     void syncFromPage();
+    void userEdit(const QString &before);
 
     QPointer<QQuickItem> m_target;
     int m_limit = -1;
     QString m_text;
+    QString m_seen;          // the editor's text as last seen here
+    QString m_pendingBase;   // the editor's text before the edits still to cut
     bool m_hasText = false;   // `text` was set: the page's value drives the target
     bool m_syncPending = false;
     bool m_complete = false;
@@ -74,5 +89,6 @@ private:
     bool m_watchEvents = false;   // editors without a textEdited() signal
     bool m_userEventRunning = false;
     QMetaObject::Connection m_textConn;
+    QMetaObject::Connection m_editedConn;
     QMetaObject::Connection m_composeConn;
 };

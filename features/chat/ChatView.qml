@@ -477,6 +477,7 @@ Rectangle {
                 border.color: field.activeFocus ? C.brand : "transparent"
             }
         }
+        ClusterCaret { target: field }
         Connections {
             target: st
             function onInputChanged() {

@@ -182,6 +182,7 @@ Rectangle {
                         text: st.query
                         onTextEdited: st.query = text
                     }
+                    ClusterCaret { target: searchField }
                     // The field's text follows the query also after "清空".
                     Connections {
                         target: st

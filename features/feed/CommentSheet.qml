@@ -141,6 +141,7 @@ Rectangle {
                 Keys.onEnterPressed: {}
             }
             Binding { target: field; property: "text"; value: cst.text }
+            ClusterCaret { target: field }
             BrandButton {
                 objectName: "commentSend"
                 title: "发送"

@@ -48,11 +48,16 @@ Column {
             border.color: input.activeFocus ? C.brand : C.line
             border.width: input.activeFocus ? 1.5 : 0.8
         }
-        onTextEdited: row.edited(text)
     }
-    // The field shows the cut text too, not only the state that stores it.
+    // The field shows the cut text too, not only the state that stores it;
+    // the state hears of an edit once it is cut.
     TextLimiter {
         target: input
         limit: row.limit
+        onEdited: t => {
+            if (t !== row.value)
+                row.edited(t)
+        }
     }
+    ClusterCaret { target: input }
 }

@@ -5,6 +5,7 @@
 #include <VornService.h>
 
 #include <QAccessible>
+#include <QInputMethodEvent>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QQuickWindow>
@@ -454,6 +455,42 @@ private slots:
     // A whole conversation: text, the seeded person's reply over the socket,
     // a picture and its viewer, a gift, the settings sheet with every sheet and
     // alert it opens (each twice), and a delete that closes the page.
+    // The input holding a joined family and two flags: Home, Right, Right,
+    // Backspace takes the second flag whole, and what is sent is what the
+    // field showed.
+    void editingKeepsWholeCharacters()
+    {
+        SignedInApp app(m_service);
+        QVERIFY(app.started);
+        QQuickWindow *w = app.window();
+        click(w, item(w, "tabButton_消息"));
+        QTRY_VERIFY(visibleCount(w, "chatRow") > 0);
+        const ChatThread thread = app.store()->threads().first();
+        click(w, rowFor(w, thread.id));
+        QTRY_VERIFY(showing(w, "ChatView"));
+        QTRY_VERIFY(visibleCount(w, "messageRow") > 0);
+        QQuickItem *input = item(w, "chatInput");
+        click(w, input);
+        QTRY_VERIFY(input->hasActiveFocus());
+
+        QInputMethodEvent typed;
+        typed.setCommitString(QStringLiteral("👨‍👩‍👧‍👦🇨🇳🇺🇸"));
+        QCoreApplication::sendEvent(input, &typed);
+        QCOMPARE(input->property("text").toString(), QStringLiteral("👨‍👩‍👧‍👦🇨🇳🇺🇸"));
+        QTest::keyClick(w, Qt::Key_Home);
+        QTest::keyClick(w, Qt::Key_Right);
+        QTest::keyClick(w, Qt::Key_Right);
+        QTest::keyClick(w, Qt::Key_Backspace);
+        const QString shown = input->property("text").toString();
+        QCOMPARE(shown, QStringLiteral("👨‍👩‍👧‍👦🇺🇸"));
+
+        click(w, item(w, "chatSendButton"));
+        QTRY_COMPARE(input->property("text").toString(), QString());
+        const ServiceConversation &c = m_service.store().conversations[int(thread.id)];
+        QTRY_COMPARE(c.messages.last().body, shown);
+        QTRY_VERIFY(showsMessage(w, shown));
+    }
+
     void wholeConversation()
     {
         SignedInApp app(m_service);

@@ -202,8 +202,8 @@ private slots:
         }
     }
 
-    // A key typed before the end of a full field is cut from the end; the
-    // caret stays just after the typed key.
+    // A key typed before the end of a full field is refused: what was
+    // written stays whole and the caret stays where it was.
     void typingInsideAFullComposer()
     {
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
@@ -216,8 +216,73 @@ private slots:
         commit(editor, full);
         editor->setProperty("cursorPosition", 10);
         QTest::keyClick(m_app->window(), 'x');
-        QCOMPARE(editor->property("text").toString(), TextRules::left(full.left(10) + u'x' + full.mid(10), 500));
-        QCOMPARE(editor->property("cursorPosition").toInt(), 11);
+        QCOMPARE(editor->property("text").toString(), full);
+        QCOMPARE(editor->property("cursorPosition").toInt(), 10);
+    }
+
+    // Two flags pasted in the middle of a field one character short of
+    // full: the first flag goes in, the second is cut, and the end of what
+    // was written stays; the caret is right after the kept flag.
+    void pasteInTheMiddleOfAFullField_data()
+    {
+        QTest::addColumn<QString>("imports");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("limit");
+        const QString signIn = QStringLiteral("import Vorn.SignIn");
+        QTest::newRow("introduction, profile") << signIn << QStringLiteral("EditProfileView { anchors.fill: parent }")
+                                               << QStringLiteral("bioInput") << 200;
+        QTest::newRow("introduction, full editor") << signIn << QStringLiteral("ProfileEditPage { anchors.fill: parent }")
+                                                   << QStringLiteral("bioInput") << 200;
+        QTest::newRow("introduction, onboarding") << signIn << QStringLiteral("OnboardingView { anchors.fill: parent }")
+                                                  << QStringLiteral("bioInput") << 80;
+        QTest::newRow("composer") << QStringLiteral("import Vorn.Feed") << QStringLiteral("ComposerSheet { width: 460 }")
+                                  << QStringLiteral("composerText") << 500;
+    }
+    void pasteInTheMiddleOfAFullField()
+    {
+        QFETCH(QString, imports);
+        QFETCH(QString, page);
+        QFETCH(QString, field);
+        QFETCH(int, limit);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        QQuickWindow *w = m_app->window();
+        std::unique_ptr<QQuickItem> root = load(imports, page);
+        QVERIFY(root);
+        QList<QPointer<QObject>> states;
+        for (QObject *o : root->findChildren<QObject *>()) {
+            if (!o->inherits("QQuickItem") && o->metaObject()->indexOfProperty("loaded") >= 0)
+                states.append(o);
+        }
+        for (const QPointer<QObject> &st : states)
+            QTRY_VERIFY(!st || st->property("loaded").toBool());
+        QQuickItem *found = find(root.get(), field);
+        QVERIFY2(found, qPrintable(field));
+        QQuickItem *editor = editorOf(found);
+        reveal(editor);
+        editor->forceActiveFocus();
+        QTRY_VERIFY(editor->hasActiveFocus());
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w, Qt::Key_Delete);
+        QTRY_COMPARE(editor->property("text").toString(), QString());
+
+        // Characters that differ one from the next, so a lost end shows.
+        QString written;
+        for (int i = 0; i < limit - 1; ++i)
+            written += QChar(u'一' + i);
+        commit(editor, written);
+        QCOMPARE(editor->property("text").toString(), written);
+        const int middle = (limit - 1) / 2;
+        editor->setProperty("cursorPosition", middle);
+        QGuiApplication::clipboard()->setText(QStringLiteral("🇨🇳🇺🇸"));
+        QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+        const QString kept = written.left(middle) + QStringLiteral("🇨🇳") + written.mid(middle);
+        QCOMPARE(editor->property("text").toString(), kept);
+        QCOMPARE(TextRules::count(kept), limit);
+        QCOMPARE(editor->property("cursorPosition").toInt(), middle + 4);
+        // The page holds what the field shows.
+        QCoreApplication::processEvents();
+        QCOMPARE(editor->property("text").toString(), kept);
     }
 
     // A paste of many kinds of characters, cut to the composer's 500: what is

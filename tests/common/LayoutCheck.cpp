@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -339,8 +340,9 @@ struct Walker
         for (QQuickItem *flick : layer.flickables) {
             if (flick->width() <= 0 || flick->height() <= 0)
                 continue;
-            // A text editor scrolls inside itself, with its caret.
-            if (flick->parentItem() && (is(flick->parentItem(), "QQuickTextArea") || is(flick->parentItem(), "QQuickScrollView"))) {
+            // A text editor scrolls inside itself, with its caret (the kit's
+            // multi-line field puts its editor in a Flickable of its own).
+            if (flick->parentItem()) {
                 bool editor = false;
                 for (QQuickItem *c : contentOf(flick)->childItems())
                     editor = editor || is(c, "QQuickTextEdit");
@@ -478,12 +480,88 @@ QStringList faults(QQuickItem *root)
     return out;
 }
 
+namespace {
+
+// The sheets and popups open in the window.
+void popupsUnder(QQuickItem *item, QList<QQuickItem *> &out)
+{
+    if (!item->isVisible())
+        return;
+    if (is(item, "QQuickPopupItem")) {
+        out.append(item);
+        return;
+    }
+    for (QQuickItem *child : item->childItems())
+        popupsUnder(child, out);
+}
+
+// The texts of a sheet that reach past its edge: only its clipping keeps
+// them inside.
+void textsPast(QQuickItem *item, const QRectF &sheet, QList<QQuickItem *> &out)
+{
+    if (!item->isVisible() || item->opacity() <= 0.01)
+        return;
+    if ((isText(item) || is(item, "QQuickTextInput")) && !textOf(item).isEmpty()
+        && !sheet.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(sceneRect(item)))
+        out.append(item);
+    for (QQuickItem *child : item->childItems())
+        textsPast(child, sheet, out);
+}
+
+// A text (its caret with it) drawn past the edge of its sheet, as a renderer
+// that loses a clip draws it: the window is drawn with and without the texts
+// that reach past the sheet, and outside the sheet the two must not differ.
+void checkDrawnInSheets(QQuickWindow *window, QStringList &out)
+{
+    QQuickItem *root = window->contentItem();
+    while (root->parentItem())
+        root = root->parentItem();
+    QList<QQuickItem *> popups;
+    popupsUnder(root, popups);
+    const QRectF whole(0, 0, window->width(), window->height());
+    for (QQuickItem *popup : std::as_const(popups)) {
+        const QRectF sheet = sceneRect(popup);
+        QList<QQuickItem *> texts;
+        textsPast(popup, sheet, texts);
+        if (texts.isEmpty())
+            continue;
+        const QImage with = window->grabWindow();
+        QList<qreal> opacities;
+        for (QQuickItem *t : std::as_const(texts)) {
+            opacities.append(t->opacity());
+            t->setOpacity(0);
+        }
+        const QImage without = window->grabWindow();
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            texts.at(i)->setOpacity(opacities.at(i));
+        if (with.size() != without.size() || with.isNull())
+            continue;
+        const qreal dpr = with.devicePixelRatio();
+        const QRect inside = QRectF(sheet.topLeft() * dpr, sheet.size() * dpr).toAlignedRect();
+        for (QQuickItem *t : std::as_const(texts)) {
+            const QRectF r = sceneRect(t).intersected(whole);
+            const QRect px = QRectF(r.topLeft() * dpr, r.size() * dpr).toAlignedRect().intersected(with.rect());
+            bool drawn = false;
+            for (int y = px.top(); y <= px.bottom() && !drawn; ++y) {
+                for (int x = px.left(); x <= px.right() && !drawn; ++x)
+                    drawn = !inside.contains(x, y) && with.pixel(x, y) != without.pixel(x, y);
+            }
+            if (drawn)
+                out.append(QStringLiteral("drawn outside its sheet %1: %2").arg(describe(popup), describe(t)));
+        }
+    }
+}
+
+} // namespace
+
 QStringList windowFaults(QQuickWindow *window)
 {
     QQuickItem *root = window->contentItem();
     while (root->parentItem())
         root = root->parentItem();
-    return faults(root);
+    QStringList out = faults(root);
+    checkDrawnInSheets(window, out);
+    return out;
 }
 
 QList<QSize> standardSizes() { return {QSize(1100, 760), QSize(960, 640)}; }

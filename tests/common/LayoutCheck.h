@@ -7,7 +7,8 @@
 // not), content under a shown scroll bar, a scroll area hiding content with
 // no bar, a bar shown with nothing to scroll, a bar inside a view that shows
 // its own, a view left scrolled past its content, a meter with a value but no
-// fill, and a line too thin to be drawn.
+// fill, a line too thin to be drawn, and (on the window as drawn) a text or
+// caret of a sheet drawn past the sheet's edge.
 //
 // Meters take part by declaring `property real meterValue` (0..1) and
 // `property Item meterFill` (the drawn fill) on their track.

@@ -112,6 +112,74 @@ private slots:
         QFETCH(int, expected);
         QCOMPARE(TextRules::caretAfterReplace(before, after, caret), expected);
     }
+
+    // An edit that would pass the limit keeps what was there and cuts what
+    // it inserts, at a character boundary; the caret follows what was kept.
+    void keepWithin_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("caret");
+        const QString flags = QStringLiteral("🇨🇳🇺🇸");
+        QTest::newRow("within the limit") << "abc" << "abXc" << 5 << "abXc" << -1;
+        QTest::newRow("no limit") << "abc" << "abXYZc" << -1 << "abXYZc" << -1;
+        QTest::newRow("typed at the end of a full field") << "abc" << "abcx" << 3 << "abc" << 3;
+        QTest::newRow("typed in the middle of a full field") << "abc" << "axbc" << 3 << "abc" << 1;
+        QTest::newRow("pasted at the end") << "ab" << "abXYZ" << 4 << "abXY" << 4;
+        QTest::newRow("two flags pasted in the middle, room for one")
+            << "abcd" << QStringLiteral("ab") + flags + "cd" << 5 << QStringLiteral("ab🇨🇳cd") << 6;
+        QTest::newRow("flags pasted between flags")
+            << QStringLiteral("🇯🇵🇯🇵") << QStringLiteral("🇯🇵") + flags + QStringLiteral("🇯🇵") << 3
+            << QStringLiteral("🇯🇵🇨🇳🇯🇵") << 8;
+        QTest::newRow("over a selection") << "abXYcd" << "ab12345cd" << 6 << "ab12cd" << 4;
+        QTest::newRow("family pasted, no room") << "abc" << QStringLiteral("a👨‍👩‍👧‍👦bc") << 3 << "abc" << 1;
+        QTest::newRow("a mark joins the character before") << "ab" << QStringLiteral("a\u0301b") << 2 << QStringLiteral("a\u0301b") << -1;
+        // The common ends split no character: the high surrogate both share
+        // belongs to the insertion.
+        QTest::newRow("shared surrogate") << QStringLiteral("😀") << QStringLiteral("😁😀") << 1 << QStringLiteral("😀") << 0;
+        QTest::newRow("already over, from the page") << "abcdef" << "abcXdef" << 3 << "abcdef" << 3;
+        QTest::newRow("already over, deleting") << "abcdef" << "abcdf" << 3 << "abcdf" << 4;
+    }
+    void keepWithin()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(int, limit);
+        QFETCH(QString, kept);
+        QFETCH(int, caret);
+        const TextRules::Kept got = TextRules::keepWithin(before, after, limit);
+        QCOMPARE(got.text, kept);
+        QCOMPARE(got.caret, caret);
+    }
+
+    void boundaries_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pos");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<bool>("boundary");
+        const QString s = QStringLiteral("👨‍👩‍👧‍👦🇨🇳🇺🇸");
+        QTest::newRow("start") << s << 0 << 0 << 11 << true;
+        QTest::newRow("after the family") << s << 11 << 0 << 15 << true;
+        QTest::newRow("inside the first flag") << s << 13 << 11 << 15 << false;
+        QTest::newRow("between the flags") << s << 15 << 11 << 19 << true;
+        QTest::newRow("end") << s << 19 << 15 << 19 << true;
+        QTest::newRow("empty") << QString() << 0 << 0 << 0 << true;
+    }
+    void boundaries()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, pos);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QFETCH(bool, boundary);
+        QCOMPARE(TextRules::boundaryBefore(text, pos), before);
+        QCOMPARE(TextRules::boundaryAfter(text, pos), after);
+        QCOMPARE(TextRules::isBoundary(text, pos), boundary);
+    }
 };
 
 QTEST_MAIN(TstTextRules)

@@ -1,6 +1,7 @@
 #include "KitText.h"
 #include "TextLimiter.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QQmlComponent>
@@ -165,6 +166,56 @@ private slots:
         QCoreApplication::processEvents();
         m_root->setProperty("stored", QStringLiteral("服务端给的很长的一段文字"));
         QCOMPARE(editor->property("text").toString(), QStringLiteral("服务端给的很长的一段文字"));
+    }
+
+    // A paste in the middle of a nearly full field: what was written stays,
+    // the paste is cut to the room left, the caret follows what was kept. Also
+    // through the kit's field whose page keeps the first N characters, as the
+    // screens' states do: the page hears of the edit only once it is cut.
+    void pasteInTheMiddleKeepsTheEnd_data()
+    {
+        QTest::addColumn<QByteArray>("control");
+        QTest::newRow("TextField") << QByteArray("TextField");
+        QTest::newRow("TextArea") << QByteArray("TextArea");
+        QTest::newRow("EditField") << QByteArray("EditField");
+        QTest::newRow("EditField, tall") << QByteArray("EditField { tall: true }");
+    }
+    void pasteInTheMiddleKeepsTheEnd()
+    {
+        QFETCH(QByteArray, control);
+        QQuickItem *f = nullptr;
+        if (control.startsWith("EditField")) {
+            m_root.reset();
+            QQmlComponent component(m_engine.get());
+            component.setData(QByteArray("import QtQuick\nimport Vorn.UI\n"
+                                         "Window { width: 400; height: 300; visible: true\n"
+                                         "  property string stored: \"\"\n"
+                                         "  property alias field: e\n"
+                                         "  EditField { id: e; width: 300; limit: 5; tall: ")
+                                  + (control.contains("tall") ? "true" : "false")
+                                  + "; text: stored; onEdited: t => stored = KitText.limited(t, 5) }\n}\n",
+                              QUrl(QStringLiteral("qrc:/inline/Edit.qml")));
+            m_root.reset(component.create());
+            QVERIFY2(m_root, qPrintable(component.errorString()));
+            QVERIFY(QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow *>(m_root.get())));
+            f = m_root->property("field").value<QQuickItem *>()->property("editor").value<QQuickItem *>();
+            f->forceActiveFocus();
+        } else {
+            f = field(control);
+        }
+        QVERIFY(f);
+        commit(f, QStringLiteral("一二三四"));
+        f->setProperty("cursorPosition", 2);
+        QGuiApplication::clipboard()->setText(QStringLiteral("🇨🇳🇺🇸"));
+        QTest::keyClick(f->window(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f->property("text").toString(), QStringLiteral("一二🇨🇳三四"));
+        QCOMPARE(f->property("cursorPosition").toInt(), 6);
+        if (m_root->property("stored").isValid())
+            QCOMPARE(m_root->property("stored").toString(), QStringLiteral("一二🇨🇳三四"));
+        // Full: a key typed in the middle changes nothing.
+        QTest::keyClick(f->window(), 'x');
+        QCOMPARE(f->property("text").toString(), QStringLiteral("一二🇨🇳三四"));
+        QCOMPARE(f->property("cursorPosition").toInt(), 6);
     }
 
     void leavesPageSetTextWhole_data() { cutsUserEdits_data(); }

@@ -54,7 +54,6 @@ Rectangle {
         font: AppFont.body(13)
         color: C.ink
         selectByMouse: true
-        onTextChanged: if (text !== root.text) root.edited(text)
         onAccepted: root.accepted()
     }
     Flickable {
@@ -66,6 +65,10 @@ Rectangle {
         anchors.topMargin: 7
         anchors.bottomMargin: 7
         clip: true
+        // Drawn as one picture: Qt's software renderer loses the clip of an
+        // editor scrolled out of view with its page, and draws its text and
+        // caret past the sheet.
+        layer.enabled: root.tall
         TextArea.flickable: TextArea {
             id: area
             objectName: root.tall && root.editorName !== "" ? root.editorName : "editFieldTall"
@@ -85,15 +88,21 @@ Rectangle {
             // must be able to leave the editor.
             Keys.onTabPressed: area.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
             Keys.onBacktabPressed: area.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
-            onTextChanged: if (text !== root.text) root.edited(text)
             // Also when a cut to the limit moves it: the caret stays in view.
             onCursorRectangleChanged: KitFocus.revealCaret(area)
         }
     }
-    // Shows root.text in the editor without losing the caret.
+    // Shows root.text in the editor without losing the caret; the page hears
+    // of an edit once it is cut to the limit.
     TextLimiter {
         target: root.editor
         limit: root.limit
         text: root.text
+        onEdited: t => {
+            if (t !== root.text)
+                root.edited(t)
+        }
     }
+    ClusterCaret { target: single }
+    ClusterCaret { target: area }
 }

@@ -59,7 +59,9 @@ Popup {
     // Qt makes the shade at the sheet's z before onAboutToShow lifts the
     // sheet over the others, and never moves it: bound, the shade follows,
     // so it covers a sheet this one opens over. The same shade when the
-    // sheet steps back to modeless under another one.
+    // sheet steps back to modeless under another one. Qt 6.4 builds the
+    // shade in a context of its own, which refuses a component bound to this
+    // file, so the shade reaches the sheet by id: those lines are let through.
     T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5); z: sheet.z } // qmllint disable unqualified
     T.Overlay.modeless: Rectangle { color: Qt.rgba(0, 0, 0, 0.5); z: sheet.z } // qmllint disable unqualified
     focus: true
@@ -142,6 +144,8 @@ Popup {
     property real pageAsked: 0
     function fitPage(page: Item) {
         const room = sheet.parent ? sheet.parent.height - 2 * sheet.windowMargin : 0
+        // Any page may say it scrolls itself; Qt 6.4's lint knows no
+        // property that only some pages declare.
         if (!page || page["fitsRoom"] !== true || room <= 0) // qmllint disable type
             return
         if (sheet.pageAsked <= 0)
