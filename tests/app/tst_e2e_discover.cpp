@@ -183,6 +183,74 @@ private slots:
         QCOMPARE(app.store()->seekFilter(), QStringLiteral("全部"));
     }
 
+    // The focus on a person's card stays with that person when a card before
+    // theirs is passed and they move up into the line above: a key then
+    // acts on them, not on whoever came into their old place.
+    void focusFollowsPerson_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::newRow("资料, Space") << "profileButton" << int(Qt::Key_Space);
+        QTest::newRow("the card, Return") << "cardBody" << int(Qt::Key_Return);
+    }
+    void focusFollowsPerson()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        VornService service;
+        QVERIFY(service.listen(0));
+        SignedInApp app(service);
+        QVERIFY(app.started);
+        QQuickWindow *w = app.window();
+        QTRY_VERIFY(showing(w, "DiscoverView"));
+        QTRY_VERIFY(!items(w, "discoverCard").isEmpty());
+        QQuickItem *list = item(w, "discoverScroller");
+        auto *deck = list->property("model").value<QObject *>();
+        QVERIFY(deck);
+        const int columns = std::max(1, deck->property("columns").toInt());
+        QTRY_VERIFY(app.store()->discover().size() > columns + 1);
+        const QString passed = QString::number(app.store()->discover().at(0).user.id);
+        const qint64 person = app.store()->discover().at(columns).user.id;
+        const auto cardOf = [&](qint64 uid) -> QQuickItem * {
+            for (QQuickItem *card : items(w, "discoverCard")) {
+                if (card->property("uid").toLongLong() == uid)
+                    return card;
+            }
+            return nullptr;
+        };
+        // The first card of the second line, shown, its control focused.
+        QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 1), Q_ARG(int, 4 /* Contain */)));
+        QTRY_VERIFY(cardOf(person));
+        QQuickItem *focused = find(cardOf(person), control);
+        QVERIFY(focused);
+        bringIntoView(w, focused);
+        focused->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(w->activeFocusItem(), focused);
+
+        // Someone before them is passed, by another way than this card.
+        QObject *state = item(w, "DiscoverView")->findChild<QObject *>(QStringLiteral("discoverState"));
+        QVERIFY(state);
+        QVERIFY(QMetaObject::invokeMethod(state, "pass", Q_ARG(QString, passed)));
+        QTRY_COMPARE(app.store()->discover().at(columns - 1).user.id, person);
+
+        const auto onPerson = [&] {
+            QQuickItem *now = w->activeFocusItem();
+            if (!now || now->objectName() != control)
+                return QStringLiteral("focus on %1").arg(now ? now->objectName() : QStringLiteral("nothing"));
+            for (QQuickItem *it = now; it; it = it->parentItem()) {
+                if (it->objectName() == QLatin1String("discoverCard"))
+                    return it->property("uid").toLongLong() == person
+                               ? QString()
+                               : QStringLiteral("focus on the card of %1").arg(it->property("name").toString());
+            }
+            return QStringLiteral("focus outside the cards");
+        };
+        QTRY_COMPARE(onPerson(), QString());
+        QTest::keyClick(w, Qt::Key(key));
+        QTRY_VERIFY(showing(w, "userDetailView"));
+        QCOMPARE(state->property("targetId").toString(), QString::number(person));
+    }
+
     // A profile from a card: its report sheet sent, its picture and block
     // alert opened; then the likes page, where a like is answered.
     void peoplePages()
