@@ -190,13 +190,18 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<int>("key");
-        QTest::newRow("资料, Space") << "profileButton" << int(Qt::Key_Space);
-        QTest::newRow("the card, Return") << "cardBody" << int(Qt::Key_Return);
+        QTest::addColumn<bool>("passSelf");
+        QTest::newRow("资料, Space") << "profileButton" << int(Qt::Key_Space) << false;
+        QTest::newRow("the card, Return") << "cardBody" << int(Qt::Key_Return) << false;
+        // Passed by its own "跳过": the card now in its place takes the
+        // focus, the card itself, so the next key opens whom it shows.
+        QTest::newRow("跳过 itself, then Return") << "skipButton" << int(Qt::Key_Return) << true;
     }
     void focusFollowsPerson()
     {
         QFETCH(QString, control);
         QFETCH(int, key);
+        QFETCH(bool, passSelf);
         VornService service;
         QVERIFY(service.listen(0));
         SignedInApp app(service);
@@ -211,6 +216,10 @@ private slots:
         QTRY_VERIFY(app.store()->discover().size() > columns + 1);
         const QString passed = QString::number(app.store()->discover().at(0).user.id);
         const qint64 person = app.store()->discover().at(columns).user.id;
+        // Who the focus and the key belong to afterwards.
+        const qint64 next = app.store()->discover().at(columns + 1).user.id;
+        const qint64 owner = passSelf ? next : person;
+        const QString focusedAfter = passSelf ? QStringLiteral("cardBody") : control;
         const auto cardOf = [&](qint64 uid) -> QQuickItem * {
             for (QQuickItem *card : items(w, "discoverCard")) {
                 if (card->property("uid").toLongLong() == uid)
@@ -227,28 +236,34 @@ private slots:
         focused->forceActiveFocus(Qt::TabFocusReason);
         QTRY_COMPARE(w->activeFocusItem(), focused);
 
-        // Someone before them is passed, by another way than this card.
-        QObject *state = item(w, "DiscoverView")->findChild<QObject *>(QStringLiteral("discoverState"));
-        QVERIFY(state);
-        QVERIFY(QMetaObject::invokeMethod(state, "pass", Q_ARG(QString, passed)));
-        QTRY_COMPARE(app.store()->discover().at(columns - 1).user.id, person);
+        if (passSelf) {
+            QTest::keyClick(w, Qt::Key_Space);
+            QTRY_VERIFY(!cardOf(person));
+        } else {
+            // Someone before them is passed, by another way than this card.
+            QObject *state = item(w, "DiscoverView")->findChild<QObject *>(QStringLiteral("discoverState"));
+            QVERIFY(state);
+            QVERIFY(QMetaObject::invokeMethod(state, "pass", Q_ARG(QString, passed)));
+            QTRY_COMPARE(app.store()->discover().at(columns - 1).user.id, person);
+        }
 
-        const auto onPerson = [&] {
+        const auto onOwner = [&] {
             QQuickItem *now = w->activeFocusItem();
-            if (!now || now->objectName() != control)
+            if (!now || now->objectName() != focusedAfter)
                 return QStringLiteral("focus on %1").arg(now ? now->objectName() : QStringLiteral("nothing"));
             for (QQuickItem *it = now; it; it = it->parentItem()) {
                 if (it->objectName() == QLatin1String("discoverCard"))
-                    return it->property("uid").toLongLong() == person
+                    return it->property("uid").toLongLong() == owner
                                ? QString()
                                : QStringLiteral("focus on the card of %1").arg(it->property("name").toString());
             }
             return QStringLiteral("focus outside the cards");
         };
-        QTRY_COMPARE(onPerson(), QString());
+        QTRY_COMPARE(onOwner(), QString());
         QTest::keyClick(w, Qt::Key(key));
         QTRY_VERIFY(showing(w, "userDetailView"));
-        QCOMPARE(state->property("targetId").toString(), QString::number(person));
+        QObject *state = item(w, "DiscoverView")->findChild<QObject *>(QStringLiteral("discoverState"));
+        QCOMPARE(state->property("targetId").toString(), QString::number(owner));
     }
 
     // A profile from a card: its report sheet sent, its picture and block
