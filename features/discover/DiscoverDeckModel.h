@@ -58,7 +58,7 @@ public:
     // The cards of line `row`, or null.
     KeyedRows *lineModel(int row) const { return m_lines.value(row); }
     // The line that shows the first card of `uid`, or -1.
-    Q_INVOKABLE int lineOf(const QString &uid) const;
+    int lineOf(const QString &uid) const;
     // The deck's place of the first card of `uid`, or -1.
     int indexOf(const QString &uid) const;
     // Shows `cards` (the store's deck, filtered, as it follows the store).
