@@ -253,6 +253,10 @@ QCoro::Task<Result<API::Reply>> API::exec(Prepared p)
     clock.start();
 
     for (int hop = 0;; ++hop) {
+        // The session this request speaks for ended while it waited (for the
+        // saved session, or between hops): nothing more goes out for it.
+        if (ownSession && generation != m_generation)
+            co_return R::failure(kNetworkFailed);
         QNetworkReply *raw = nullptr;
         if (method == "GET")
             raw = m_nam->get(req);
@@ -265,6 +269,10 @@ QCoro::Task<Result<API::Reply>> API::exec(Prepared p)
         else
             raw = m_nam->sendCustomRequest(req, method, body.value_or(QByteArray()));
         std::unique_ptr<QNetworkReply, DeleteLater> reply(raw);
+        if (ownSession) {
+            m_live.removeIf([](const Live &live) { return live.reply.isNull() || live.reply->isFinished(); });
+            m_live.append(Live{raw, generation});
+        }
 
         // The answer is taken a piece at a time as it comes, so the network
         // stack never holds more than a piece of it, and one bigger than the
@@ -577,4 +585,21 @@ void API::clearSession()
     ++m_generation;
     m_vault->remove();
     removeLegacyEntry();
+    // Every exchange of the session that ended stops and fails; each caller
+    // already treats an answer of an ended session as nothing. Stopped once
+    // the caller of this is done: the callers they wake must not run in the
+    // middle of the sign-out that ends them.
+    QList<QPointer<QNetworkReply>> ended;
+    for (const Live &l : std::exchange(m_live, {})) {
+        if (l.generation == m_generation)
+            m_live.append(l);
+        else
+            ended.append(l.reply);
+    }
+    QTimer::singleShot(0, this, [ended] {
+        for (const QPointer<QNetworkReply> &reply : ended) {
+            if (reply && !reply->isFinished())
+                reply->abort();
+        }
+    });
 }

@@ -2,7 +2,10 @@
 
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
+#include <QNetworkReply>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QCoroTask>
 
@@ -144,4 +147,13 @@ private:
     bool m_restored = false;
     // Bumped by clearSession(): answers to requests sent before it keep their cookies to themselves.
     quint64 m_generation = 0;
+    // The exchanges of the session on their way, which clearSession() ends:
+    // left to run, slow ones would hold every connection to the service, and
+    // the sign-out and the next sign-in would wait behind them.
+    struct Live
+    {
+        QPointer<QNetworkReply> reply;
+        quint64 generation = 0;
+    };
+    QList<Live> m_live;
 };

@@ -100,6 +100,7 @@ public:
     struct ThreadLoad
     {
         bool ok = false;
+        QString error;   // the failure's text when not ok
         std::optional<Profile> peer;
         QList<Msg> messages;
     };

@@ -1,6 +1,8 @@
 // Conversation operations of the store.
 #include "AppState.h"
 
+#include "AnswerRules.h"
+
 #include "Clock.h"
 #include "FreedMemory.h"
 #include "JsonRead.h"
@@ -48,7 +50,12 @@ QCoro::Task<> AppState::refreshThreads()
         QJsonObject list = std::exchange(chats.value.value, {});
         const qint64 remainingNew = dInt(list, u"remaining_new"_s, dInt(list, u"chats_left"_s));
         const qint64 newLimit = dInt(list, u"new_limit"_s);
-        setThreads(ThreadsAnswer::takeRows(list, m_threads));
+        bool unreadable = false;
+        QList<ChatThread> rows = ThreadsAnswer::takeRows(list, m_threads, &unreadable);
+        // Silent as any other failure: the list shown stays.
+        if (unreadable)
+            co_return;
+        setThreads(std::move(rows));
         m_threadsDigest = chats.value.digest;
         setRemainingNew(remainingNew);
         setNewLimit(newLimit);
@@ -75,12 +82,19 @@ QCoro::Task<AppState::ThreadLoad> AppState::threadMessages(qint64 tid, qint64 my
     API *api = m_api;
     ThreadLoad load;
     const JsonResult r = co_await api->getObject(chatPath(tid));
-    if (!r.ok())
+    if (!r.ok()) {
+        load.error = r.message();
         co_return load;
-    load.ok = true;
+    }
     if (const auto user = dObj(r.value, u"user"_s))
         load.peer = toProfile(*user);
-    load.messages = dList(r.value, u"messages"_s, [myUid](const QJsonObject &o) { return toMsg(o, myUid); });
+    Rows<Msg> messages = dRows(r.value, u"messages"_s, [myUid](const QJsonObject &o) { return toMsg(o, myUid); });
+    if (messages.unreadable()) {
+        load.error = AnswerRules::kUnreadable;
+        co_return load;
+    }
+    load.messages = std::move(messages.items);
+    load.ok = true;
     // The read mark's outcome changes nothing the caller shows.
     co_await api->post(chatPath(tid, u"/read"_s), QJsonObject{});
     co_return load;

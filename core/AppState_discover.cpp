@@ -35,12 +35,12 @@ QCoro::Task<> AppState::loadDiscover()
     const Answer r = co_await awaitLoad(Load::Discover, m_api->getObject(u"/api/discover?limit=20"_s));
     if (!r.usable)
         co_return;
-    QList<DiscoverCard> cards;
-    for (const QJsonObject &o : dArr(r.value, u"cards"_s)) {
-        if (auto card = toDiscover(o))
-            cards.append(std::move(*card));
+    Rows<DiscoverCard> cards = dRows(r.value, u"cards"_s, toDiscover);
+    if (cards.unreadable()) {
+        showToast(AnswerRules::kUnreadable);
+        co_return;
     }
-    setDiscover(std::move(cards));
+    setDiscover(std::move(cards.items));
     setLikesLeft(dInt(r.value, u"likes_left"_s));
 }
 
@@ -53,7 +53,8 @@ QCoro::Task<> AppState::likeUser(qint64 userId, QString name)
     setDiscover(withoutPerson(m_discover, userId));
     setLikesLeft(std::max<qint64>(0, m_likesLeft - 1));
     if (dBool(r.value, u"mutual"_s)) {
-        setMatchPeek(MatchPeek(name.isEmpty() ? u"TA"_s : name, dInt(r.value, u"session_id"_s)));
+        // 0 when unreadable: the dialog then offers no conversation to open.
+        setMatchPeek(MatchPeek(name.isEmpty() ? u"TA"_s : name, dId(r.value, u"session_id"_s).value_or(0)));
         co_await loadLikes();
     }
 }
@@ -71,9 +72,19 @@ QCoro::Task<> AppState::loadLikes()
     const Answer r = co_await awaitLoad(Load::Likes, m_api->getObject(u"/api/likes"_s));
     if (!r.usable)
         co_return;
-    setLikes(dList(r.value, u"incoming"_s, toLiker));
-    setLikesMutual(dList(r.value, u"mutual"_s, toLiker));
-    setLikesOut(dList(r.value, u"outgoing"_s, toLiker));
+    Rows<DiscoverCard> incoming = dRows(r.value, u"incoming"_s, toLiker);
+    Rows<DiscoverCard> mutual = dRows(r.value, u"mutual"_s, toLiker);
+    Rows<DiscoverCard> outgoing = dRows(r.value, u"outgoing"_s, toLiker);
+    // One answer: unreadable when it held people and none of them could be read.
+    const Rows<DiscoverCard> all{incoming.items + mutual.items + outgoing.items,
+                                 incoming.held + mutual.held + outgoing.held};
+    if (all.unreadable()) {
+        showToast(AnswerRules::kUnreadable);
+        co_return;
+    }
+    setLikes(std::move(incoming.items));
+    setLikesMutual(std::move(mutual.items));
+    setLikesOut(std::move(outgoing.items));
 }
 
 QCoro::Task<bool> AppState::likeBack(qint64 userId)
@@ -108,8 +119,11 @@ QCoro::Task<> AppState::loadMatches()
             setMatches({});
         co_return;
     }
+    Rows<MatchItem> items = dRows(r.value, u"items"_s, toMatchItem);
+    if (items.unreadable())
+        co_return;
     setHasCompatProfile(dBool(r.value, u"has_bazi"_s));
-    setMatches(dList(r.value, u"items"_s, toMatchItem));
+    setMatches(std::move(items.items));
 }
 
 QCoro::Task<std::optional<QJsonObject>> AppState::compatibility(qint64 userId)

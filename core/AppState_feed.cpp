@@ -2,6 +2,7 @@
 // feed: posts are never edited locally.
 #include "AppState.h"
 
+#include "AnswerRules.h"
 #include "JsonRead.h"
 
 #include <QJsonArray>
@@ -51,7 +52,12 @@ QCoro::Task<> AppState::loadFeed()
     const Answer r = co_await awaitLoad(Load::Feed, m_api->getObject(u"/api/daily?limit=30"_s));
     if (!r.usable)
         co_return;
-    setPosts(dList(r.value, u"posts"_s, toPost));
+    Rows<Post> posts = dRows(r.value, u"posts"_s, toPost);
+    if (posts.unreadable()) {
+        showToast(AnswerRules::kUnreadable);
+        co_return;
+    }
+    setPosts(std::move(posts.items));
 }
 
 QCoro::Task<> AppState::loadScenes()

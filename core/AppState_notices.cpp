@@ -24,7 +24,12 @@ QCoro::Task<> AppState::loadNotices()
     const Answer r = co_await awaitLoad(Load::Notices, m_api->getObject(u"/api/notices"_s));
     if (!r.usable)
         co_return;
-    QList<Notice> notices = dList(r.value, u"notices"_s, toNotice);
+    Rows<Notice> rows = dRows(r.value, u"notices"_s, toNotice);
+    if (rows.unreadable()) {
+        showToast(AnswerRules::kUnreadable);
+        co_return;
+    }
+    QList<Notice> notices = std::move(rows.items);
     const qint64 unread = dInt(r.value, u"unread"_s, unreadCount(notices));
     setNotices(std::move(notices));
     setNoticeUnread(unread);

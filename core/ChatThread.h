@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "IdText.h"
 
 #include "Profile.h"
@@ -27,6 +29,8 @@ public:
 
 size_t qHash(const ChatThread &t, size_t seed = 0);
 
-ChatThread toThread(const QJsonObject &object);
+// Nothing for a row the client cannot act on (its id unreadable), or its
+// peer's when the row names one).
+std::optional<ChatThread> toThread(const QJsonObject &object);
 
 Q_DECLARE_METATYPE(ChatThread)

@@ -7,10 +7,13 @@ size_t qHash(const Comment &c, size_t seed)
     return qHashMulti(seed, c.id, c.text, c.whenText, c.authorName, c.authorAvatar);
 }
 
-Comment toComment(const QJsonObject &o)
+std::optional<Comment> toComment(const QJsonObject &o)
 {
+    const auto id = dId(o, QStringLiteral("id"));
+    if (!id)
+        return std::nullopt;
     Comment c;
-    c.id = dInt(o, QStringLiteral("id"));
+    c.id = *id;
     c.text = dStr(o, QStringLiteral("text"));
     if (c.text.isEmpty())
         c.text = dStr(o, QStringLiteral("body"));

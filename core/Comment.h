@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "IdText.h"
 
 #include <QHashFunctions>
@@ -32,6 +34,7 @@ public:
 
 size_t qHash(const Comment &c, size_t seed = 0);
 
-Comment toComment(const QJsonObject &object);
+// Nothing for a row the client cannot act on (its id unreadable).
+std::optional<Comment> toComment(const QJsonObject &object);
 
 Q_DECLARE_METATYPE(Comment)

@@ -10,7 +10,7 @@ size_t qHash(const DiscoverCard &c, size_t seed)
 std::optional<DiscoverCard> toDiscover(const QJsonObject &o)
 {
     const auto user = dObj(o, QStringLiteral("user"));
-    if (!user)
+    if (!user || !dId(*user, QStringLiteral("id")))
         return std::nullopt;
     auto compat = dObj(o, QStringLiteral("compat"));
     if (!compat)
@@ -20,8 +20,10 @@ std::optional<DiscoverCard> toDiscover(const QJsonObject &o)
                         dStr(c, QStringLiteral("label")), dStr(c, QStringLiteral("summary")));
 }
 
-DiscoverCard toLiker(const QJsonObject &o)
+std::optional<DiscoverCard> toLiker(const QJsonObject &o)
 {
+    if (!dId(o, QStringLiteral("id")))
+        return std::nullopt;
     if (const auto compat = dObj(o, QStringLiteral("compat"))) {
         return DiscoverCard(toProfile(o), dInt(*compat, QStringLiteral("score")),
                             dStr(*compat, QStringLiteral("label")),

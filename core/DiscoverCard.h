@@ -31,9 +31,10 @@ public:
 
 size_t qHash(const DiscoverCard &c, size_t seed = 0);
 
-// Nothing when the element carries no user object (the deck drops it).
+// Nothing when the element carries no user object, or one whose id is
+// unreadable (the deck drops it).
 std::optional<DiscoverCard> toDiscover(const QJsonObject &object);
-// The element itself is the user.
-DiscoverCard toLiker(const QJsonObject &object);
+// The element itself is the user; nothing when its id is unreadable.
+std::optional<DiscoverCard> toLiker(const QJsonObject &object);
 
 Q_DECLARE_METATYPE(DiscoverCard)

@@ -9,9 +9,9 @@ namespace IdText {
 
 // The id as decimal text ("0" for none).
 QString of(qint64 id);
-// The id that `text` names: an optional "-" and 1 to 19 decimal digits that fit
-// in 64 bits. Anything else (a JS number's "9.007e15", blanks, "") is 0, which
-// every action treats as no id.
+// The id that `text` names: 1 to 19 decimal digits for a number from 1 to
+// 2^63-1. Anything else (a sign, zero, a JS number's "9.007e15", blanks, "",
+// a number past 64 bits) is 0, which every action treats as no id.
 qint64 read(const QString &text);
 
 }

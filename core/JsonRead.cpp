@@ -1,6 +1,7 @@
 #include "JsonRead.h"
 
 #include "API.h"
+#include "IdText.h"
 #include "TextRules.h"
 
 #include <QJsonValue>
@@ -117,6 +118,29 @@ double dDouble(const QJsonObject &object, const QString &key, double fallback)
     default:
         return fallback;
     }
+}
+
+std::optional<qint64> dId(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue value = object.value(key);
+    qint64 id = 0;
+    if (value.isDouble()) {
+        // Only what the parser kept as an integer: a fraction, or an integer
+        // past 64 bits that it could keep only as a double, names nothing.
+        id = exactInteger(value).value_or(0);
+    } else if (value.isString()) {
+        id = IdText::read(value.toString());
+    }
+    if (id < 1)
+        return std::nullopt;
+    return id;
+}
+
+Rows<QJsonObject> dRowsWithId(const QJsonObject &object, const QString &key, const QString &idKey)
+{
+    return dRows(object, key, [&idKey](const QJsonObject &row) {
+        return dId(row, idKey) ? std::optional<QJsonObject>(row) : std::nullopt;
+    });
 }
 
 std::optional<QJsonObject> dObj(const QJsonObject &object, const QString &key)

@@ -13,10 +13,13 @@ size_t qHash(const MatchItem &m, size_t seed)
                       m.verified);
 }
 
-MatchItem toMatchItem(const QJsonObject &o)
+std::optional<MatchItem> toMatchItem(const QJsonObject &o)
 {
+    const auto id = dId(o, QStringLiteral("id"));
+    if (!id)
+        return std::nullopt;
     MatchItem m;
-    m.id = dInt(o, QStringLiteral("id"));
+    m.id = *id;
     m.nickname = dStr(o, QStringLiteral("nickname"));
     m.avatar = dStr(o, QStringLiteral("avatar"));
     m.age = dInt(o, QStringLiteral("age"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "IdText.h"
 
 #include <QHashFunctions>
@@ -43,6 +45,7 @@ public:
 
 size_t qHash(const MatchItem &m, size_t seed = 0);
 
-MatchItem toMatchItem(const QJsonObject &object);
+// Nothing for a row the client cannot act on (its id unreadable).
+std::optional<MatchItem> toMatchItem(const QJsonObject &object);
 
 Q_DECLARE_METATYPE(MatchItem)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "IdText.h"
 
 #include <QHashFunctions>
@@ -33,6 +35,8 @@ public:
 size_t qHash(const Msg &m, size_t seed = 0);
 
 // myUid: the signed-in user's id, to tell own messages from the peer's.
-Msg toMsg(const QJsonObject &object, qint64 myUid);
+// Nothing when the message's id or its sender's cannot be read: whose words
+// they are is not known, so they are not shown.
+std::optional<Msg> toMsg(const QJsonObject &object, qint64 myUid);
 
 Q_DECLARE_METATYPE(Msg)

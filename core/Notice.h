@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "IdText.h"
 
 #include <QHashFunctions>
@@ -35,6 +37,7 @@ public:
 
 size_t qHash(const Notice &n, size_t seed = 0);
 
-Notice toNotice(const QJsonObject &object);
+// Nothing for a row the client cannot act on (its id unreadable).
+std::optional<Notice> toNotice(const QJsonObject &object);
 
 Q_DECLARE_METATYPE(Notice)

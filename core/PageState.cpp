@@ -14,6 +14,7 @@ void PageState::setLoading(bool v)
     if (v != m_loading) {
         m_loading = v;
         Q_EMIT loadingChanged();
+        Q_EMIT loadStateChanged();
     }
 }
 
@@ -22,6 +23,15 @@ void PageState::setErr(const QString &v)
     if (v != m_err) {
         m_err = v;
         Q_EMIT errChanged();
+        Q_EMIT loadStateChanged();
+    }
+}
+
+void PageState::setHasLoaded()
+{
+    if (!m_hasLoaded) {
+        m_hasLoaded = true;
+        Q_EMIT loadStateChanged();
     }
 }
 

@@ -32,6 +32,11 @@ class PageState : public QObject
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QString err READ err NOTIFY errChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // An empty list is shown as empty only once a load has succeeded; until
+    // then the page is loading, or its first load failed (the error line and
+    // a way to try again instead of the empty placeholder).
+    Q_PROPERTY(bool hasLoaded READ hasLoaded NOTIFY loadStateChanged)
+    Q_PROPERTY(bool firstLoadFailed READ firstLoadFailed NOTIFY loadStateChanged)
 public:
     // Most pages show their first load from the start; `loadingAtStart`
     // false is for those that load later or not at all.
@@ -40,16 +45,21 @@ public:
     bool loading() const { return m_loading; }
     QString err() const { return m_err; }
     bool busy() const { return m_busy; }
+    bool hasLoaded() const { return m_hasLoaded; }
+    bool firstLoadFailed() const { return !m_hasLoaded && !m_loading && !m_err.isEmpty(); }
 
 Q_SIGNALS:
     void loadingChanged();
     void errChanged();
     void busyChanged();
+    void loadStateChanged();
 
 protected:
     void setLoading(bool v);
     void setErr(const QString &v);
     void setBusy(bool v);
+    // A load succeeded: from now on an empty list is an empty list.
+    void setHasLoaded();
 
     // The current store's client (tests give the store their own), else the app's.
     static API &api();
@@ -119,5 +129,6 @@ private:
     bool m_loading;
     QString m_err;
     bool m_busy = false;
+    bool m_hasLoaded = false;
     quint64 m_loadSeq = 0;
 };

@@ -47,10 +47,13 @@ QStringList readMedia(const QJsonObject &o)
 
 } // namespace
 
-Post toPost(const QJsonObject &o)
+std::optional<Post> toPost(const QJsonObject &o)
 {
+    const auto id = dId(o, QStringLiteral("id"));
+    if (!id)
+        return std::nullopt;
     Post p;
-    p.id = dInt(o, QStringLiteral("id"));
+    p.id = *id;
     p.text = dStr(o, QStringLiteral("text"));
     p.scene = dStr(o, QStringLiteral("scene"));
     p.media = readMedia(o);
@@ -66,11 +69,14 @@ Post toPost(const QJsonObject &o)
         p.giftCount = dInt(*gifts, QStringLiteral("count"));
     if (const auto author = dObj(o, QStringLiteral("author"))) {
         p.author = toProfile(*author);
+        // The author's page opens by this id.
+        if (p.author->id == 0)
+            return std::nullopt;
         if (const auto compat = dObj(*author, QStringLiteral("compat"))) {
             p.compatScore = dInt(*compat, QStringLiteral("score"));
             p.compatLabel = dStr(*compat, QStringLiteral("label"));
         }
     }
-    p.comments = dList(o, QStringLiteral("comments"), toComment);
+    p.comments = dRows(o, QStringLiteral("comments"), toComment).items;
     return p;
 }

@@ -59,6 +59,8 @@ public:
 
 size_t qHash(const Post &p, size_t seed = 0);
 
-Post toPost(const QJsonObject &object);
+// Nothing for a row the client cannot act on (its id unreadable), or its
+// author's when the row names one).
+std::optional<Post> toPost(const QJsonObject &object);
 
 Q_DECLARE_METATYPE(Post)

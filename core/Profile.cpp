@@ -17,7 +17,8 @@ size_t qHash(const Profile &p, size_t seed)
 Profile toProfile(const QJsonObject &o)
 {
     Profile p;
-    p.id = dInt(o, QStringLiteral("id"));
+    // 0 when unreadable: a person the client cannot name is never acted on.
+    p.id = dId(o, QStringLiteral("id")).value_or(0);
     p.nickname = dStr(o, QStringLiteral("nickname"));
     p.gender = dStr(o, QStringLiteral("gender"));
     p.city = dStr(o, QStringLiteral("city"));

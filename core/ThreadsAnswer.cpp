@@ -3,6 +3,7 @@
 #include "JsonRead.h"
 
 #include <QHash>
+#include <QJsonArray>
 
 #include <array>
 
@@ -53,18 +54,25 @@ private:
 
 } // namespace
 
-QList<ChatThread> ThreadsAnswer::takeRows(QJsonObject &answer, const QList<ChatThread> &previous)
+QList<ChatThread> ThreadsAnswer::takeRows(QJsonObject &answer, const QList<ChatThread> &previous,
+                                          bool *unreadable)
 {
     QList<ChatThread> rows;
     QString block;
     QList<qsizetype> sizes;
     {
-        const QList<QJsonObject> elements = dArr(answer, u"threads"_s);
+        const QJsonValue list = answer.value(u"threads"_s);
         answer = QJsonObject();
+        const QJsonArray elements = list.toArray();
+        if (unreadable)
+            *unreadable = false;
         rows.reserve(elements.size());
         sizes.reserve(elements.size() * kTexts);
-        for (const QJsonObject &element : elements) {
-            ChatThread row = toThread(element);
+        for (const QJsonValue &element : elements) {
+            std::optional<ChatThread> read = element.isObject() ? toThread(element.toObject()) : std::nullopt;
+            if (!read)
+                continue;
+            ChatThread row = std::move(*read);
             for (QString *text : textsOf(row)) {
                 block.append(*text);
                 sizes.append(text->size());
@@ -72,6 +80,8 @@ QList<ChatThread> ThreadsAnswer::takeRows(QJsonObject &answer, const QList<ChatT
             }
             rows.append(std::move(row));
         }
+        if (unreadable)
+            *unreadable = !elements.isEmpty() && rows.isEmpty();
     }
     // The document is gone (the elements held the last of it).
 

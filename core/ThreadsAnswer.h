@@ -16,7 +16,9 @@
 class ThreadsAnswer
 {
 public:
-    // The rows of `answer`'s "threads", as toThread reads them, in order.
-    // `answer` is emptied.
-    static QList<ChatThread> takeRows(QJsonObject &answer, const QList<ChatThread> &previous = {});
+    // The rows of `answer`'s "threads" that toThread can read, in order.
+    // `answer` is emptied. `unreadable`, when given, tells whether the list
+    // held rows and none of them could be read.
+    static QList<ChatThread> takeRows(QJsonObject &answer, const QList<ChatThread> &previous = {},
+                                      bool *unreadable = nullptr);
 };

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the project, starts the local stand-in service and opens the app against it.
+# Builds the app and the stand-in service (not the tests nor the benchmarks), starts the
+# service and opens the app against it. The app's QML modules are linked into it.
 # The service keeps running only as long as the app.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${VORN_BUILD_DIR:-$root/build}"
 port="${VORN_SERVICE_PORT:-8787}"
-bash "$root/scripts/build.sh"
+bash "$root/scripts/build.sh" vorn vorn-service
 
 # VORN_SERVICE_ARGS: more options for the stand-in, e.g. "--demo-member".
 "$build/service/vorn-service" --port "$port" ${VORN_SERVICE_ARGS:-} &

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <functional>
 
@@ -12,10 +15,15 @@ class GatedTcpServer : public QTcpServer
 public:
     using Watch = std::function<void(QTcpSocket *)>;
     explicit GatedTcpServer(Watch watch, QObject *parent = nullptr);
+    // `after` sees each connection once whoever takes it from this server has
+    // connected to it: call once that taker is bound, so it is told first.
+    void followWith(Watch after);
 
 protected:
     void incomingConnection(qintptr handle) override;
 
 private:
     Watch m_watch;
+    Watch m_after;
+    QList<QPointer<QTcpSocket>> m_fresh;
 };

@@ -36,6 +36,10 @@ quint16 HttpFront::listen(const QHostAddress &address, quint16 port)
         return 0;
     }
     bind(server);
+    server->followWith([](QTcpSocket *socket) {
+        if (auto *gate = socket->findChild<BodyGate *>(QString(), Qt::FindDirectChildrenOnly))
+            gate->followServer();
+    });
     return server->serverPort();
 }
 

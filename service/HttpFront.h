@@ -21,7 +21,8 @@ public:
     // idle keep-alive connections do not pile up.
     void setIdleLimit(int ms) { m_idleMs = ms; }
     // A request whose body is longer than `bytes` is answered with 413 and the
-    // body given by `refusal`, before its body is read (see BodyGate). Takes
+    // body given by `refusal`, before its body is read; so is one whose head is
+    // too long (431) or whose length does not parse (400) (see BodyGate). Takes
     // effect for connections made afterwards.
     void setBodyLimit(qint64 bytes, BodyGate::Refusal refusal);
     // Listens through a server whose connections the body limit watches; the

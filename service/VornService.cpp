@@ -114,7 +114,8 @@ VornService::VornService(QObject *parent)
 
     m_front = new HttpFront([this](const QHttpServerRequest &r, QTcpSocket *s) { handle(r, s); }, this);
     // Refused before the body is read: a few large uploads would otherwise
-    // be held whole in memory first.
+    // be held whole in memory first. So are heads too long and lengths that
+    // do not parse, which the HTTP server would take its own way.
     m_front->setBodyLimit(kMaxBody, [this](const RefusedRequest &r) {
         const QUrl target(QString::fromLatin1(r.target));
         m_log.append({r.method, target.path(), target.query(QUrl::FullyEncoded), r.headers, QByteArray(), r.bodySize});
@@ -126,8 +127,13 @@ VornService::VornService(QObject *parent)
                 contentType = h.second;
         }
         if (m_echo)
-            QTextStream(stdout) << r.method << ' ' << target.path() << ' ' << 413 << Qt::endl;
-        return ServiceRequest::refuse(QHttpServerResponse::StatusCode::PayloadTooLarge, tooBigDetail(contentType)).data();
+            QTextStream(stdout) << r.method << ' ' << target.path() << ' ' << r.status << Qt::endl;
+        using Status = QHttpServerResponse::StatusCode;
+        if (r.status == 400)
+            return ServiceRequest::refuse(Status::BadRequest, QStringLiteral("请求格式错误")).data();
+        if (r.status == 431)
+            return ServiceRequest::refuse(Status::RequestHeaderFieldsTooLarge, QStringLiteral("请求头过大")).data();
+        return ServiceRequest::refuse(Status::PayloadTooLarge, tooBigDetail(contentType)).data();
     });
     m_sockets = new ChatSockets(m_front, m_store.get(), this);
     m_store->onMessage = [this](qint64 conversationId, const QJsonObject &message) {

@@ -5,8 +5,15 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
+#include <malloc.h>
+
 int main(int argc, char **argv)
 {
+    // Request bodies grow a piece at a time up to the body limit. Kept apart
+    // in their own mappings, each grows in place and goes back to the system
+    // when its connection ends, instead of being copied as it grows and kept
+    // by the allocator afterwards.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     // Pictures are drawn with QPainter; the offscreen platform needs no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

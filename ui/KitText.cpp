@@ -57,6 +57,12 @@ QString KitText::limited(const QString &text, int limit) { return TextRules::lef
 
 QString KitText::trimSpaces(const QString &text) { return TextRules::trimSpaces(text); }
 
+QString KitText::whose(const QString &action, const QString &owner)
+{
+    const QString who = owner.trimmed();
+    return who.isEmpty() ? action : action + QLatin1Char(' ') + who;
+}
+
 QString KitText::spokenMessage(bool mine, const QString &peer, const QString &body)
 {
     QString who = mine ? QStringLiteral("我") : peer.trimmed();

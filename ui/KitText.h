@@ -31,6 +31,10 @@ public:
     // A chat message as a screen reader says it: who sent it, then what:
     // "我：…" for the user's own, the peer's name (or "对方") otherwise.
     Q_INVOKABLE static QString spokenMessage(bool mine, const QString &peer, const QString &body);
+    // A button of a repeated row or card as a screen reader says it: what it
+    // does, then whose it is ("跳过 许知远", "去赠送 玫瑰"); the action alone
+    // when the row names nothing.
+    Q_INVOKABLE static QString whose(const QString &action, const QString &owner);
     // The not-found page's default explanation.
     Q_INVOKABLE static QString notFoundDetail();
 };

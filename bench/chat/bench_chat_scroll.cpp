@@ -89,7 +89,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no conversation to open\n");
         return 1;
     }
-    const int tid = int(store.threads().first().id);
+    const qint64 tid = store.threads().first().id;
     const int peer = int(store.threads().first().user.id);
     const int me = service.demoUserId();
 
@@ -119,7 +119,7 @@ int main(int argc, char **argv)
     QQuickWindow window;
     window.resize(1100, 760);
     QQmlComponent component(&engine);
-    component.setData(QStringLiteral("import QtQuick\nimport Vorn.Chat\nChatView { width: 1100; height: 760; tid: %1; "
+    component.setData(QStringLiteral("import QtQuick\nimport Vorn.Chat\nChatView { width: 1100; height: 760; tid: \"%1\"; "
                                      "title: \"bench\" }")
                           .arg(tid)
                           .toUtf8(),

@@ -118,8 +118,10 @@ void ChatState::stopSocket()
 
 void ChatState::onPushed(const QJsonObject &object)
 {
-    const Msg pushed = toMsg(object, myUid());
-    if (const auto merged = ChatMerge::withPushed(messages(), pushed))
+    const std::optional<Msg> pushed = toMsg(object, myUid());
+    if (!pushed)
+        return;
+    if (const auto merged = ChatMerge::withPushed(messages(), *pushed))
         setMessages(*merged);
 }
 
@@ -135,8 +137,17 @@ QCoro::Task<> ChatState::refresh()
     if (!self || seq <= m_shownSeq)
         co_return;
     // A failed load keeps what is shown; the next round tries again.
+    if (!load.ok && !m_historyLoaded && m_historyError != load.error) {
+        m_historyError = load.error;
+        Q_EMIT historyChanged();
+    }
     if (load.ok) {
         m_shownSeq = seq;
+        if (!m_historyLoaded) {
+            m_historyLoaded = true;
+            m_historyError.clear();
+            Q_EMIT historyChanged();
+        }
         if (load.peer)
             setPeer(*load.peer);
         const QList<Msg> loaded = ChatMerge::dedupe(load.messages);
@@ -256,6 +267,7 @@ void ChatState::setMessages(const QList<Msg> &messages)
     const int before = m_messages.count();
     m_messages.setMessages(messages);
     Q_EMIT messagesChanged();
+    Q_EMIT historyChanged();
     // Only a change of the count brings the newest message into view.
     if (m_messages.count() != before && m_messages.count() > 0)
         Q_EMIT newestArrived();

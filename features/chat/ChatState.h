@@ -63,6 +63,10 @@ class ChatState : public PageState
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY namesChanged)
     Q_PROPERTY(MessageList *messages READ messageList CONSTANT)
     Q_PROPERTY(int messageCount READ messageCount NOTIFY messagesChanged)
+    Q_PROPERTY(bool historyLoading READ historyLoading NOTIFY historyChanged)
+    Q_PROPERTY(bool historyFailed READ historyFailed NOTIFY historyChanged)
+    Q_PROPERTY(QString historyError READ historyError NOTIFY historyChanged)
+    Q_PROPERTY(bool historyEmpty READ historyEmpty NOTIFY historyChanged)
     Q_PROPERTY(QVariant peer READ qmlPeer NOTIFY peerChanged)
     Q_PROPERTY(bool hasPeer READ hasPeer NOTIFY peerChanged)
     Q_PROPERTY(QString peerId READ peerIdText NOTIFY peerChanged)
@@ -185,6 +189,14 @@ public:
     MessageList *messageList() { return &m_messages; }
     const QList<Msg> &messages() const { return m_messages.messages(); }
     int messageCount() const { return m_messages.count(); }
+    // What the board shows while it has no message. An empty conversation is
+    // only one whose history has loaded: before that the history is loading,
+    // and after a failed first load it could not be loaded (reload() tries
+    // again; the polls do too).
+    bool historyLoading() const { return messageCount() == 0 && !m_historyLoaded && m_historyError.isEmpty(); }
+    bool historyFailed() const { return messageCount() == 0 && !m_historyLoaded && !m_historyError.isEmpty(); }
+    QString historyError() const { return historyFailed() ? m_historyError : QString(); }
+    bool historyEmpty() const { return messageCount() == 0 && m_historyLoaded; }
     std::optional<Profile> peer() const { return m_peer; }
     bool hasPeer() const { return m_peer.has_value(); }
     qint64 peerId() const { return m_peer ? m_peer->id : 0; }
@@ -219,6 +231,7 @@ public:
 Q_SIGNALS:
     void tidChanged();
     void messagesChanged();
+    void historyChanged();
     void peerChanged();
     void inputChanged();
     void uploadingChanged();
@@ -289,4 +302,6 @@ private:
     quint64 m_pollRun = 0;   // bumped by stop(): a waiting poll loop ends
     quint64 m_loadSeq = 0;      // the newest load started
     quint64 m_shownSeq = 0;     // the newest load whose answer is shown; older answers are dropped
+    bool m_historyLoaded = false;   // a load has succeeded
+    QString m_historyError;         // why the last load failed, while none has succeeded
 };

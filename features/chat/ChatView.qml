@@ -166,10 +166,44 @@ Rectangle {
         color: SkinTokens.boardBg(AppState.skinBoard)
         clip: true
 
+        LoadingHint {
+            objectName: "chatHistoryLoading"
+            visible: st.historyLoading
+            anchors.fill: parent
+        }
+        Column {
+            objectName: "chatHistoryFailed"
+            visible: st.historyFailed
+            width: parent.width
+            topPadding: 42
+            spacing: 8
+            EmptyBox {
+                width: parent.width
+                height: implicitHeight
+                text: "聊天记录加载失败"
+                icon: "exclamationmark.bubble"
+            }
+            Text {
+                objectName: "chatHistoryError"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: st.historyError
+                font: AppFont.small(12)
+                color: C.sub
+                textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            GhostButton {
+                objectName: "chatHistoryRetry"
+                anchors.horizontalCenter: parent.horizontalCenter
+                title: "重试"
+                onClicked: st.reload()
+            }
+        }
         Column {
             id: emptyState
             objectName: "chatEmptyState"
-            visible: st.messageCount === 0
+            visible: st.historyEmpty
             width: parent.width
             topPadding: 42
             spacing: 8
@@ -322,6 +356,7 @@ Rectangle {
                         required property var modelData
                         required property int index
                         objectName: "chatGiftChip"
+                        FocusItem.key: chip.modelData.key
                         enabled: chip.modelData.enabled
                         leftPadding: 10
                         rightPadding: 10
@@ -508,35 +543,6 @@ Rectangle {
                 radius: 9
                 color: st.canSend ? C.brand : C.sub
                 FocusRing { shown: sendButton.visualFocus }
-            }
-        }
-    }
-
-    // A chip pressed: the bar may reload or grey the chip out, which drops
-    // the focus; it goes back to the chip at the same place, or else to the
-    // input field.
-    property int focusedChip: -1
-    function keepChipFocus() {
-        const now = page.Window.activeFocusItem
-        const dropped = !now || KitFocus.holds(now, page)
-        const chip = page.focusedChip >= 0 ? giftChips.itemAt(page.focusedChip) : null
-        if (!dropped)
-            return
-        if (chip && chip.visible && chip.enabled)
-            chip.forceActiveFocus(Qt.TabFocusReason)
-        else
-            field.forceActiveFocus(Qt.TabFocusReason)
-    }
-    Connections {
-        target: page.Window.window
-        function onActiveFocusItemChanged() {
-            const now = page.Window.activeFocusItem
-            if (now && now.objectName === "chatGiftChip") {
-                page.focusedChip = now.index
-            } else if (page.focusedChip >= 0) {
-                Qt.callLater(page.keepChipFocus)
-                if (now && now.activeFocusOnTab)
-                    page.focusedChip = -1
             }
         }
     }

@@ -115,8 +115,8 @@ Rectangle {
                                     font: AppFont.medium(13.5)
                                     color: C.ink
                                     textFormat: Text.PlainText
-                                    Accessible.role: Accessible.StaticText
-                                    Accessible.name: text
+                                    // The row's own name says it.
+                                    Accessible.ignored: true
                                 }
                                 Rectangle {
                                     objectName: "noticeDot"
@@ -244,6 +244,8 @@ Rectangle {
             required property string lastAt
             required property string badgeText
             required property string openTitle
+            required property string spokenName
+            required property string deleteName
             width: list.width // qmllint disable unqualified
             height: row.height
 
@@ -257,6 +259,8 @@ Rectangle {
                 readonly property string lastAt: slot.lastAt
                 readonly property string badgeText: slot.badgeText
                 readonly property string openTitle: slot.openTitle
+                readonly property string spokenName: slot.spokenName
+                readonly property string deleteName: slot.deleteName
                 width: list.rowWidth // qmllint disable unqualified
                 x: (slot.width - width) / 2
                 spacing: 8
@@ -268,7 +272,7 @@ Rectangle {
                     width: row.width - 8 - deleteButton.width
                     padding: 12
                     title: row.name
-                    accessibleName: row.name + "，" + row.preview
+                    accessibleName: row.spokenName
                     onClicked: page.open(row.tid, row.openTitle) // qmllint disable unqualified
                     background: Rectangle {
                         color: C.card
@@ -304,8 +308,8 @@ Rectangle {
                                     font: AppFont.medium(14)
                                     color: C.ink
                                     textFormat: Text.PlainText
-                                    Accessible.role: Accessible.StaticText
-                                    Accessible.name: text
+                                    // The row's own name says it.
+                                    Accessible.ignored: true
                                 }
                                 Text {
                                     id: timeText
@@ -333,8 +337,8 @@ Rectangle {
                                     font: AppFont.body(12.5)
                                     color: C.sub
                                     textFormat: Text.PlainText
-                                    Accessible.role: Accessible.StaticText
-                                    Accessible.name: text
+                                    // The row's own name says it.
+                                    Accessible.ignored: true
                                 }
                                 Rectangle {
                                     id: badge
@@ -370,6 +374,7 @@ Rectangle {
                     y: (card.height - height) / 2
                     enabled: !st.deleting // qmllint disable unqualified
                     tip: "删除会话"
+                    accessibleName: row.deleteName
                     glyph: "trash"
                     glyphSize: 12
                     tint: C.sub

@@ -1,6 +1,7 @@
 #include "ThreadList.h"
 
 #include <IdText.h>
+#include <KitText.h>
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +24,8 @@ QVariant ThreadList::data(const QModelIndex &index, int role) const
     case UnreadRole: return t.unread;
     case BadgeRole: return badgeOf(t);
     case OpenTitleRole: return openTitleOf(t);
+    case SpokenNameRole: return spokenNameOf(t);
+    case DeleteNameRole: return deleteNameOf(t);
     default: return {};
     }
 }
@@ -31,7 +34,8 @@ QHash<int, QByteArray> ThreadList::roleNames() const
 {
     return {{TidRole, "tid"},         {NameRole, "name"},     {AvatarRole, "avatarUrl"},
             {PreviewRole, "preview"}, {LastAtRole, "lastAt"}, {UnreadRole, "unread"},
-            {BadgeRole, "badgeText"}, {OpenTitleRole, "openTitle"}};
+            {BadgeRole, "badgeText"}, {OpenTitleRole, "openTitle"}, {SpokenNameRole, "spokenName"},
+            {DeleteNameRole, "deleteName"}};
 }
 
 void ThreadList::setThreads(const QList<ChatThread> &threads)
@@ -53,6 +57,16 @@ QString ThreadList::previewOf(const ChatThread &t)
 QString ThreadList::openTitleOf(const ChatThread &t)
 {
     return t.user.nickname.isEmpty() ? u"聊天"_s : t.user.nickname;
+}
+
+QString ThreadList::spokenNameOf(const ChatThread &t)
+{
+    return nameOf(t) + u"，"_s + previewOf(t);
+}
+
+QString ThreadList::deleteNameOf(const ChatThread &t)
+{
+    return KitText::whose(u"删除会话"_s, nameOf(t));
 }
 
 QString ThreadList::badgeOf(const ChatThread &t)

@@ -15,7 +15,9 @@
 //
 // Roles: tid (the id as text), name (nickname, or "Vorn 用户"), avatarUrl, preview (or
 // "开始聊天吧"), lastAt, unread, badgeText ("" while nothing is unread),
-// openTitle (nickname, or "聊天": the title a conversation opens with).
+// openTitle (nickname, or "聊天": the title a conversation opens with),
+// spokenName (what a reader hears of the row: "陈默，preview"), deleteName
+// (its delete button as a reader hears it: "删除会话 陈默").
 class ThreadList : public KeyedListModel
 {
     Q_OBJECT
@@ -24,7 +26,7 @@ class ThreadList : public KeyedListModel
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role { TidRole = Qt::UserRole + 1, NameRole, AvatarRole, PreviewRole, LastAtRole, UnreadRole,
-                BadgeRole, OpenTitleRole };
+                BadgeRole, OpenTitleRole, SpokenNameRole, DeleteNameRole };
 
     using KeyedListModel::KeyedListModel;
 
@@ -40,6 +42,8 @@ public:
     static QString previewOf(const ChatThread &t);
     static QString openTitleOf(const ChatThread &t);
     static QString badgeOf(const ChatThread &t);
+    static QString spokenNameOf(const ChatThread &t);
+    static QString deleteNameOf(const ChatThread &t);
 
 Q_SIGNALS:
     void countChanged();

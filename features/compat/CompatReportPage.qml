@@ -70,8 +70,6 @@ Rectangle {
                 visible: st.err.length > 0
                 text: st.err
                 icon: "exclamationmark.bubble"
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
 
             CardBox {

@@ -20,6 +20,9 @@ CardBox {
     property string label
     property string overlap
     property string summary
+    property string skipName
+    property string likeName
+    property string profileName
     signal skip()
     signal like()
     signal profile()
@@ -69,8 +72,8 @@ CardBox {
                             elide: Text.ElideRight
                             font: AppFont.medium(14)
                             color: C.ink
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
+                            // The card's own name says it.
+                            Accessible.ignored: true
                             width: Math.min(implicitWidth, info.available - (verifiedGlyph.visible ? verifiedGlyph.width + 6 : 0))
                             anchors.verticalCenter: parent.verticalCenter
                         }
@@ -190,12 +193,14 @@ CardBox {
         DeckButton {
             objectName: "skipButton"
             title: "跳过"
+            accessibleName: card.skipName
             Layout.fillWidth: true
             onClicked: card.skip()
         }
         DeckButton {
             objectName: "likeButton"
             title: "喜欢"
+            accessibleName: card.likeName
             fill: C.brand
             ink: "white"
             Layout.fillWidth: true
@@ -204,6 +209,7 @@ CardBox {
         GhostButton {
             objectName: "profileButton"
             title: "资料"
+            accessibleName: card.profileName
             onClicked: card.profile()
         }
     }

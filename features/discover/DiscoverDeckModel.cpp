@@ -5,6 +5,7 @@
 
 #include <AppState.h>
 #include <IdText.h>
+#include <KitText.h>
 
 #include <algorithm>
 
@@ -128,6 +129,7 @@ QHash<int, QByteArray> DiscoverDeckModel::roleTable()
         {AvatarRole, "avatarUrl"}, {VerifiedRole, "verified"}, {MetaRole, "meta"},
         {BadgeRole, "badge"},     {BioRole, "bio"},           {LabelRole, "label"},
         {OverlapRole, "overlap"}, {SummaryRole, "summary"},
+        {SkipNameRole, "skipName"}, {LikeNameRole, "likeName"}, {ProfileNameRole, "profileName"},
     };
 }
 
@@ -152,6 +154,9 @@ QVariant DiscoverDeckModel::value(const DiscoverCard &card, int role)
     case LabelRole: return card.label;
     case OverlapRole: return overlap(card);
     case SummaryRole: return card.summary;
+    case SkipNameRole: return KitText::whose(u"跳过"_s, PeopleText::name(card.user.nickname));
+    case LikeNameRole: return KitText::whose(u"喜欢"_s, PeopleText::name(card.user.nickname));
+    case ProfileNameRole: return KitText::whose(u"资料"_s, PeopleText::name(card.user.nickname));
     default: return {};
     }
 }

@@ -43,6 +43,9 @@ public:
         LabelRole,
         OverlapRole,    // "兴趣重合 N%", "" for none
         SummaryRole,
+        SkipNameRole,    // the card's buttons as a reader names them:
+        LikeNameRole,    // "跳过 许知远", "喜欢 许知远", "资料 许知远"
+        ProfileNameRole,
     };
 
     explicit DiscoverDeckModel(QObject *parent = nullptr);

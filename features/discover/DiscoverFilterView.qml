@@ -151,11 +151,13 @@ Rectangle {
                         text: "想认识"
                         font: AppFont.medium(13)
                         color: C.ink
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
+                        // Read as the name of the chips' group below.
+                        Accessible.ignored: true
                     }
                     Row {
                         spacing: 8
+                        Accessible.role: Accessible.Grouping
+                        Accessible.name: "想认识"
                         SeekChip {
                             id: firstChip
                             objectName: "seekChip_" + title

@@ -183,8 +183,6 @@ Rectangle {
                         width: parent.width
                         icon: "sparkles"
                         text: st.emptyText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
                     }
                     Text {
                         objectName: "discoverEmptyHint"
@@ -253,6 +251,9 @@ Rectangle {
                         label: card.modelData.label
                         overlap: card.modelData.overlap
                         summary: card.modelData.summary
+                        skipName: card.modelData.skipName
+                        likeName: card.modelData.likeName
+                        profileName: card.modelData.profileName
                         onSkip: st.pass(card.uid) // qmllint disable unqualified
                         onLike: st.like(card.uid, card.nickname) // qmllint disable unqualified
                         onProfile: st.openProfile(card.uid, card.nickname) // qmllint disable unqualified

@@ -1,6 +1,7 @@
 #include "LikerRow.h"
 
 #include <IdText.h>
+#include <KitText.h>
 
 using namespace Qt::StringLiterals;
 
@@ -19,8 +20,13 @@ QString ageText(qint64 age)
 QVariantMap row(const DiscoverCard &card)
 {
     const Profile &u = card.user;
+    const QString name = displayName(u);
     return {{u"uid"_s, IdText::of(u.id)},
-            {u"name"_s, displayName(u)},
+            {u"name"_s, name},
+            // Every row has the same buttons: a reader hears whose each is.
+            {u"answerName"_s, KitText::whose(u"回应"_s, name)},
+            {u"skipName"_s, KitText::whose(u"跳过"_s, name)},
+            {u"chatName"_s, KitText::whose(u"去聊天"_s, name)},
             {u"avatarUrl"_s, u.avatarURL()},
             {u"verified"_s, u.verified},
             {u"pillText"_s, card.score >= 1 ? u"契合 "_s + QString::number(card.score) : QString()},

@@ -123,6 +123,7 @@ SubPage {
                 id: card
                 required property var modelData
                 objectName: "likesRow"
+                FocusItem.key: card.modelData.uid
                 width: ListView.view.width - 12
                 padding: 12
                 RowLayout {
@@ -169,17 +170,18 @@ SubPage {
                         objectName: "likesAnswer"
                         visible: st.seg === 0
                         title: "回应"
+                        accessibleName: card.modelData.answerName
                         textColor: "white"
-                        fill: C.alpha(C.brand, enabled ? 1 : 0.4)
+                        fill: C.brand
                         textSize: 11.5
                         verticalPadding: 5
-                        enabled: st.busyUid !== card.modelData.uid
                         onClicked: st.answer(card.modelData.uid)
                     }
                     CapsuleButton {
                         objectName: "likesSkip"
                         visible: st.seg === 0
                         title: "跳过"
+                        accessibleName: card.modelData.skipName
                         textColor: C.sub
                         fill: C.bg
                         borderWidth: 0.8
@@ -193,6 +195,7 @@ SubPage {
                         objectName: "likesChat"
                         visible: st.seg === 1
                         title: "去聊天"
+                        accessibleName: card.modelData.chatName
                         textColor: "white"
                         fill: C.alpha(C.brand, enabled ? 1 : 0.4)
                         textSize: 11.5

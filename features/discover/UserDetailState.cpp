@@ -1,5 +1,7 @@
 #include "UserDetailState.h"
 
+#include <AnswerRules.h>
+
 #include <AppState.h>
 #include <IdText.h>
 #include <JsonRead.h>
@@ -170,7 +172,15 @@ QCoro::Task<> UserDetailState::loadNow()
         compat = dObj(answer.value, u"compat"_s);
 
     const auto user = dObj(answer.value, u"user"_s);
-    m_user = user ? std::optional<Profile>(toProfile(*user)) : std::nullopt;
+    const std::optional<Profile> person = user ? std::optional<Profile>(toProfile(*user)) : std::nullopt;
+    Rows<Post> posts = dRows(answer.value, u"posts"_s, toPost);
+    // A person or posts the page could not act on: the answer is unreadable.
+    if ((person && person->id == 0) || posts.unreadable()) {
+        setErr(AnswerRules::kUnreadable);
+        setLoading(false);
+        co_return;
+    }
+    m_user = person;
     const QJsonObject c = compat.value_or(QJsonObject{});
     m_score = dInt(c, u"score"_s);
     m_label = dStr(c, u"label"_s);
@@ -178,7 +188,7 @@ QCoro::Task<> UserDetailState::loadNow()
     m_dims.clear();
     for (const QJsonObject &point : dArr(c, u"points"_s))
         m_dims.append({dStr(point, u"dim"_s), dStr(point, u"text"_s)});
-    m_posts = dList(answer.value, u"posts"_s, toPost);
+    m_posts = std::move(posts.items);
     emit loadedChanged();
     setLoading(false);
 }

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Vorn.Feed
 import Vorn.UI
 
 // One post as its builder hands it over: header, text, up to three pictures,
@@ -114,7 +115,7 @@ CardBox {
                 objectName: "postPicture"
                 width: (cells.width - cells.spacing * (root.pictures.length - 1)) / root.pictures.length
                 height: 112
-                accessibleName: "图片 " + (cell.index + 1)
+                accessibleName: PostText.pictureName(cell.index, root.name)
                 onClicked: root.image(cell.modelData)
                 contentItem: NetImage {
                     url: cell.modelData

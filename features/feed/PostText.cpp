@@ -1,6 +1,7 @@
 #include "PostText.h"
 
 #include <JsonRead.h>
+#include <KitText.h>
 
 using namespace Qt::StringLiterals;
 
@@ -42,12 +43,18 @@ QString PostText::likeCount(const Post &post)
 
 QString PostText::likeName(const Post &post)
 {
-    return (post.liked ? u"已赞 "_s : u"赞 "_s) + QString::number(post.likes);
+    return KitText::whose((post.liked ? u"已赞 "_s : u"赞 "_s) + QString::number(post.likes), name(post));
 }
 
 QString PostText::commentName(const Post &post)
 {
-    return post.commentCount >= 1 ? u"回应 "_s + QString::number(post.commentCount) : u"回应"_s;
+    return KitText::whose(post.commentCount >= 1 ? u"回应 "_s + QString::number(post.commentCount) : u"回应"_s,
+                          name(post));
+}
+
+QString PostText::pictureName(int index, const QString &author)
+{
+    return KitText::whose(u"图片 "_s + QString::number(index + 1), author);
 }
 
 QString PostText::commentLabel(const Post &post)

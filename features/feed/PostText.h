@@ -29,12 +29,16 @@ public:
     Q_INVOKABLE static QStringList metaItems(const Post &post);
     Q_INVOKABLE static QString likeIcon(const Post &post);
     Q_INVOKABLE static QString likeCount(const Post &post);
-    // What a screen reader says for the two buttons: "赞 3" or "已赞 3";
-    // "回应" or "回应 12".
+    // What a screen reader says for the two buttons, each with whose post it
+    // is (every card has them): "赞 3 小林" or "已赞 3 小林"; "回应 小林" or
+    // "回应 12 小林".
     Q_INVOKABLE static QString likeName(const Post &post);
     Q_INVOKABLE static QString commentName(const Post &post);
     // The count from 1 on, otherwise "回应".
     Q_INVOKABLE static QString commentLabel(const Post &post);
+    // A picture of the card as a reader hears it: its place and whose post
+    // it is ("图片 1 小林"), as every card has its pictures 1 to 3.
+    Q_INVOKABLE static QString pictureName(int index, const QString &author);
     // "礼物 3"; empty for none.
     Q_INVOKABLE static QString gifts(const Post &post);
     // The first three picture addresses, in order.

@@ -1,9 +1,11 @@
 #include "BlocksState.h"
 
 #include <API.h>
+#include <AnswerRules.h>
 #include <AppState.h>
 #include <IdText.h>
 #include <JsonRead.h>
+#include <KitText.h>
 
 #include <QPointer>
 #include <QVariantMap>
@@ -38,17 +40,21 @@ QVariantList BlocksState::rows() const
 {
     QVariantList rows;
     for (const QJsonObject &entry : m_list) {
-        const qint64 id = dInt(entry, u"id"_s);
+        const qint64 id = dId(entry, u"id"_s).value_or(0);
         const QJsonObject user = dObj(entry, u"user"_s).value_or(QJsonObject());
         const QString reason = dStr(entry, u"reason"_s);
         // Idle is 0, so an entry without an id is never the busy one.
         const bool busy = m_busyId != 0 && m_busyId == id;
+        const QString title = busy ? u"处理中…"_s : u"解除"_s;
+        const QString nickname = dStr(user, u"nickname"_s);
         rows.append(QVariantMap{{u"id"_s, IdText::of(id)},
                                 {u"avatar"_s, dStr(user, u"avatar"_s)},
-                                {u"nickname"_s, dStr(user, u"nickname"_s)},
+                                {u"nickname"_s, nickname},
                                 {u"reasonLine"_s, reason.isEmpty() ? QString() : u"原因："_s + reason},
                                 {u"busy"_s, busy},
-                                {u"buttonTitle"_s, busy ? u"处理中…"_s : u"解除"_s}});
+                                {u"buttonTitle"_s, title},
+                                // Every row's button says "解除": a reader hears whose block it lifts.
+                                {u"buttonName"_s, KitText::whose(title, nickname)}});
     }
     return rows;
 }
@@ -64,18 +70,24 @@ QCoro::Task<> BlocksState::loadNow()
     const JsonResult r = co_await api().getObject(u"/api/blocks"_s);
     if (!self)
         co_return;
-    if (r.ok()) {
-        m_list = dArr(r.value, u"list"_s);
-        emit rowsChanged();
-    } else {
+    // Entries are lifted by id: one whose id cannot be read is not shown.
+    Rows<QJsonObject> list = r.ok() ? dRowsWithId(r.value, u"list"_s) : Rows<QJsonObject>{};
+    if (!r.ok()) {
         setErr(r.message());
+    } else if (list.unreadable()) {
+        setErr(AnswerRules::kUnreadable);
+    } else {
+        m_list = std::move(list.items);
+        setHasLoaded();
+        emit rowsChanged();
     }
     setLoading(false);
 }
 
 void BlocksState::ask(qint64 id)
 {
-    if (id > 0)
+    // The busy row's button keeps the focus, and asks nothing while it runs.
+    if (id > 0 && m_busyId == 0)
         setConfirmTarget(id);
 }
 

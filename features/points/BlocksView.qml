@@ -25,6 +25,12 @@ SubPage {
         visible: !st.loading
 
         PageError { objectName: "blocksError"; text: st.err }
+        GhostButton {
+            objectName: "blocksRetry"
+            visible: st.firstLoadFailed
+            title: "重试"
+            onClicked: st.load()
+        }
 
         HintLine {
             text: "被拉黑的人无法再联系你"
@@ -35,7 +41,7 @@ SubPage {
 
         EmptyBox {
             objectName: "blocksEmpty"
-            visible: st.rows.length === 0
+            visible: st.hasLoaded && st.rows.length === 0
             text: "黑名单是空的 · 在聊天室右上角可以把人加入黑名单。"
             icon: "hand.raised"
         }
@@ -50,6 +56,7 @@ SubPage {
                     id: row
                     required property var modelData
                     objectName: "blockRow"
+                    FocusItem.key: row.modelData.id
                     width: scroll.columnWidth
                     padding: 12
                     RowLayout {
@@ -75,7 +82,7 @@ SubPage {
                         CapsuleButton {
                             objectName: "unblockButton"
                             title: row.modelData.buttonTitle
-                            enabled: !row.modelData.busy
+                            accessibleName: row.modelData.buttonName
                             textSize: 11.5
                             verticalPadding: 5
                             leftPadding: 10

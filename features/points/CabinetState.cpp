@@ -1,9 +1,11 @@
 #include "CabinetState.h"
 
 #include <API.h>
+#include <AnswerRules.h>
 #include <AppState.h>
 #include <IdText.h>
 #include <JsonRead.h>
+#include <KitText.h>
 
 #include <QPointer>
 #include <QVariantMap>
@@ -70,19 +72,28 @@ void CabinetState::setBusyId(qint64 id)
 QVariantList CabinetState::shownRows() const
 {
     QVariantList rows;
+    // Every option of every card has its "兑换装扮": a reader hears which skin,
+    // from which gift; the same pair again is told apart by its count ("… 2").
+    QHash<QString, int> named;
     for (const QJsonObject &item : shown(m_items, m_seg)) {
-        const qint64 id = dInt(item, u"id"_s);
+        const qint64 id = dId(item, u"id"_s).value_or(0);
         const QString redeemed = dStr(item, u"redeemed_skin"_s);
+        // Idle is 0, so a gift without an id is never the busy one.
+        const bool busy = m_busyId != 0 && m_busyId == id;
+        const QString title = busy ? u"兑换中…"_s : u"兑换装扮"_s;
         QVariantList options;
         // A redeemed gift offers nothing more, whatever options it still carries.
         if (redeemed.isEmpty()) {
-            for (const QJsonObject &o : dArr(item, u"redeem_options"_s))
+            for (const QJsonObject &o : dArr(item, u"redeem_options"_s)) {
+                QString which = dStr(o, u"name"_s) + u" · "_s + dStr(item, u"name"_s);
+                if (const int before = named[which]++; before > 0)
+                    which += u' ' + QString::number(before + 1);
                 options.append(QVariantMap{{u"key"_s, dStr(o, u"key"_s)},
                                            {u"name"_s, dStr(o, u"name"_s)},
-                                           {u"desc"_s, dStr(o, u"desc"_s)}});
+                                           {u"desc"_s, dStr(o, u"desc"_s)},
+                                           {u"buttonName"_s, KitText::whose(title, which)}});
+            }
         }
-        // Idle is 0, so a gift without an id is never the busy one.
-        const bool busy = m_busyId != 0 && m_busyId == id;
         rows.append(QVariantMap{{u"id"_s, IdText::of(id)},
                                 {u"name"_s, dStr(item, u"name"_s)},
                                 {u"redeemed"_s, !redeemed.isEmpty()},
@@ -90,7 +101,7 @@ QVariantList CabinetState::shownRows() const
                                 {u"memorial"_s, redeemed.isEmpty() ? QString() : u"纪念："_s + redeemed},
                                 {u"options"_s, options},
                                 {u"busy"_s, busy},
-                                {u"buttonTitle"_s, busy ? u"兑换中…"_s : u"兑换装扮"_s}});
+                                {u"buttonTitle"_s, title}});
     }
     return rows;
 }
@@ -107,11 +118,16 @@ QCoro::Task<> CabinetState::loadNow()
     const JsonResult r = co_await api().getObject(u"/api/gifts/cabinet"_s);
     if (!self)
         co_return;
-    if (r.ok()) {
-        m_items = dArr(r.value, u"items"_s);
-        emit itemsChanged();
-    } else {
+    // Gifts are redeemed by id: one whose id cannot be read is not shown.
+    Rows<QJsonObject> items = r.ok() ? dRowsWithId(r.value, u"items"_s) : Rows<QJsonObject>{};
+    if (!r.ok()) {
         setErr(r.message());
+    } else if (items.unreadable()) {
+        setErr(AnswerRules::kUnreadable);
+    } else {
+        m_items = std::move(items.items);
+        setHasLoaded();
+        emit itemsChanged();
     }
     setLoading(false);
 }

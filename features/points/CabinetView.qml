@@ -25,6 +25,12 @@ SubPage {
         visible: !st.loading
 
         PageError { objectName: "cabinetError"; text: st.err }
+        GhostButton {
+            objectName: "cabinetRetry"
+            visible: st.firstLoadFailed
+            title: "重试"
+            onClicked: st.load()
+        }
 
         HintLine {
             text: "收到和送出的礼物"
@@ -81,6 +87,7 @@ SubPage {
                     id: card
                     required property var modelData
                     objectName: "cabinetItem"
+                    FocusItem.key: card.modelData.id
                     width: scroll.columnWidth
                     padding: 14
                     ColumnLayout {
@@ -145,7 +152,7 @@ SubPage {
                                     CapsuleButton {
                                         objectName: "cabinetRedeemButton"
                                         title: card.modelData.buttonTitle
-                                        enabled: !card.modelData.busy
+                                        accessibleName: option.modelData.buttonName
                                         textSize: 11.5
                                         verticalPadding: 5
                                         leftPadding: 10
@@ -162,7 +169,7 @@ SubPage {
 
         EmptyBox {
             objectName: "cabinetEmpty"
-            visible: st.items.length === 0
+            visible: st.hasLoaded && st.items.length === 0
             text: st.emptyText
             icon: "shippingbox"
         }

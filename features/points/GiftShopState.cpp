@@ -6,6 +6,7 @@
 #include <API.h>
 #include <AppState.h>
 #include <JsonRead.h>
+#include <KitText.h>
 
 #include <QPointer>
 #include <QVariantMap>
@@ -23,11 +24,14 @@ QVariantList GiftShopState::giftRows() const
     for (const QJsonObject &raw : m_gifts) {
         const GiftItem g = GiftItem::from(raw);
         const bool affordable = g.affordableWith(m_points);
+        const QString title = affordable ? u"去赠送"_s : u"积分不足"_s;
         rows.append(QVariantMap{{u"name"_s, g.name},
                                 {u"priceText"_s, PointsText::price(g.price)},
                                 {u"birthday"_s, g.birthday},
                                 {u"affordable"_s, affordable},
-                                {u"buttonTitle"_s, affordable ? u"去赠送"_s : u"积分不足"_s}});
+                                {u"buttonTitle"_s, title},
+                                // Every row's button says the same: a reader hears which gift.
+                                {u"buttonName"_s, KitText::whose(title, g.name)}});
     }
     return rows;
 }

@@ -110,6 +110,7 @@ SubPage {
                         CapsuleButton {
                             objectName: "giftGiveButton"
                             title: entry.modelData.buttonTitle
+                            accessibleName: entry.modelData.buttonName
                             enabled: entry.modelData.affordable
                             textColor: entry.modelData.affordable ? C.brand : C.sub
                             onClicked: st.goGive()

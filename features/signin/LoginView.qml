@@ -112,12 +112,15 @@ Rectangle {
                             text: "契"
                             font: AppFont.system(34, Font.DemiBold)
                             color: C.brand
+                            // The logo's mark: the name below says it.
+                            Accessible.ignored: true
                         }
                     }
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: "Vorn"
-                        Accessible.role: Accessible.StaticText
+                        // The page's one heading: a reader learns where it is.
+                        Accessible.role: Accessible.Heading
                         Accessible.name: text
                         font: AppFont.system(26, Font.DemiBold)
                         color: C.ink

@@ -54,7 +54,8 @@ SubPage {
         property string current
         signal picked(string value)
         spacing: 4
-        Text { text: group.title; font: AppFont.small(11); color: C.sub }
+        // Read as the name of the chips' group below.
+        Text { text: group.title; font: AppFont.small(11); color: C.sub; Accessible.ignored: true }
         ChoiceChips {
             objectName: group.objectName + "Chips"
             label: group.title
@@ -93,7 +94,7 @@ SubPage {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 10
-                    Text { text: "基本资料"; font: AppFont.small(12); color: C.sub }
+                    Text { text: "基本资料"; font: AppFont.small(12); color: C.sub; Accessible.role: Accessible.StaticText; Accessible.name: text }
                     Field {
                         objectName: "nickname"
                         label: "昵称"
@@ -165,11 +166,13 @@ SubPage {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 10
-                    Text { text: "契合档案"; font: AppFont.small(12); color: C.sub }
+                    Text { text: "契合档案"; font: AppFont.small(12); color: C.sub; Accessible.role: Accessible.StaticText; Accessible.name: text }
                     Text {
                         text: "仅自己可见 · 不展示生日与出生时间"
                         font: AppFont.small(10.5)
                         color: C.alpha(C.sub, 0.85)
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                     Text {
                         Layout.fillWidth: true
@@ -177,6 +180,8 @@ SubPage {
                         text: "填写出生信息后，会生成你的能量特质与契合分析，仅用于匹配参考。"
                         font: AppFont.small(11)
                         color: C.sub
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                     Field {
                         objectName: "birthDate"
@@ -213,6 +218,8 @@ SubPage {
                             text: "出生信息只用于计算匹配参考，不会展示给其他人。"
                             font: AppFont.small(10.5)
                             color: C.sub
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                         }
                     }
                 }

@@ -35,6 +35,8 @@ void readers(const QJsonObject &o)
         dDouble(o, key, -1.5);
         dObj(o, key);
         dArr(o, key);
+        dId(o, key);
+        dRowsWithId(o, key);
         if (it->isString()) {
             const QString text = it->toString();
             displayTime(text);
@@ -49,9 +51,10 @@ void readers(const QJsonObject &o)
 void converters(const QJsonObject &o)
 {
     qHash(toProfile(o));
-    const Post post = toPost(o);
-    qHash(post);
-    post.commentList();
+    if (const auto post = toPost(o)) {
+        qHash(*post);
+        post->commentList();
+    }
     toComment(o);
     toMsg(o, 1);
     toThread(o);
@@ -65,6 +68,8 @@ void converters(const QJsonObject &o)
     toScene(o);
     toToday(o);
     dList(o, QStringLiteral("list"), toProfile);
+    dRows(o, QStringLiteral("list"), toPost);
+    dRows(o, QStringLiteral("list"), [](const QJsonObject &row) { return toMsg(row, 1); });
 }
 
 void walk(const QJsonValue &value, int &budget)

@@ -6,7 +6,7 @@ atspi_main.py <pid> <peer> <message>
 In the application with process id <pid>: opens the 消息 tab, opens the
 conversation with <peer> from the list (its row reads "<peer>，<preview>"), types <message> into the message
 field and presses "发送", waits for it to be read out as the user's own, goes
-back; on 遇见 presses "喜欢" on the card (and "再逛逛" if that makes a match); on 我的 opens "偏好设置" and presses
+back; on 遇见 presses "喜欢 <name>" on the card (and "再逛逛" if that makes a match); on 我的 opens "偏好设置" and presses
 "保存". Only accessible actions press anything; keys are typed only into the
 field the reader focused. Exits non-zero with the reason on failure.
 """
@@ -80,7 +80,8 @@ def main():
 
     # A card on the meet tab.
     reader.press(reader.wait_for("the 遇见 tab", lambda: named(app, "遇见", BUTTONS)))
-    like = reader.wait_for("喜欢 on the card", lambda: named(app, "喜欢", BUTTONS, enabled=True))
+    # A card's buttons say whose they are: "喜欢 许知远".
+    like = reader.wait_for("喜欢 on the card", lambda: named(app, "喜欢 ", BUTTONS, prefix=True, enabled=True))
     before = button_names(app)
     reader.press(like)
     # The next card, or the match announcement when the person liked back.

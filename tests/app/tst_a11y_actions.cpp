@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QMetaMethod>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace AppDriver;
@@ -91,28 +93,107 @@ private:
         return faults;
     }
 
-    // A text is read once: no text node holds another of the same words
-    // (a tag named on its frame and again on its label).
+    static bool isText(QAccessibleInterface *f)
+    {
+        return f->role() == QAccessible::StaticText || f->role() == QAccessible::Heading;
+    }
+
+    // A text is read once: no node says again what a text inside it says (a
+    // tag named on its frame and again on its label, an alert named by its
+    // title over that title), and no control holds a text its own name
+    // already reads (a card named "许知远" over a label "许知远", a row named
+    // "陈默，…" over its name and preview).
     static QStringList readTwiceFaults(const QList<QAccessibleInterface *> &nodes)
     {
-        const auto isText = [](QAccessibleInterface *f) {
-            return f->role() == QAccessible::StaticText || f->role() == QAccessible::Heading;
-        };
         QStringList faults;
         for (QAccessibleInterface *face : nodes) {
             const QString name = face->text(QAccessible::Name);
-            if (!isText(face) || name.trimmed().isEmpty())
+            if (name.trimmed().isEmpty())
                 continue;
+            const bool control = !pressActions(face).isEmpty();
             QList<QAccessibleInterface *> inside;
             walk(face, inside);
             for (QAccessibleInterface *inner : inside) {
-                if (isText(inner) && inner->text(QAccessible::Name) == name) {
-                    faults.append(QStringLiteral("read twice: ") + describe(face));
+                const QString said = inner->text(QAccessible::Name);
+                if (isText(inner) && !said.trimmed().isEmpty() && (said == name || (control && name.contains(said)))) {
+                    faults.append(QStringLiteral("read twice: %1 over %2").arg(describe(face), describe(inner)));
                     break;
                 }
             }
         }
         return faults;
+    }
+
+    // Buttons of repeated rows say whose they are: no two of the same kind
+    // (rows of a list share their objectName) that a reader hears at once
+    // share a name ("跳过" six times says nothing of whom).
+    static QStringList sameNameFaults(const QList<QAccessibleInterface *> &nodes)
+    {
+        QStringList faults;
+        QHash<QString, int> seen;
+        QSet<QObject *> counted;
+        for (QAccessibleInterface *face : nodes) {
+            if (face->role() != QAccessible::Button || pressActions(face).isEmpty() || !face->object())
+                continue;
+            if (counted.contains(face->object()))
+                continue;
+            counted.insert(face->object());
+            const QString name = face->object()->objectName() + QLatin1Char('|') + face->text(QAccessible::Name);
+            if (++seen[name] == 2)
+                faults.append(QStringLiteral("two buttons read alike: ") + describe(face));
+        }
+        return faults;
+    }
+
+    // A page, sheet or alert has one heading: a reader jumps to it to learn
+    // where it is, and a second one would say it is somewhere else.
+    static QStringList headingFaults(const QList<QAccessibleInterface *> &nodes)
+    {
+        QStringList headings;
+        for (QAccessibleInterface *face : nodes) {
+            if (face->role() == QAccessible::Heading)
+                headings.append(describe(face));
+        }
+        if (headings.size() == 1)
+            return {};
+        return {QStringLiteral("%1 headings instead of one: %2").arg(headings.size()).arg(headings.join(QStringLiteral(", ")))};
+    }
+
+    // Every text drawn is in the tree, unless it is a control's own label or
+    // a field's placeholder (the control says it) or left out on purpose
+    // (Accessible.ignored, on it or around it).
+    static QStringList unreadTextFaults(QQuickItem *from)
+    {
+        QStringList faults;
+        const auto attachedOf = [](const QQuickItem *item) -> QObject * {
+            for (QObject *c : item->children()) {
+                if (c->inherits("QQuickAccessibleAttached"))
+                    return c;
+            }
+            return nullptr;
+        };
+        const auto hasAttached = [&](const QQuickItem *item) { return attachedOf(item) != nullptr; };
+        std::function<void(QQuickItem *, bool)> visit = [&](QQuickItem *item, bool inControl) {
+            if (!item->isVisible() || item->opacity() <= 0)
+                return;
+            if (item->property("kitControl").toBool() || item->inherits("QQuickAbstractButton")
+                || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
+                inControl = true;
+            if (QObject *a = attachedOf(item); a && a->property("ignored").toBool())
+                inControl = true;
+            if (!inControl && item->inherits("QQuickText") && !item->property("text").toString().trimmed().isEmpty()
+                && !hasAttached(item))
+                faults.append(QStringLiteral("text not in the tree: \"%1\"").arg(item->property("text").toString().left(24)));
+            for (QQuickItem *child : item->childItems())
+                visit(child, inControl);
+        };
+        visit(from, false);
+        return faults;
+    }
+
+    static QStringList readerFaults(const QList<QAccessibleInterface *> &nodes)
+    {
+        return defaultActionFaults(nodes) + readTwiceFaults(nodes) + unnamedGroupFaults(nodes) + sameNameFaults(nodes);
     }
 
     // A choice among radio buttons is a group a reader names ("我是"):
@@ -184,6 +265,21 @@ private:
         }
     }
 
+    // What a reader finds wrong in the window as it stands: the page shown,
+    // with its one heading, and nothing covered.
+    QStringList windowFaults() const
+    {
+        QList<QAccessibleInterface *> all;
+        walk(QAccessible::queryAccessibleInterface(m_app->window()), all);
+        return readerFaults(all) + headingFaults(all) + unreadTextFaults(m_app->window()->contentItem());
+    }
+
+    static QStringList alertFaults(QQuickItem *layer)
+    {
+        QList<QAccessibleInterface *> nodes = nodesOf(layer);
+        return readerFaults(nodes) + headingFaults(nodes) + unreadTextFaults(layer);
+    }
+
     bool pageOpen() const { return m_page && m_sheet && m_sheet->property("opened").toBool(); }
 
     bool open(const QString &page)
@@ -230,6 +326,7 @@ private slots:
 
     void cleanupTestCase() { m_app.reset(); }
 
+
     // The shell read whole, tab by tab: each sidebar tab is switched to by a
     // reader's default action, and every node then shown offers its press
     // first.
@@ -247,11 +344,85 @@ private slots:
             face->actionInterface()->doAction(names.constFirst());
             QTRY_VERIFY2(tab->property("active").toBool(), qPrintable(title + QStringLiteral(" not chosen by ") + names.constFirst()));
             settle();
-            QList<QAccessibleInterface *> all;
-            walk(QAccessible::queryAccessibleInterface(w), all);
-            for (const QString &fault : defaultActionFaults(all) + readTwiceFaults(all) + unnamedGroupFaults(all))
+            for (const QString &fault : windowFaults())
                 faults.append(title + QStringLiteral(": ") + fault);
         }
+        QVERIFY2(faults.isEmpty(), qPrintable(QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
+    }
+
+    // The meet tab with nothing to show: its empty state is read like any page.
+    void emptyDeck()
+    {
+        QQuickWindow *w = m_app->window();
+        const QString before = m_app->store()->seekFilter();
+        // Only men are in the demo account's deck: "女生" leaves nothing.
+        m_app->store()->setSeekFilter(QStringLiteral("女生"));
+        m_app->store()->setTab(Tab::Discover);
+        QTRY_VERIFY(showing(w, "discoverEmpty"));
+        settle();
+        const QStringList faults = windowFaults();
+        m_app->store()->setSeekFilter(before);
+        QVERIFY2(faults.isEmpty(), qPrintable(QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
+    }
+
+    // Alerts read as a reader hears them: the kit's alert on its own (with
+    // and without a message) and one the app shows.
+    void alertRead_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::newRow("title and message") << QStringLiteral(
+            "title: \"删除这条动态？\"; message: \"删除后不能恢复。\"; buttons: [\"取消\", \"删除\"]; "
+            "defaultButton: \"删除\"; cancelButton: \"取消\"; destructiveButton: \"删除\"");
+        QTest::newRow("title only") << QStringLiteral(
+            "title: \"已复制\"; buttons: [\"好的\"]; defaultButton: \"好的\"; cancelButton: \"好的\"");
+    }
+    void alertRead()
+    {
+        QFETCH(QString, body);
+        QQmlComponent component(m_app->app->engine());
+        component.setData((QStringLiteral("import QtQuick\nimport Vorn.UI\nAlertBox { objectName: \"probeAlert\"; ") + body
+                           + QStringLiteral(" }\n")).toUtf8(),
+                          QUrl(QStringLiteral("qrc:/alert_probe.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> alert(component.beginCreate(m_app->app->engine()->rootContext()));
+        QVERIFY(alert);
+        alert->setParent(m_app->window()->contentItem());
+        alert->setProperty("parent", QVariant::fromValue(m_app->window()->contentItem()));
+        component.completeCreate();
+        QVERIFY(QMetaObject::invokeMethod(alert.get(), "open"));
+        QTRY_VERIFY(alert->property("opened").toBool());
+        settle();
+        QQuickItem *layer = alert->property("contentItem").value<QQuickItem *>();
+        QVERIFY(layer);
+        const QStringList faults = alertFaults(layer);
+        QVERIFY(QMetaObject::invokeMethod(alert.get(), "close"));
+        QTRY_VERIFY(!alert->property("visible").toBool());
+        QVERIFY2(faults.isEmpty(), qPrintable(QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
+    }
+
+    // An alert of the app, reached by a reader's press: a conversation's delete.
+    void appAlertRead()
+    {
+        QQuickWindow *w = m_app->window();
+        m_app->store()->setTab(Tab::Chats);
+        QTRY_VERIFY(showing(w, "ChatsView"));
+        QTRY_VERIFY(!items(w, "chatDeleteButton").isEmpty());
+        QAccessibleInterface *press = QAccessible::queryAccessibleInterface(items(w, "chatDeleteButton").constFirst());
+        QVERIFY(press && press->actionInterface());
+        press->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(showing(w, "alertTitle"));
+        settle();
+        QQuickItem *title = item(w, "alertTitle");
+        QCOMPARE(title->property("text").toString(), QStringLiteral("删除该会话？"));
+        QQuickItem *layer = title;
+        while (layer && layer->objectName() != QLatin1String("alertLayer"))
+            layer = layer->parentItem();
+        QVERIFY(layer);
+        const QStringList faults = alertFaults(layer);
+        QQuickItem *cancel = item(w, "deleteChatAlertButton_取消");
+        QVERIFY(cancel);
+        QAccessible::queryAccessibleInterface(cancel)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(!showing(w, "alertTitle"));
         QVERIFY2(faults.isEmpty(), qPrintable(QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
     }
 
@@ -271,10 +442,13 @@ private slots:
             "@Vorn.Feed FeedPage { width: 700; height: 560 }",
             "@Vorn.Feed ComposerSheet {}",
             "@Vorn.SignIn ProfileEditPage {}",
+            "DiscoverFilterView {}",
+            "PicturePickerPage {}",
         };
         for (const char *page : more) {
             const QString p = QString::fromUtf8(page);
-            QTest::newRow(p.section(QLatin1Char(' '), 1, 1).toUtf8().constData()) << p;
+            const QByteArray row = p.startsWith(QLatin1Char('@')) ? p.section(QLatin1Char(' '), 1, 1).toUtf8() : SheetPages::rowName(p);
+            QTest::newRow(row.constData()) << p;
         }
     }
 
@@ -295,17 +469,10 @@ private slots:
                 faults.append(QStringLiteral("greyed but pressable: ") + describe(face));
         }
 
-        faults.append(defaultActionFaults(nodesOf(m_page)));
-        faults.append(readTwiceFaults(nodesOf(m_page)));
-        faults.append(unnamedGroupFaults(nodesOf(m_page)));
-        // A page's title is a heading: a reader jumps to it to learn where
-        // it is. (A picture alone has no words to title it.)
         const QList<QAccessibleInterface *> nodes = nodesOf(m_page);
-        const auto has = [&](QAccessible::Role role) {
-            return std::any_of(nodes.cbegin(), nodes.cend(), [&](QAccessibleInterface *f) { return f->role() == role; });
-        };
-        if (has(QAccessible::StaticText) && !has(QAccessible::Heading))
-            faults.append(QStringLiteral("no heading on the page"));
+        faults.append(readerFaults(nodes));
+        faults.append(headingFaults(nodes));
+        faults.append(unreadTextFaults(m_page));
 
         // Press each control once, in tree order.
         QSet<QString> done;
@@ -361,6 +528,17 @@ private slots:
         qInfo().noquote() << "Pressed:" << pressed.join(QStringLiteral(" | "));
         if (pressed.isEmpty())
             faults.append(QStringLiteral("nothing on the page can be pressed"));
+        QVERIFY2(faults.isEmpty(), qPrintable(QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
+    }
+
+    // Last, as it signs out: the sign-in page is read like every page.
+    void signInPage()
+    {
+        QQuickWindow *w = m_app->window();
+        QCoro::waitFor(m_app->store()->logout());
+        QTRY_VERIFY(showing(w, "LoginView"));
+        settle();
+        const QStringList faults = windowFaults();
         QVERIFY2(faults.isEmpty(), qPrintable(QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
     }
 };

@@ -212,9 +212,10 @@ private slots:
     void loadedListIsDeduplicated()
     {
         Canned c;
+        // Messages without an id the client can read are not shown.
         c.load({5, 5, 0, 7, 0});
-        QCOMPARE(idsOf(c.st->messages()), (QList<qint64>{5, 0, 7, 0}));
-        QCOMPARE(c.st->messageCount(), 4);
+        QCOMPARE(idsOf(c.st->messages()), (QList<qint64>{5, 7}));
+        QCOMPARE(c.st->messageCount(), 2);
     }
 
     // Same length and last id: the shown list is left as it is; anything else replaces it.
@@ -292,7 +293,8 @@ private slots:
         QCOMPARE(c.asked(QStringLiteral("GET /api/users/0/compatibility")), 0);
     }
 
-    // With nobody signed in, my uid is 0: a message from sender 0 counts as mine.
+    // With nobody signed in, my uid is 0: a sender of 0 is not a sender the
+    // client can read, and such a message is not shown as anyone's.
     void signedOutUidIsZero()
     {
         Canned c;
@@ -300,8 +302,9 @@ private slots:
                                                    QJsonObject{{"id", 2}, {"sender_id", 3}}}}};
         c.server.answer(QStringLiteral("GET /api/chats/5"), o);
         QCoro::waitFor(c.st->refresh());
-        QCOMPARE(c.st->messages().at(0).mine, true);
-        QCOMPARE(c.st->messages().at(1).mine, false);
+        QCOMPARE(c.st->messageCount(), 1);
+        QCOMPARE(c.st->messages().at(0).id, 2);
+        QCOMPARE(c.st->messages().at(0).mine, false);
     }
 
     // ---- Live, against the stand-in ----

@@ -187,13 +187,10 @@ private slots:
         QVERIFY(!item(u"chatHeaderButtons"_s));
         QVERIFY(!item(u"chatAge"_s));
         QCOMPARE(item(u"chatCompat"_s)->property("text").toString(), u"契合度待生成"_s);
-        QCOMPARE(item(u"chatGreeting"_s)->property("text").toString(), u"和 标题名 打个招呼吧"_s);
-        QVERIFY(item(u"chatEmptyState"_s));
+        // Loading, not an empty conversation.
+        QVERIFY(item(u"chatHistoryLoading"_s));
+        QVERIFY(!item(u"chatEmptyState"_s));
         QVERIFY(!item(u"chatGiftBar"_s));
-
-        // "发第一条消息" puts the focus into the field.
-        click(item(u"chatFirstMessage"_s));
-        QTRY_VERIFY(find(root(), u"chatInput"_s)->hasActiveFocus());
 
         f->service.releaseRoute("GET", u"/api/chats/%1"_s.arg(f->tid));
         QTRY_VERIFY(item(u"chatHeaderButtons"_s));
@@ -202,6 +199,53 @@ private slots:
         QCOMPARE(item(u"chatCompat"_s)->property("text").toString(), u"契合度 "_s + QString::number(st()->compatScore()));
         QVERIFY(!item(u"chatEmptyState"_s));
         QVERIFY(item(u"chatProfileButton"_s)->isEnabled());
+    }
+
+    // The board before the history has loaded: loading, then (a failed first
+    // load) that it could not be loaded with "重试", never an empty
+    // conversation; the greeting only once a load found no message.
+    void historyBeforeItHasLoaded_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("unreadable") << 200 << QByteArray("<html>") << u"响应异常"_s;
+        QTest::newRow("every message unreadable") << 200
+            << QByteArray(R"({"user":{"id":5},"messages":[{"id":0,"sender_id":1},{"id":2,"sender_id":18446744073709551616}]})")
+            << u"响应异常"_s;
+        QTest::newRow("refused") << 500 << QByteArray(R"({"detail":"服务繁忙"})") << u"服务繁忙"_s;
+    }
+    void historyBeforeItHasLoaded()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        f = std::make_unique<ChatFixture>();
+        f->service.store().conversations[f->tid].messages.clear();
+        const QString path = u"/api/chats/%1"_s.arg(f->tid);
+        // The loads fail until the test says otherwise, and wait until released.
+        f->service.garbleRoute("GET", path, status, body);
+        f->service.holdRoute("GET", path);
+        open(f->tid);
+        QTRY_VERIFY(f->service.heldCount("GET", path) > 0);
+        QVERIFY(item(u"chatHistoryLoading"_s));
+        QVERIFY(!item(u"chatEmptyState"_s) && !item(u"chatHistoryFailed"_s));
+
+        f->service.releaseRoute("GET", path);
+        QTRY_VERIFY(item(u"chatHistoryFailed"_s));
+        QCOMPARE(item(u"chatHistoryError"_s)->property("text").toString(), error);
+        QVERIFY(!item(u"chatEmptyState"_s) && !item(u"chatHistoryLoading"_s));
+        QVERIFY(!item(u"chatGreeting"_s));
+
+        f->service.clearRouteFailures();
+        click(item(u"chatHistoryRetry"_s));
+        QTRY_VERIFY(item(u"chatEmptyState"_s));
+        QVERIFY(!item(u"chatHistoryFailed"_s) && !item(u"chatHistoryLoading"_s));
+        QCOMPARE(item(u"chatGreeting"_s)->property("text").toString(),
+                 u"和 "_s + f->service.store().user(f->peer)->nickname + u" 打个招呼吧"_s);
+        // "发第一条消息" puts the focus into the field.
+        click(item(u"chatFirstMessage"_s));
+        QTRY_VERIFY(find(root(), u"chatInput"_s)->hasActiveFocus());
     }
 
     // A picture message is a 168 × 168 picture without bubble or time line;

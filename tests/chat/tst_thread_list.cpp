@@ -53,6 +53,29 @@ private slots:
                             + (KeyedCases::codes(before).size() == KeyedCases::codes(after).size() ? 0 : 1);
         QCOMPARE(counts.size(), changes);
     }
+    // A row is read once as a whole, and its delete button says whose
+    // conversation it deletes (every row has one).
+    void spokenNames_data()
+    {
+        QTest::addColumn<QString>("nickname");
+        QTest::addColumn<QString>("preview");
+        QTest::addColumn<QString>("spoken");
+        QTest::addColumn<QString>("deleteName");
+        QTest::newRow("named") << "陈默" << "明天见" << "陈默，明天见" << "删除会话 陈默";
+        QTest::newRow("no nickname, no preview") << "" << "" << "Vorn 用户，开始聊天吧" << "删除会话 Vorn 用户";
+    }
+    void spokenNames()
+    {
+        QFETCH(QString, nickname);
+        QFETCH(QString, preview);
+        ChatThread t = ::thread(QStringLiteral("a"));
+        t.user.nickname = nickname;
+        t.preview = preview;
+        ThreadList model;
+        model.setThreads({t});
+        QTEST(model.data(model.index(0), ThreadList::SpokenNameRole).toString(), "spoken");
+        QTEST(model.data(model.index(0), ThreadList::DeleteNameRole).toString(), "deleteName");
+    }
 };
 
 QTEST_MAIN(TestThreadList)

@@ -45,8 +45,10 @@ void RouteServer::release()
 {
     m_held.clear();
     const auto waiting = std::exchange(m_waiting, {});
-    for (const auto &[socket, target] : waiting)
-        respond(socket, target);
+    for (const auto &[socket, target] : waiting) {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            respond(socket, target);
+    }
 }
 
 QStringList RouteServer::targets() const

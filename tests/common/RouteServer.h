@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -55,7 +56,8 @@ private:
     QTcpServer *m_server;
     QHash<QString, QPair<int, QByteArray>> m_answers;
     QSet<QString> m_held;
-    QList<QPair<QTcpSocket *, QString>> m_waiting;
+    // A client that gave up on its request closed the socket meanwhile.
+    QList<QPair<QPointer<QTcpSocket>, QString>> m_waiting;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<Seen> m_seen;
 };

@@ -31,22 +31,42 @@ QVariant field(const Record &record, const QByteArray &name)
     return index < 0 ? QVariant() : mo.property(index).readOnGadget(&record);
 }
 
+// The row a converter read; a failure when it dropped the row.
+template<typename Record>
+Record kept(const std::optional<Record> &row)
+{
+    if (!row)
+        QTest::qFail("the converter dropped the row", __FILE__, __LINE__);
+    return row.value_or(Record());
+}
+
+// json with an id (and a sender) where it names none, for checks of other fields.
+QJsonObject withIds(const QByteArray &json)
+{
+    QJsonObject o = QJsonDocument::fromJson(json).object();
+    if (!o.contains(QStringLiteral("id")))
+        o.insert(QStringLiteral("id"), 1);
+    if (!o.contains(QStringLiteral("sender_id")))
+        o.insert(QStringLiteral("sender_id"), 2);
+    return o;
+}
+
 // One field of the record that the named converter makes of json.
 QVariant convertedField(const QString &converter, const QByteArray &json, const QByteArray &name)
 {
-    const QJsonObject o = QJsonDocument::fromJson(json).object();
+    const QJsonObject o = withIds(json);
     if (converter == QLatin1String("match"))
-        return field(toMatchItem(o), name);
+        return field(kept(toMatchItem(o)), name);
     if (converter == QLatin1String("scene"))
         return field(toScene(o), name);
     if (converter == QLatin1String("today"))
         return field(toToday(o), name);
     if (converter == QLatin1String("notice"))
-        return field(toNotice(o), name);
+        return field(kept(toNotice(o)), name);
     if (converter == QLatin1String("msg"))
-        return field(toMsg(o, 1), name);
+        return field(kept(toMsg(o, 1)), name);
     if (converter == QLatin1String("post"))
-        return field(toPost(o), name);
+        return field(kept(toPost(o)), name);
     return QVariant();
 }
 
@@ -115,24 +135,42 @@ void TestRecords::emptyAnswersGiveEmptyRecords()
 {
     const QJsonObject empty;
     QCOMPARE(toProfile(empty), Profile());
-    QCOMPARE(toComment(empty), Comment());
-    QCOMPARE(toPost(empty), Post());
-    QCOMPARE(toNotice(empty), Notice());
-    QCOMPARE(toMatchItem(empty), MatchItem());
     QCOMPARE(toScene(empty), SceneItem());
     QCOMPARE(toCheckinDay(empty), CheckinDay());
-    QCOMPARE(toMsg(empty, 5), Msg());
+    // Rows without an id are not read at all.
+    QVERIFY(!toComment(empty));
+    QVERIFY(!toPost(empty));
+    QVERIFY(!toNotice(empty));
+    QVERIFY(!toMatchItem(empty));
+    QVERIFY(!toMsg(empty, 5));
+    QVERIFY(!toThread(empty));
 
-    const ChatThread t = toThread(empty);
+    // With only an id, the other fields take their defaults.
+    const QJsonObject onlyId{{QStringLiteral("id"), 1}};
+    Comment comment;
+    comment.id = 1;
+    QCOMPARE(kept(toComment(onlyId)), comment);
+    Post post;
+    post.id = 1;
+    QCOMPARE(kept(toPost(onlyId)), post);
+    Notice notice;
+    notice.id = 1;
+    QCOMPARE(kept(toNotice(onlyId)), notice);
+    MatchItem match;
+    match.id = 1;
+    QCOMPARE(kept(toMatchItem(onlyId)), match);
+
+    const ChatThread t = kept(toThread(onlyId));
     QCOMPARE(t.user.nickname, QStringLiteral("陌生人"));
     QCOMPARE(t.user.id, 0);
     ChatThread expected;
+    expected.id = 1;
     expected.user.nickname = QStringLiteral("陌生人");
     QCOMPARE(t, expected);
 
     // Wrongly typed keys degrade to the same defaults.
-    QCOMPARE(toPost(obj(R"({"id":[1],"media":"x","gifts":[1],"author":"x","comments":{"a":1}})")), Post());
-    QCOMPARE(toThread(obj(R"({"user":"x"})")).user.nickname, QStringLiteral("陌生人"));
+    QCOMPARE(kept(toPost(obj(R"({"id":1,"media":"x","gifts":[1],"author":"x","comments":{"a":1}})"))), post);
+    QCOMPARE(kept(toThread(obj(R"({"id":1,"user":"x"})"))).user.nickname, QStringLiteral("陌生人"));
 }
 
 void TestRecords::convertersReadTheirKeys_data()
@@ -216,7 +254,7 @@ void TestRecords::commentFallbacks_data()
 void TestRecords::commentFallbacks()
 {
     QFETCH(QByteArray, json);
-    const Comment c = toComment(obj(json.constData()));
+    const Comment c = kept(toComment(withIds(json)));
     QTEST(c.text, "text");
     QTEST(c.whenText, "when");
     QTEST(c.authorName, "authorName");
@@ -225,8 +263,8 @@ void TestRecords::commentFallbacks()
 
 void TestRecords::postMediaRule()
 {
-    const Post p = toPost(obj(R"({"media":["media/a.jpg","",{"url":"","path":""},{"path":"/m/b.jpg"},7,null,
-        {"url":"https://cdn/c.jpg","path":"/ignored"},{"url":"d.jpg"},"http://x/e.jpg",[1]]})"));
+    const Post p = kept(toPost(obj(R"({"id":1,"media":["media/a.jpg","",{"url":"","path":""},{"path":"/m/b.jpg"},7,null,
+        {"url":"https://cdn/c.jpg","path":"/ignored"},{"url":"d.jpg"},"http://x/e.jpg",[1]]})")));
     const QStringList expected{kHost + "/media/a.jpg", QString(), kHost + "/m/b.jpg", "https://cdn/c.jpg",
                                kHost + "/d.jpg", "http://x/e.jpg"};
     QCOMPARE(p.media, expected);
@@ -254,7 +292,7 @@ void TestRecords::postFields_data()
 void TestRecords::postFields()
 {
     QFETCH(QByteArray, json);
-    const Post p = toPost(obj(json.constData()));
+    const Post p = kept(toPost(withIds(json)));
     QTEST(p.canComment, "canComment");
     QTEST(p.commentScope, "scope");
     QTEST(p.whenText, "when");
@@ -265,12 +303,12 @@ void TestRecords::postFields()
 
 void TestRecords::threadAndNoticeShowDisplayTime()
 {
-    const ChatThread t = toThread(obj(R"({"id":9,"user":{"id":4,"nickname":"阿梅"},"preview":"在吗","last_at":"2024-05-01T08:09:10.123Z","unread":"2"})"));
+    const ChatThread t = kept(toThread(obj(R"({"id":9,"user":{"id":4,"nickname":"阿梅"},"preview":"在吗","last_at":"2024-05-01T08:09:10.123Z","unread":"2"})")));
     QCOMPARE(t.id, 9);
     QCOMPARE(t.user.nickname, QStringLiteral("阿梅"));
     QCOMPARE(t.lastAt, QStringLiteral("2024-05-01 08:09"));
     QCOMPARE(t.unread, 2);
-    const Notice n = toNotice(obj(R"({"id":1,"title":"T","body":"B","campaign_id":"8","created_at":"2024-05-01T08:09:10","read":true})"));
+    const Notice n = kept(toNotice(obj(R"({"id":1,"title":"T","body":"B","campaign_id":"8","created_at":"2024-05-01T08:09:10","read":true})")));
     QCOMPARE(n.whenText, QStringLiteral("2024-05-01 08:09"));
     QCOMPARE(n.campaignId, 8);
     QVERIFY(n.read);
@@ -280,23 +318,30 @@ void TestRecords::messageOwnership_data()
 {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<qint64>("myUid");
+    QTest::addColumn<bool>("shown");
     QTest::addColumn<bool>("mine");
     QTest::addColumn<QString>("kind");
-    QTest::newRow("own") << QByteArray(R"({"sender_id":5,"kind":"image"})") << qint64(5) << true << "image";
-    QTest::newRow("peer") << QByteArray(R"({"sender_id":6})") << qint64(5) << false << "text";
-    QTest::newRow("sender as text") << QByteArray(R"({"sender_id":"5"})") << qint64(5) << true << "text";
-    QTest::newRow("missing sender") << QByteArray(R"({"kind":""})") << qint64(5) << false << "text";
-    QTest::newRow("null sender") << QByteArray(R"({"sender_id":null})") << qint64(0) << false << "text";
-    QTest::newRow("missing sender, uid -1") << QByteArray(R"({})") << qint64(-1) << true << "text";
+    QTest::newRow("own") << QByteArray(R"({"id":1,"sender_id":5,"kind":"image"})") << qint64(5) << true << true << "image";
+    QTest::newRow("peer") << QByteArray(R"({"id":1,"sender_id":6})") << qint64(5) << true << false << "text";
+    QTest::newRow("sender as text") << QByteArray(R"({"id":1,"sender_id":"5","kind":""})") << qint64(5) << true << true << "text";
+    // Whose words they are is not known: not shown, never put under a name.
+    QTest::newRow("missing sender") << QByteArray(R"({"id":1,"kind":""})") << qint64(5) << false << false << "";
+    QTest::newRow("null sender") << QByteArray(R"({"id":1,"sender_id":null})") << qint64(0) << false << false << "";
+    QTest::newRow("missing sender, uid -1") << QByteArray(R"({"id":1})") << qint64(-1) << false << false << "";
+    QTest::newRow("sender -1, uid -1") << QByteArray(R"({"id":1,"sender_id":-1})") << qint64(-1) << false << false << "";
+    QTest::newRow("sender 0, uid 0") << QByteArray(R"({"id":1,"sender_id":0})") << qint64(0) << false << false << "";
 }
 
 void TestRecords::messageOwnership()
 {
     QFETCH(QByteArray, json);
     QFETCH(qint64, myUid);
-    const Msg m = toMsg(obj(json.constData()), myUid);
-    QTEST(m.mine, "mine");
-    QTEST(m.kind, "kind");
+    const std::optional<Msg> m = toMsg(obj(json.constData()), myUid);
+    QTEST(m.has_value(), "shown");
+    if (!m)
+        return;
+    QTEST(m->mine, "mine");
+    QTEST(m->kind, "kind");
 }
 
 void TestRecords::todayThemeDefaultsAndLists()
@@ -345,7 +390,7 @@ void TestRecords::discoverAndLikerCards()
     QFETCH(bool, liker);
     QFETCH(bool, made);
     const QJsonObject o = obj(json.constData());
-    const std::optional<DiscoverCard> card = liker ? std::optional(toLiker(o)) : toDiscover(o);
+    const std::optional<DiscoverCard> card = liker ? toLiker(o) : toDiscover(o);
     QCOMPARE(card.has_value(), made);
     if (!card)
         return;
@@ -402,7 +447,7 @@ void TestRecords::checkinDayStates()
 
 void TestRecords::equalityCoversEveryField()
 {
-    const Post base = toPost(obj(R"({"id":1,"author":{"id":2,"nickname":"A"},"comments":[{"id":3,"text":"x"}],"media":["a"]})"));
+    const Post base = kept(toPost(obj(R"({"id":1,"author":{"id":2,"nickname":"A"},"comments":[{"id":3,"text":"x"}],"media":["a"]})")));
     Post same = base;
     QCOMPARE(same, base);
     QCOMPARE(qHash(same), qHash(base));
@@ -429,7 +474,7 @@ void TestRecords::equalityCoversEveryField()
 void TestRecords::recordsReadableThroughMetaObject()
 {
     // QML reads the records through their meta-objects; the names must be there.
-    const Post p = toPost(obj(R"({"author":{"nickname":"A","avatar":"k"},"comments":[{"text":"c"}]})"));
+    const Post p = kept(toPost(obj(R"({"id":1,"author":{"id":2,"nickname":"A","avatar":"k"},"comments":[{"id":3,"text":"c"}]})")));
     const QMetaObject &mo = Post::staticMetaObject;
     QVERIFY(mo.property(mo.indexOfProperty("hasAuthor")).readOnGadget(&p).toBool());
     const QVariant author = mo.property(mo.indexOfProperty("author")).readOnGadget(&p);
@@ -466,10 +511,10 @@ void TestRecords::qmlReadsNestedFields()
     QFETCH(QVariant, expected);
     QQmlEngine engine;
     QQmlContext *ctx = engine.rootContext();
-    ctx->setContextProperty(QStringLiteral("post"), QVariant::fromValue(toPost(obj(
+    ctx->setContextProperty(QStringLiteral("post"), QVariant::fromValue(kept(toPost(obj(
         R"({"id":9007199254740993,"author":{"id":9007199254740995,"nickname":"阿梅","avatar":"k"},)"
-        R"("comments":[{"id":9223372036854775807,"text":"好看"}],"media":["a","b"]})"))));
-    ctx->setContextProperty(QStringLiteral("thread"), QVariant::fromValue(toThread(obj(R"({"id":9007199254740997})"))));
+        R"("comments":[{"id":9223372036854775807,"text":"好看"}],"media":["a","b"]})")))));
+    ctx->setContextProperty(QStringLiteral("thread"), QVariant::fromValue(kept(toThread(obj(R"({"id":9007199254740997})")))));
     ctx->setContextProperty(QStringLiteral("today"), QVariant::fromValue(toToday(obj(
         R"({"directions":[{"name":"东","action":"出行"}]})"))));
     ctx->setContextProperty(QStringLiteral("day"), QVariant::fromValue(toCheckinDay(obj(R"({"state":"checked_today"})"))));

@@ -15,7 +15,7 @@ QJsonObject obj(const QByteArray &json)
 // The rows as the converter reads them element by element.
 QList<ChatThread> converted(const QJsonObject &answer)
 {
-    return dList(answer, QStringLiteral("threads"), toThread);
+    return dRows(answer, QStringLiteral("threads"), toThread).items;
 }
 
 bool sameBuffer(const QString &a, const QString &b)
@@ -41,14 +41,14 @@ private Q_SLOTS:
             R"({"id":10,"user":{"id":5,"nickname":"Bo","gender":"f","city":"杭州","avatar":"https://x.example/b.png"},)"
              R"("preview":"[图片]","last_at":"2024-05-01T07:00:00Z","unread":0}]})");
         QTest::newRow("fallbacks and empty texts") << QByteArray(R"({"threads":[)"
-            R"({"id":1,"user":"x"},{"id":2},{"id":3,"user":{"nickname":"","avatar":null},"preview":""},)"
+            R"({"id":1,"user":"x"},{"id":2},{"id":3,"user":{"id":101,"nickname":"","avatar":null},"preview":""},)"
             R"({"id":"4","user":{"id":"7","nickname":12},"unread":"x"}]})");
         QTest::newRow("elements that are not objects") << QByteArray(R"({"threads":[1,"a",null,{"id":5},[]]})");
         QTest::newRow("texts that repeat from row to row") << QByteArray(R"({"threads":[)"
-            R"({"id":1,"user":{"nickname":"同名","gender":"f","city":"杭州"},"preview":"你好"},)"
-            R"({"id":2,"user":{"nickname":"同名","gender":"m","city":"上海"},"preview":"你好"},)"
-            R"({"id":3,"user":{"nickname":"另一个","gender":"f","city":"杭州"},"preview":"你好呀"},)"
-            R"({"id":4,"user":{"nickname":"同名","gender":"f","city":"北京"},"preview":"你好"}]})");
+            R"({"id":1,"user":{"id":102,"nickname":"同名","gender":"f","city":"杭州"},"preview":"你好"},)"
+            R"({"id":2,"user":{"id":103,"nickname":"同名","gender":"m","city":"上海"},"preview":"你好"},)"
+            R"({"id":3,"user":{"id":104,"nickname":"另一个","gender":"f","city":"杭州"},"preview":"你好呀"},)"
+            R"({"id":4,"user":{"id":105,"nickname":"同名","gender":"f","city":"北京"},"preview":"你好"}]})");
         QTest::newRow("no list") << QByteArray(R"({"remaining_new":2})");
         QTest::newRow("list of another type") << QByteArray(R"({"threads":{"id":1}})");
     }
@@ -90,11 +90,11 @@ private Q_SLOTS:
     // the ids of the list before line up with this one's positions.
     void sharesByConversationNotByPosition()
     {
-        QJsonObject first = obj(R"({"threads":[{"id":1,"user":{"nickname":"甲"},"preview":"一"},)"
-                                               R"({"id":2,"user":{"nickname":"乙"},"preview":"二"}]})");
+        QJsonObject first = obj(R"({"threads":[{"id":1,"user":{"id":106,"nickname":"甲"},"preview":"一"},)"
+                                               R"({"id":2,"user":{"id":107,"nickname":"乙"},"preview":"二"}]})");
         const QList<ChatThread> before = ThreadsAnswer::takeRows(first);
-        QJsonObject second = obj(R"({"threads":[{"id":3,"user":{"nickname":"丙"},"preview":"一"},)"
-                                                R"({"id":1,"user":{"nickname":"甲"},"preview":"三"}]})");
+        QJsonObject second = obj(R"({"threads":[{"id":3,"user":{"id":108,"nickname":"丙"},"preview":"一"},)"
+                                                R"({"id":1,"user":{"id":109,"nickname":"甲"},"preview":"三"}]})");
         const QList<ChatThread> expected = converted(second);
         QCOMPARE(ThreadsAnswer::takeRows(second, before), expected);
     }
@@ -102,8 +102,8 @@ private Q_SLOTS:
     void repeatedTextsShareOneBuffer()
     {
         QJsonObject answer = obj(R"({"threads":[)"
-            R"({"id":1,"user":{"nickname":"甲","gender":"f","city":"杭州"},"preview":"[图片]"},)"
-            R"({"id":2,"user":{"nickname":"乙","gender":"f","city":"杭州"},"preview":"[图片]"}]})");
+            R"({"id":1,"user":{"id":110,"nickname":"甲","gender":"f","city":"杭州"},"preview":"[图片]"},)"
+            R"({"id":2,"user":{"id":111,"nickname":"乙","gender":"f","city":"杭州"},"preview":"[图片]"}]})");
         const QList<ChatThread> rows = ThreadsAnswer::takeRows(answer);
         QCOMPARE(rows.size(), 2);
         QVERIFY(sameBuffer(rows[0].user.gender, rows[1].user.gender));

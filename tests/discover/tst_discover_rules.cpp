@@ -184,6 +184,11 @@ private slots:
         QCOMPARE(row.value("label").toString(), label);
         QCOMPARE(row.value("summary").toString(), QStringLiteral("总结"));
         QCOMPARE(row.value("bio").toString(), QStringLiteral("这个人还没写介绍，先从一句话开始聊也行。"));
+        // Six cards each have the three buttons: a reader hears whose they are.
+        const QString name = row.value("name").toString();
+        QCOMPARE(row.value("skipName").toString(), QStringLiteral("跳过 ") + name);
+        QCOMPARE(row.value("likeName").toString(), QStringLiteral("喜欢 ") + name);
+        QCOMPARE(row.value("profileName").toString(), QStringLiteral("资料 ") + name);
     }
 
     void todayStrip_data()

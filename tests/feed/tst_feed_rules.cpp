@@ -202,12 +202,37 @@ private slots:
         Post p = post(1, 0, std::nullopt);
         QCOMPARE(PostText::likeIcon(p), u"heart"_s);
         QCOMPARE(PostText::likeCount(p), u"0"_s);
-        QCOMPARE(PostText::likeName(p), u"赞 0"_s);
+        QCOMPARE(PostText::likeName(p), u"赞 0 Vorn 用户"_s);
         p.liked = true;
         p.likes = 1024;
         QCOMPARE(PostText::likeIcon(p), u"heart.fill"_s);
         QCOMPARE(PostText::likeCount(p), u"1024"_s);
-        QCOMPARE(PostText::likeName(p), u"已赞 1024"_s);
+        QCOMPARE(PostText::likeName(p), u"已赞 1024 Vorn 用户"_s);
+    }
+
+    // Every card has the two buttons: a reader hears whose post each acts on.
+    void buttonsSayWhose_data()
+    {
+        QTest::addColumn<QString>("author");
+        QTest::addColumn<bool>("liked");
+        QTest::addColumn<qint64>("comments");
+        QTest::addColumn<QString>("likeName");
+        QTest::addColumn<QString>("commentName");
+        QTest::newRow("no comment") << u"小林"_s << false << qint64(0) << u"赞 3 小林"_s << u"回应 小林"_s;
+        QTest::newRow("liked, comments") << u"小林"_s << true << qint64(12) << u"已赞 3 小林"_s << u"回应 12 小林"_s;
+        QTest::newRow("empty nickname") << QString() << false << qint64(1) << u"赞 3"_s << u"回应 1"_s;
+    }
+    void buttonsSayWhose()
+    {
+        QFETCH(QString, author);
+        QFETCH(bool, liked);
+        QFETCH(qint64, comments);
+        Post p = post(1, 0, person(2, author));
+        p.likes = 3;
+        p.liked = liked;
+        p.commentCount = comments;
+        QTEST(PostText::likeName(p), "likeName");
+        QTEST(PostText::commentName(p), "commentName");
     }
 
     void firstThreePictures_data()

@@ -109,17 +109,48 @@ private slots:
         BlocksState st;
         run(st.loadNow());
         const QVariantList rows = st.rows();
-        QCOMPARE(rows.size(), 4);
+        // No id: an entry that could not be lifted is not shown.
+        QCOMPARE(rows.size(), 3);
         QCOMPARE(row(rows, 0).value("reasonLine").toString(), QStringLiteral("原因：骚扰"));
         QCOMPARE(row(rows, 1).value("reasonLine").toString(), QString());
         QCOMPARE(row(rows, 2).value("reasonLine").toString(), QString());
-        // No user object, no id: an empty name, and a button that never asks.
-        QCOMPARE(row(rows, 3).value("nickname").toString(), QString());
-        QCOMPARE(row(rows, 3).value("id").toLongLong(), 0);
-        QCOMPARE(buttons(st), (QStringList{"解除", "解除", "解除", "解除"}));
+        QCOMPARE(buttons(st), (QStringList{"解除", "解除", "解除"}));
+        // Every row's "解除" says whose block it lifts.
+        QStringList names;
+        for (const QVariant &r : rows)
+            names.append(r.toMap().value("buttonName").toString());
+        QCOMPARE(names, (QStringList{"解除 阿澈", "解除 小满", "解除 乔安"}));
         st.ask(0);
         st.ask(-2);
         QCOMPARE(st.confirmTarget(), 0);
+    }
+
+    // A failed first load is not an empty list: no placeholder, a way to try again.
+    void aFailedFirstLoadIsNotAnEmptyList_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("unreadable") << 200 << QByteArray("<html>");
+        QTest::newRow("no entry readable") << 200 << QByteArray(R"({"list":[{"id":0},{"id":"x"}]})");
+        QTest::newRow("refused") << 500 << QByteArray(R"({"detail":"服务繁忙"})");
+    }
+    void aFailedFirstLoadIsNotAnEmptyList()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        startCannedCurrent();
+        m_server->answer("GET /api/blocks", status, body);
+        BlocksState st;
+        QVERIFY(!st.hasLoaded() && !st.firstLoadFailed());
+        run(st.loadNow());
+        QVERIFY(!st.hasLoaded());
+        QVERIFY(st.firstLoadFailed());
+        QVERIFY(!st.err().isEmpty());
+        m_server->answer("GET /api/blocks", QJsonObject{{"list", QJsonArray{}}});
+        run(st.loadNow());
+        QVERIFY(st.hasLoaded());
+        QVERIFY(!st.firstLoadFailed());
+        QVERIFY(st.rows().isEmpty());
     }
 
     void cancellingSendsNothing()

@@ -64,6 +64,33 @@ private slots:
     void initTestCase() { keepSettingsApart(); }
     void cleanup() { stopCurrent(); }
 
+    // A failed first load is not an empty cabinet: no placeholder, a way to try again.
+    void aFailedFirstLoadIsNotAnEmptyList_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("unreadable") << 200 << QByteArray("<html>");
+        QTest::newRow("no gift readable") << 200 << QByteArray(R"({"items":[{"id":-1},{"name":"n"}]})");
+        QTest::newRow("refused") << 500 << QByteArray(R"({"detail":"服务繁忙"})");
+    }
+    void aFailedFirstLoadIsNotAnEmptyList()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        startCannedCurrent();
+        m_server->answer("GET /api/gifts/cabinet", status, body);
+        CabinetState st;
+        QVERIFY(!st.hasLoaded() && !st.firstLoadFailed());
+        run(st.loadNow());
+        QVERIFY(!st.hasLoaded());
+        QVERIFY(st.firstLoadFailed());
+        m_server->answer("GET /api/gifts/cabinet", QJsonObject{{"items", QJsonArray{}}});
+        run(st.loadNow());
+        QVERIFY(st.hasLoaded());
+        QVERIFY(!st.firstLoadFailed());
+        QVERIFY(st.shownRows().isEmpty());
+    }
+
     void segments_data()
     {
         QTest::addColumn<int>("seg");
@@ -113,6 +140,10 @@ private slots:
         QCOMPARE(o.value("fromLine").toString(), QStringLiteral("12-16 20:00"));
         QCOMPARE(o.value("options").toList().size(), 2);
         QCOMPARE(o.value("buttonTitle").toString(), QStringLiteral("兑换装扮"));
+        // Each option's button says which skin, from which gift.
+        const QVariantMap first = o.value("options").toList().at(0).toMap();
+        QCOMPARE(first.value("buttonName").toString(),
+                 QStringLiteral("兑换装扮 ") + first.value("name").toString() + QStringLiteral(" · 玫瑰"));
 
         // Segments filter without a request.
         st.setSeg(2);

@@ -66,6 +66,9 @@ private slots:
         QCOMPARE(card.value("priceText").toString(), priceText);
         QCOMPARE(card.value("affordable").toBool(), affordable);
         QCOMPARE(card.value("buttonTitle").toString(), affordable ? QStringLiteral("去赠送") : QStringLiteral("积分不足"));
+        // What a reader hears says which gift the button is for.
+        QCOMPARE(card.value("buttonName").toString(),
+                 (card.value("buttonTitle").toString() + QLatin1Char(' ') + card.value("name").toString()).trimmed());
         QCOMPARE(card.value("birthday").toBool(), birthday);
     }
 

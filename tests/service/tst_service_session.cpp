@@ -1,3 +1,4 @@
+#include "RawExchange.h"
 #include "ServiceClient.h"
 #include "VornService.h"
 
@@ -13,6 +14,22 @@ class TestServiceSession : public QObject
 private:
     std::unique_ptr<VornService> service;
     ServiceClient client() { return ServiceClient(service->baseUrl()); }
+
+    static constexpr qint64 kLongBody = 20 * 1024 * 1024;
+    // A body of `total` bytes in pieces of 256 KiB, each framed as a chunk when
+    // `chunked` (the last piece then followed by the end of the body).
+    static RawExchange::Piece bodyPieces(bool chunked, qint64 total)
+    {
+        return [chunked, total, sent = qint64(0)]() mutable {
+            if (sent >= total)
+                return QByteArray();
+            const QByteArray data(std::min<qint64>(256 * 1024, total - sent), '[');
+            sent += data.size();
+            if (!chunked)
+                return data;
+            return QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n" + (sent >= total ? "0\r\n\r\n" : "");
+        };
+    }
 
 private slots:
     void init()
@@ -316,6 +333,118 @@ private slots:
         QCOMPARE(log[0].path, QString::fromLatin1(path));
         QVERIFY(log[0].body.isEmpty());
         QVERIFY(log[0].bodySize > 10 * 1024 * 1024);
+    }
+
+    // A head longer than the service reads is refused and the connection closed,
+    // before any of the body behind it is read.
+    void headsPastTheLimitAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<bool>("chunked");
+        const QByteArray start = "POST /api/upload HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                 "Content-Type: multipart/form-data; boundary=x\r\n";
+        const QByteArray pad = "X-Pad: " + QByteArray(67 * 1024, 'a') + "\r\n";
+        QByteArray many;
+        for (int i = 0; many.size() < 70 * 1024; ++i)
+            many += "X-Line-" + QByteArray::number(i) + ": " + QByteArray(100, 'b') + "\r\n";
+        const QByteArray declared = "Content-Length: " + QByteArray::number(kLongBody) + "\r\n\r\n";
+        QTest::newRow("long header, declared body") << start + pad + declared << false;
+        QTest::newRow("long header, chunked body") << start + pad + "Transfer-Encoding: chunked\r\n\r\n" << true;
+        QTest::newRow("many headers") << start + many + declared << false;
+        QTest::newRow("past the server's own limit")
+            << start + "X-Pad: " + QByteArray(90 * 1024, 'a') + "\r\n" + declared << false;
+        QTest::newRow("head without an end") << start + pad << false;
+        QTest::newRow("long trailer")
+            << start + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n" + pad + "\r\n" << false;
+    }
+    void headsPastTheLimitAreRefused()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(bool, chunked);
+        service->clearRequestLog();
+        RawExchange x(service->port());
+        QVERIFY(x.connected());
+        const bool declared = head.contains("Content-Length");
+        const qint64 sent = x.send(head, declared || chunked ? bodyPieces(chunked, kLongBody) : RawExchange::Piece());
+        x.answer();
+        QCOMPARE(x.status(), 431);
+        QCOMPARE(x.detail(), QStringLiteral("请求头过大"));
+        QVERIFY2(sent < 2 * 1024 * 1024, QByteArray::number(sent).constData());
+        QVERIFY(x.closedWithin(20000));
+        const QList<LoggedRequest> log = service->requestLog();
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].path, QStringLiteral("/api/upload"));
+        QVERIFY(log[0].body.isEmpty());
+    }
+
+    // A length or chunk size that does not parse is refused, never left for the
+    // HTTP server to take its own view of where the body ends.
+    void lengthsThatDoNotParseAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("framing");
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray chunked = "Transfer-Encoding: chunked\r\n";
+        QTest::newRow("length text") << QByteArray("Content-Length: abc\r\n") << QByteArray("{}");
+        QTest::newRow("length negative") << QByteArray("Content-Length: -1\r\n") << QByteArray("{}");
+        QTest::newRow("length signed") << QByteArray("Content-Length: +2\r\n") << QByteArray("{}");
+        QTest::newRow("length hex") << QByteArray("Content-Length: 0x2\r\n") << QByteArray("{}");
+        QTest::newRow("length list") << QByteArray("Content-Length: 2, 2\r\n") << QByteArray("{}");
+        QTest::newRow("length twice") << QByteArray("Content-Length: 2\r\nContent-Length: 3\r\n") << QByteArray("{}");
+        QTest::newRow("length past 64 bits") << QByteArray("Content-Length: 99999999999999999999\r\n") << QByteArray("{}");
+        QTest::newRow("length and chunked") << "Content-Length: 2\r\n" + chunked << QByteArray("2\r\n{}\r\n0\r\n\r\n");
+        QTest::newRow("coding not chunked") << QByteArray("Transfer-Encoding: gzip\r\n") << QByteArray("{}");
+        QTest::newRow("chunk size text") << chunked << QByteArray("zz\r\n{}\r\n0\r\n\r\n");
+        QTest::newRow("chunk size negative") << chunked << QByteArray("-2\r\n{}\r\n0\r\n\r\n");
+        QTest::newRow("chunk size hex prefix") << chunked << QByteArray("0x2\r\n{}\r\n0\r\n\r\n");
+        QTest::newRow("chunk size empty") << chunked << QByteArray("\r\n{}\r\n0\r\n\r\n");
+        QTest::newRow("chunk size past 64 bits") << chunked << QByteArray("fffffffffffffffff\r\n{}\r\n0\r\n\r\n");
+        QTest::newRow("chunk longer than its size") << chunked << QByteArray("2\r\n{}xx\r\n0\r\n\r\n");
+    }
+    void lengthsThatDoNotParseAreRefused()
+    {
+        QFETCH(QByteArray, framing);
+        QFETCH(QByteArray, body);
+        service->clearRequestLog();
+        RawExchange x(service->port());
+        QVERIFY(x.connected());
+        bool given = false;
+        x.send("POST /api/auth/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" + framing + "\r\n",
+               [&] { return std::exchange(given, true) ? QByteArray() : body; });
+        x.answer();
+        QCOMPARE(x.status(), 400);
+        QCOMPARE(x.detail(), QStringLiteral("请求格式错误"));
+        QVERIFY(x.closedWithin(20000));
+        const QList<LoggedRequest> log = service->requestLog();
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].path, QStringLiteral("/api/auth/login"));
+        QVERIFY(log[0].body.isEmpty());
+    }
+
+    // A client that goes on sending after its body was refused reads the answer
+    // and then the end of the connection, not a reset that loses the answer.
+    void refusedSendersStillGetTheAnswer_data()
+    {
+        QTest::addColumn<bool>("chunked");
+        QTest::newRow("chunked") << true;
+        QTest::newRow("declared") << false;
+    }
+    void refusedSendersStillGetTheAnswer()
+    {
+        QFETCH(bool, chunked);
+        service->clearRequestLog();
+        RawExchange x(service->port());
+        QVERIFY(x.connected());
+        const qint64 total = 18 * 1024 * 1024;
+        QByteArray head = "POST /api/upload HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=x\r\n";
+        head += chunked ? QByteArray("Transfer-Encoding: chunked\r\n") : "Content-Length: " + QByteArray::number(total) + "\r\n";
+        // The answer is read only once everything is out, as a client busy
+        // sending would.
+        x.send(head + "\r\n", bodyPieces(chunked, total), false);
+        x.answer();
+        QVERIFY2(x.status() == 413, x.answer().left(80).constData());
+        QCOMPARE(x.detail(), QStringLiteral("图片过大，请选择 10MB 以内的图片"));
+        QVERIFY(x.closedWithin(20000));
+        QCOMPARE(service->requestLog().size(), 1);
     }
 
     // A kept-alive connection with nothing more to ask is closed after a while.

@@ -407,7 +407,7 @@ private Q_SLOTS:
             << "loadNotices" << QStringList{R"(GET /api/notices => {"notices":[{"id":7,"read":false}]})"}
             << QStringList{"GET /api/notices", "notices", "noticeUnread"};
         QTest::newRow("loadMatches")
-            << "loadMatches" << QStringList{R"(GET /api/me/bazi/matches => {"has_bazi":true,"items":[{"user":{"id":2}}]})"}
+            << "loadMatches" << QStringList{R"(GET /api/me/bazi/matches => {"has_bazi":true,"items":[{"id":2,"user":{"id":2}}]})"}
             << QStringList{"GET /api/me/bazi/matches", "hasCompatProfile", "matches"};
         QTest::newRow("loadCheckin")
             << "loadCheckin" << QStringList{R"(GET /api/checkin => {"days":[{"label":"一"}],"today_points":5})"}

@@ -119,6 +119,67 @@ private Q_SLOTS:
         QCOMPARE(s.boot(), AppState::Boot::Ready);
     }
 
+    // Slow answers of the session that ended hold no connection: the
+    // sign-out reaches the service at once, and the next account signs in
+    // while those answers are still held.
+    void signOutFreesTheLine()
+    {
+        AppState &s = *m_rig->store;
+        // The stand-in keeps a held answer's connection open for as long as
+        // the test runs: only the client can free the line.
+        m_service->setIdleLimit(10 * 60 * 1000);
+        // More of A's loads than the client opens connections to one host.
+        const QStringList paths{QStringLiteral("/api/me/bazi/matches"), QStringLiteral("/api/discover"),
+                                QStringLiteral("/api/likes"), QStringLiteral("/api/notices"),
+                                QStringLiteral("/api/daily/today"), QStringLiteral("/api/checkin"),
+                                QStringLiteral("/api/skins"), QStringLiteral("/api/me")};
+        for (const QString &path : paths)
+            m_service->holdRoute("GET", path, 1);
+        std::vector<QCoro::Task<>> late;
+        late.push_back(s.loadMatches());
+        late.push_back(s.loadDiscover());
+        late.push_back(s.loadLikes());
+        late.push_back(s.loadNotices());
+        late.push_back(s.loadToday());
+        late.push_back(s.loadCheckin());
+        late.push_back(s.loadSkinApplied());
+        late.push_back(s.loadMe());
+        const auto heldNow = [&] {
+            int held = 0;
+            for (const QString &path : paths)
+                held += m_service->heldCount("GET", path);
+            return held;
+        };
+        // Every connection is taken by a held answer.
+        QTRY_COMPARE_WITH_TIMEOUT(heldNow(), 6, 30000);
+
+        m_service->clearRequestLog();
+        QCoro::Task<> signOut = s.logout();
+        QCOMPARE(s.boot(), AppState::Boot::LoggedOut);
+        QTRY_VERIFY_WITH_TIMEOUT(serviceTargets().contains(QStringLiteral("POST /api/auth/logout")), 30000);
+        run(std::move(signOut));
+        // A's answers are still held: the line was freed, not waited for.
+        QVERIFY(heldNow() > 0);
+        // The holds of A's loads that never left end here, so B's own loads are answered.
+        for (const QString &path : paths) {
+            if (m_service->heldCount("GET", path) == 0)
+                m_service->releaseRoute("GET", path);
+        }
+
+        const auto code = run(s.sendCode(kPhoneB));
+        QVERIFY(code);
+        run(s.login(kPhoneB, *code, QString()));
+        QCOMPARE(s.boot(), AppState::Boot::Ready);
+        QCOMPARE(s.me()->id, m_service->userIdForPhone(kPhoneB));
+        QVERIFY(heldNow() > 0);
+        // A's loads ended with the session and showed nothing.
+        for (QCoro::Task<> &task : late)
+            run(std::move(task));
+        QCOMPARE(s.me()->id, m_service->userIdForPhone(kPhoneB));
+        for (const QString &path : paths)
+            m_service->releaseRoute("GET", path);
+    }
+
     // Two loads of the same list: the older answer, arriving last, is dropped.
     void olderLoadAnsweringLastIsDropped()
     {

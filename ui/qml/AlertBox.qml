@@ -114,9 +114,9 @@ Popup {
         focus: true
         implicitWidth: column.implicitWidth
         implicitHeight: column.implicitHeight
+        // Read through its own heading and message, each once: the alert
+        // itself carries no name of its own that would say the title again.
         Accessible.role: Accessible.AlertMessage
-        Accessible.name: alert.title
-        Accessible.description: alert.message
         Keys.onReturnPressed: alert.press(alert.returnButton)
         Keys.onEnterPressed: alert.press(alert.returnButton)
         Keys.onEscapePressed: alert.press(alert.cancelButton)
@@ -133,7 +133,7 @@ Popup {
                 color: C.ink
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                Accessible.role: Accessible.StaticText
+                Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
             Text {

@@ -42,7 +42,9 @@ Rectangle {
             corner: 10
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Accessible.role: Accessible.Graphic
+            // The picture is what the page is about, so it is the page's one
+            // heading: a reader that jumps to headings lands on it.
+            Accessible.role: Accessible.Heading
             Accessible.name: "图片"
         }
         LinkButton {

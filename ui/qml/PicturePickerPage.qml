@@ -56,6 +56,8 @@ Item {
             textFormat: Text.PlainText
             elide: Text.ElideMiddle
             verticalAlignment: Text.AlignVCenter
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
     Rectangle {
@@ -152,6 +154,8 @@ Item {
             font: AppFont.body(13)
             color: C.sub
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
     Item {
@@ -167,6 +171,8 @@ Item {
             font: AppFont.body(13)
             color: C.sub
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         Row {
             anchors.right: parent.right

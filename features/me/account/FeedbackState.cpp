@@ -1,6 +1,7 @@
 #include "FeedbackState.h"
 
 #include <API.h>
+#include <AnswerRules.h>
 #include <AppState.h>
 #include <IdText.h>
 #include <JsonRead.h>
@@ -64,7 +65,7 @@ QVariantMap FeedbackState::ticketRow(const QJsonObject &ticket, qint64 replyFor)
                                    {QStringLiteral("label"), staff ? QStringLiteral("客服：") : QStringLiteral("我：")},
                                    {QStringLiteral("body"), dStr(r, QStringLiteral("body"))}});
     }
-    const qint64 id = dInt(ticket, QStringLiteral("id"));
+    const qint64 id = dId(ticket, QStringLiteral("id")).value_or(0);
     return {{QStringLiteral("id"), IdText::of(id)},
             {QStringLiteral("no"), dStr(ticket, QStringLiteral("no"))},
             {QStringLiteral("status"), either(ticket, QStringLiteral("status_label"), QStringLiteral("status"))},
@@ -157,10 +158,14 @@ QCoro::Task<> FeedbackState::load()
     const JsonResult mine = co_await std::move(mineRequest);
     if (!self)
         co_return;
+    // Follow-ups are sent by ticket id: a ticket whose id cannot be read is not shown.
+    Rows<QJsonObject> tickets = mine.error ? Rows<QJsonObject>{} : dRowsWithId(mine.value, QStringLiteral("items"));
     if (mine.error)
         setErr(mine.error->message);
+    else if (tickets.unreadable())
+        setErr(AnswerRules::kUnreadable);
     else
-        m_mine = dArr(mine.value, QStringLiteral("items"));
+        m_mine = std::move(tickets.items);
     setLoading(false);
     changedAll();
 }
