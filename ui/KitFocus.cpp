@@ -1,5 +1,7 @@
 #include "KitFocus.h"
 
+#include "FocusItem.h"
+
 #include <QPointer>
 #include <QQuickItem>
 
@@ -17,7 +19,8 @@ bool KitFocus::isTextField(const QQuickItem *item)
 
 bool KitFocus::isControl(const QQuickItem *item)
 {
-    return item && (item->activeFocusOnTab() || isTextField(item));
+    // A row standing for an item holds the focus once its control has gone.
+    return item && (item->activeFocusOnTab() || isTextField(item) || !FocusItem::keyOf(item).isEmpty());
 }
 
 namespace {

@@ -25,8 +25,9 @@ public:
     Q_INVOKABLE static bool canFocus(const QQuickItem *item);
     // A text field: something the person types into.
     static bool isTextField(const QQuickItem *item);
-    // A place where the focus means something: a control reached by Tab or a
-    // text field, not a focus scope the focus fell back to.
+    // A place where the focus means something: a control reached by Tab, a
+    // text field or a row standing for an item (FocusItem), not a focus
+    // scope the focus fell back to.
     static bool isControl(const QQuickItem *item);
     // Scrolls every Flickable that holds `item` just far enough to show it whole.
     Q_INVOKABLE static void reveal(QQuickItem *item);

@@ -1,6 +1,6 @@
 #include "KitLayer.h"
 
-#include "KitFocus.h"
+#include "FocusKeeper.h"
 #include "KitLayerAccessible.h"
 
 #include <QAccessible>
@@ -27,62 +27,6 @@ QList<KitLayer *> &layers()
     return all;
 }
 
-bool insideInert(const QQuickItem *item)
-{
-    for (const QQuickItem *p = item; p; p = p->parentItem()) {
-        if (auto *layer = qobject_cast<const KitLayer *>(p); layer && layer->inert())
-            return true;
-    }
-    return false;
-}
-
-// The nearest layer around `item` that something covers.
-KitLayer *innermostInert(QQuickItem *item)
-{
-    for (QQuickItem *p = item; p; p = p->parentItem()) {
-        if (auto *layer = qobject_cast<KitLayer *>(p); layer && layer->inert())
-            return layer;
-    }
-    return nullptr;
-}
-
-// The shown items named `name` under `root`, in tree order.
-void named(QQuickItem *root, const QString &name, QList<QQuickItem *> &out)
-{
-    for (QQuickItem *child : root->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->objectName() == name)
-            out.append(child);
-        named(child, name, out);
-    }
-}
-
-// The nearest layer around `item`.
-KitLayer *innermostLayer(QQuickItem *item)
-{
-    for (QQuickItem *p = item; p; p = p->parentItem()) {
-        if (auto *layer = qobject_cast<KitLayer *>(p))
-            return layer;
-    }
-    return nullptr;
-}
-
-// Inside a sheet or alert that has closed and is still being taken down.
-bool inClosedPopup(QQuickItem *item)
-{
-    KitLayer *layer = innermostLayer(item);
-    if (!layer || layer->raised())
-        return false;
-    for (QQuickItem *p = layer; p; p = p->parentItem()) {
-        if (p->inherits("QQuickPopupItem"))
-            return true;
-    }
-    return false;
-}
-
-// Set while the focus is being sent back to the top layer.
-bool deferring = false;
 }
 
 KitLayer::KitLayer(QQuickItem *parent) : QQuickItem(parent)
@@ -99,6 +43,10 @@ KitLayer::KitLayer(QQuickItem *parent) : QQuickItem(parent)
 KitLayer::~KitLayer()
 {
     layers().removeAll(this);
+    if (m_window) {
+        if (auto *keeper = m_window->findChild<FocusKeeper *>(QString(), Qt::FindDirectChildrenOnly))
+            keeper->forget(this);
+    }
     if (m_window) {
         auto &stack = stacks()[m_window.data()];
         if (stack.removeAll(this) > 0)
@@ -148,10 +96,7 @@ void KitLayer::raise()
     auto &stack = stacks()[m_window.data()];
     stack.removeAll(this);
     stack.append(this);
-    // A new opening: nothing of the last one's focus is kept.
-    m_lastFocus = nullptr;
-    m_lastName.clear();
-    m_lastRank = -1;
+    FocusKeeper::of(m_window)->raised(this);
     refresh(m_window);
 }
 
@@ -207,131 +152,20 @@ void KitLayer::updateInert()
         QAccessibleEvent event(this, QAccessible::ObjectReorder);
         QAccessible::updateAccessibility(&event);
     }
-    if (inert || !m_window)
-        return;
-    // Once the covering layer is gone: a conversation's page or a popup's
-    // content may still hold the focus until it is taken down.
-    m_focusAtUncover = m_window->activeFocusItem();
-    m_takingBack = true;
-    QMetaObject::invokeMethod(this, &KitLayer::takeFocusBack, Qt::QueuedConnection);
+    if (!inert && m_window)
+        FocusKeeper::of(m_window)->uncovered(this);
 }
 
-void KitLayer::takeFocusBack()
+bool KitLayer::ownerPicksFocus() const
 {
-    m_takingBack = false;
-    if (m_inert || !m_window || !isVisible())
-        return;
-    // A control asked for the focus while this layer was covered: the
-    // latest such request wins over where the focus was before.
-    if (QQuickItem *asked = std::exchange(m_deferred, nullptr)) {
-        m_lastFocus = asked;
-        if (restoreFocus())
-            return;
-    }
-    QQuickItem *now = m_window->activeFocusItem();
-    if (now && (now == this || isAncestorOf(now)) && KitFocus::isControl(now))
-        return;
-    // Moved on since, to a live control elsewhere (a sidebar tab that closed
-    // the conversation): leave it there. Still on the sheet or alert that
-    // covered this layer (going away), or fallen back onto a scope: back.
-    const bool stale = now == m_focusAtUncover && inClosedPopup(now);
-    m_focusAtUncover = nullptr;
-    if (!stale && KitFocus::isControl(now) && now->window() == m_window && now->isVisible() && now->isEnabled()
-        && !insideInert(now) && !now->isAncestorOf(this))
-        return;
-    if (restoreFocus())
-        return;
     static const QMetaMethod wanted = QMetaMethod::fromSignal(&KitLayer::focusWanted);
-    if (isSignalConnected(wanted)) {
-        emit focusWanted();
-        return;
-    }
-    // Nobody picks a control: the first field of what is live here (the
-    // input of a conversation over its list), else its first control.
-    if (!KitFocus::focusFirstField(this))
-        KitFocus::focusFirstControl(this);
+    return isSignalConnected(wanted);
 }
 
-bool KitLayer::restoreFocus()
+KitLayer *KitLayer::top(const QQuickWindow *window)
 {
-    QQuickItem *item = m_lastFocus;
-    if (!item || !KitFocus::stillHeld(this, item) || !item->isVisible() || !item->isEnabled() || insideInert(item))
-        return false;
-    item->forceActiveFocus(Qt::OtherFocusReason);
-    return item->hasActiveFocus();
-}
-
-void KitLayer::noteFocus()
-{
-    if (!m_window)
-        return;
-    QQuickItem *now = m_window->activeFocusItem();
-    if (!now || !(now == this || isAncestorOf(now)))
-        return;
-    if (!KitFocus::isControl(now)) {
-        // Fallen back onto a scope here: the control may be going away.
-        if (!m_inert && innermostLayer(now) == this && !m_lastName.isEmpty())
-            QMetaObject::invokeMethod(this, &KitLayer::replaceLostFocus, Qt::QueuedConnection);
-        return;
-    }
-    if (m_inert) {
-        if (innermostInert(now) == this)
-            deferFocus(now);
-        return;
-    }
-    if (insideInert(now))
-        return;
-    m_lastFocus = now;
-    m_lastName = now->objectName();
-    QList<QQuickItem *> same;
-    if (!m_lastName.isEmpty())
-        named(this, m_lastName, same);
-    m_lastRank = int(same.indexOf(now));
-}
-
-void KitLayer::replaceLostFocus()
-{
-    if (m_inert || !m_window || !isVisible() || m_lastName.isEmpty() || KitFocus::canFocus(m_lastFocus))
-        return;
-    // A layer just uncovered gives its own focus back first.
-    for (KitLayer *layer : layers()) {
-        if (layer->m_takingBack && layer->window() == m_window) {
-            QMetaObject::invokeMethod(this, &KitLayer::replaceLostFocus, Qt::QueuedConnection);
-            return;
-        }
-    }
-    QQuickItem *now = m_window->activeFocusItem();
-    // Placed since (by the page itself, or another layer): leave it.
-    if (now && !(now == this || isAncestorOf(now)))
-        return;
-    if (now && KitFocus::isControl(now))
-        return;
-    QList<QQuickItem *> same;
-    named(this, m_lastName, same);
-    same.erase(std::remove_if(same.begin(), same.end(),
-                              [](QQuickItem *it) { return !KitFocus::isControl(it) || !KitFocus::canFocus(it) || insideInert(it); }),
-               same.end());
-    if (!same.isEmpty()) {
-        same.at(qBound(0, m_lastRank, int(same.size()) - 1))->forceActiveFocus(Qt::TabFocusReason);
-        return;
-    }
-    if (!KitFocus::focusFirstField(this))
-        KitFocus::focusFirstControl(this);
-}
-
-void KitLayer::deferFocus(QQuickItem *asked)
-{
-    // Only a sheet or alert over this layer can hold the focus meanwhile.
-    const QList<QPointer<KitLayer>> stack = stacks().value(m_window.data());
-    KitLayer *top = stack.isEmpty() ? nullptr : stack.constLast().data();
-    if (!top || top == this || deferring)
-        return;
-    m_lastFocus = asked;
-    m_deferred = asked;
-    deferring = true;
-    if (!top->restoreFocus() && !KitFocus::focusFirstField(top))
-        top->forceActiveFocus(Qt::OtherFocusReason);
-    deferring = false;
+    const QList<QPointer<KitLayer>> stack = stacks().value(window);
+    return stack.isEmpty() ? nullptr : stack.constLast().data();
 }
 
 void KitLayer::watch(QQuickWindow *window)
@@ -339,13 +173,12 @@ void KitLayer::watch(QQuickWindow *window)
     if (window == m_window)
         return;
     if (m_window) {
-        disconnect(m_focusWatch);
         if (stacks()[m_window.data()].removeAll(this) > 0)
             refresh(m_window);
     }
     m_window = window;
-    if (window)
-        m_focusWatch = connect(window, &QQuickWindow::activeFocusItemChanged, this, &KitLayer::noteFocus);
+    // The window's keeper watches its focus from now on.
+    FocusKeeper::of(window);
     updateInert();
     const bool open = window && !stacks().value(window).isEmpty();
     if (open != m_stackOpen) {

@@ -10,12 +10,8 @@
 // keep refreshing), and an explicitly covered layer also leaves the Tab chain.
 // Sheets and alerts raise() their layer while open: the topmost raised layer
 // of a window is live, every other raised layer and the window's base layer
-// are covered. Each layer remembers the last control focused inside it and
-// gives the focus back there when it is uncovered, unless the focus has
-// meanwhile settled on a control elsewhere. Whatever asks for the focus
-// inside a layer covered by a sheet or alert (a conversation opened beneath
-// an open sheet) is refused: the focus stays in the top layer, and the
-// control that asked gets it once the layer is uncovered.
+// are covered. Where the focus goes as layers come and go is the window's
+// FocusKeeper's business; a layer only tells it.
 //   KitLayer { base: true; anchors.fill: parent; Loader { ... } }   // the screen
 //   KitLayer { covered: shell.inChat; ... }                          // under a conversation
 class KitLayer : public QQuickItem
@@ -48,23 +44,19 @@ public:
     Q_INVOKABLE void lower();
     bool raised() const;
 
-    // The control last focused inside this layer while it was live.
-    QQuickItem *lastFocus() const { return m_lastFocus; }
-    // Focus back on lastFocus() if it still exists, shows and is enabled.
-    Q_INVOKABLE bool restoreFocus();
-    // Unless the focus is on a live control already: restoreFocus(), or
-    // focusWanted() when that control is gone; with nobody to answer
-    // focusWanted(), the layer's first field, else its first control.
-    Q_INVOKABLE void takeFocusBack();
-
     // Every layer of `window` whose inertness follows the window's stack.
     static void refresh(QQuickWindow *window);
+    // The topmost raised layer of `window`, or null.
+    static KitLayer *top(const QQuickWindow *window);
+    // Someone answers focusWanted().
+    bool ownerPicksFocus() const;
 
 signals:
     void coveredChanged();
     void inertChanged();
     void stackOpenChanged();
-    // Uncovered, and the control it remembered is gone: the owner picks one.
+    // Uncovered, and the control it remembered is gone with its item and
+    // its neighbours: the owner picks one (see FocusKeeper).
     void focusWanted();
 
 protected:
@@ -74,28 +66,10 @@ protected:
 private:
     void updateInert();
     void watch(QQuickWindow *window);
-    void noteFocus();
-    // The focus went into this covered layer: kept for later, sent back up.
-    void deferFocus(QQuickItem *asked);
-    // The focused control went away (a list rebuilt its rows, a button was
-    // hidden) and the focus fell onto a scope: the control now at its place,
-    // else the first field, else the first control.
-    void replaceLostFocus();
 
     bool m_covered = false;
     bool m_base = false;
     bool m_inert = false;
     bool m_stackOpen = false;
-    // What asked for the focus while this layer was covered.
-    QPointer<QQuickItem> m_deferred;
-    // takeFocusBack() is on its way.
-    bool m_takingBack = false;
-    QPointer<QQuickItem> m_lastFocus;
-    // Where m_lastFocus sat: its name and its rank among the shown items of
-    // that name, so the control that takes its place can be found.
-    QString m_lastName;
-    int m_lastRank = -1;
-    QPointer<QQuickItem> m_focusAtUncover;
     QPointer<QQuickWindow> m_window;
-    QMetaObject::Connection m_focusWatch;
 };

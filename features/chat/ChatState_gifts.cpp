@@ -44,9 +44,12 @@ QVariantList ChatState::giftBar() const
     QVariantList chips;
     for (int i = 0; i < m_gifts.size() && i < kBarChips; ++i) {
         const QJsonObject g = giftAt(m_gifts, i);
-        chips.append(QVariantMap{{u"name"_s, giftName(g)},
+        const QString key = giftKey(g);
+        // The chip being sent is busy, not disabled: it keeps the focus.
+        chips.append(QVariantMap{{u"key"_s, key},
+                                 {u"name"_s, giftName(g)},
                                  {u"priceText"_s, QString::number(giftPrice(g))},
-                                 {u"enabled"_s, m_sendingGift.isEmpty()}});
+                                 {u"enabled"_s, m_sendingGift.isEmpty() || m_sendingGift == key}});
     }
     return chips;
 }
@@ -117,7 +120,8 @@ void ChatState::sendGiftAt(int index)
 
 QCoro::Task<> ChatState::sendGift(QString key, QString name)
 {
-    if (key.isEmpty() || !m_app)
+    // One gift at a time: the busy chip stays pressable.
+    if (key.isEmpty() || !m_app || !m_sendingGift.isEmpty())
         co_return;
     const Alive self = alive();
     QPointer<AppState> app = m_app;

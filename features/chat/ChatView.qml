@@ -356,6 +356,7 @@ Rectangle {
                         required property var modelData
                         required property int index
                         objectName: "chatGiftChip"
+                        FocusItem.key: chip.modelData.key
                         enabled: chip.modelData.enabled
                         leftPadding: 10
                         rightPadding: 10
@@ -542,35 +543,6 @@ Rectangle {
                 radius: 9
                 color: st.canSend ? C.brand : C.sub
                 FocusRing { shown: sendButton.visualFocus }
-            }
-        }
-    }
-
-    // A chip pressed: the bar may reload or grey the chip out, which drops
-    // the focus; it goes back to the chip at the same place, or else to the
-    // input field.
-    property int focusedChip: -1
-    function keepChipFocus() {
-        const now = page.Window.activeFocusItem
-        const dropped = !now || KitFocus.holds(now, page)
-        const chip = page.focusedChip >= 0 ? giftChips.itemAt(page.focusedChip) : null
-        if (!dropped)
-            return
-        if (chip && chip.visible && chip.enabled)
-            chip.forceActiveFocus(Qt.TabFocusReason)
-        else
-            field.forceActiveFocus(Qt.TabFocusReason)
-    }
-    Connections {
-        target: page.Window.window
-        function onActiveFocusItemChanged() {
-            const now = page.Window.activeFocusItem
-            if (now && now.objectName === "chatGiftChip") {
-                page.focusedChip = now.index
-            } else if (page.focusedChip >= 0) {
-                Qt.callLater(page.keepChipFocus)
-                if (now && now.activeFocusOnTab)
-                    page.focusedChip = -1
             }
         }
     }

@@ -123,6 +123,7 @@ SubPage {
                 id: card
                 required property var modelData
                 objectName: "likesRow"
+                FocusItem.key: card.modelData.uid
                 width: ListView.view.width - 12
                 padding: 12
                 RowLayout {
@@ -171,10 +172,9 @@ SubPage {
                         title: "回应"
                         accessibleName: card.modelData.answerName
                         textColor: "white"
-                        fill: C.alpha(C.brand, enabled ? 1 : 0.4)
+                        fill: C.brand
                         textSize: 11.5
                         verticalPadding: 5
-                        enabled: st.busyUid !== card.modelData.uid
                         onClicked: st.answer(card.modelData.uid)
                     }
                     CapsuleButton {

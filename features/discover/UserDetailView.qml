@@ -338,7 +338,6 @@ Rectangle {
                     BrandButton {
                         objectName: "userLikeButton"
                         title: st.likeTitle
-                        enabled: st.likeEnabled
                         onClicked: st.like()
                     }
                     GhostButton {

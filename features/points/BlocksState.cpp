@@ -86,7 +86,8 @@ QCoro::Task<> BlocksState::loadNow()
 
 void BlocksState::ask(qint64 id)
 {
-    if (id > 0)
+    // The busy row's button keeps the focus, and asks nothing while it runs.
+    if (id > 0 && m_busyId == 0)
         setConfirmTarget(id);
 }
 

@@ -56,6 +56,7 @@ SubPage {
                     id: row
                     required property var modelData
                     objectName: "blockRow"
+                    FocusItem.key: row.modelData.id
                     width: scroll.columnWidth
                     padding: 12
                     RowLayout {
@@ -82,7 +83,6 @@ SubPage {
                             objectName: "unblockButton"
                             title: row.modelData.buttonTitle
                             accessibleName: row.modelData.buttonName
-                            enabled: !row.modelData.busy
                             textSize: 11.5
                             verticalPadding: 5
                             leftPadding: 10

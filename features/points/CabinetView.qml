@@ -87,6 +87,7 @@ SubPage {
                     id: card
                     required property var modelData
                     objectName: "cabinetItem"
+                    FocusItem.key: card.modelData.id
                     width: scroll.columnWidth
                     padding: 14
                     ColumnLayout {
@@ -152,7 +153,6 @@ SubPage {
                                         objectName: "cabinetRedeemButton"
                                         title: card.modelData.buttonTitle
                                         accessibleName: option.modelData.buttonName
-                                        enabled: !card.modelData.busy
                                         textSize: 11.5
                                         verticalPadding: 5
                                         leftPadding: 10

@@ -53,7 +53,9 @@ QString LotteryState::drawTitle() const
 
 bool LotteryState::drawEnabled() const
 {
-    return !busy() && dInt(m_st, u"left"_s) > 0;
+    // Busy, not disabled, while a draw runs: the button keeps the focus,
+    // and draw() refuses a second one.
+    return dInt(m_st, u"left"_s) > 0;
 }
 
 namespace {

@@ -298,7 +298,8 @@ private slots:
         // Still busy during the reload: the header keeps the old state, the card the new draw.
         QVERIFY(st.busy());
         QCOMPARE(st.drawTitle(), QStringLiteral("抽奖中…"));
-        QVERIFY(!st.drawEnabled());
+        // Busy, not disabled (the button keeps the focus): the draw below is refused.
+        QVERIFY(st.drawEnabled());
         QCOMPARE(st.lastLine(), QStringLiteral("积分余额 80 · 今日还剩 0 次"));
         QCOMPARE(st.pointsText(), QStringLiteral("100"));
         st.draw();

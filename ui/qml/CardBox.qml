@@ -16,6 +16,9 @@ Rectangle {
     border.color: C.line
     border.width: 0.8
 
+    // A card that stands for an item takes the focus when its control goes.
+    FocusRing { shown: root.activeFocus }
+
     ColumnLayout {
         id: column
         x: root.padding

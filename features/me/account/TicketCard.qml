@@ -10,6 +10,7 @@ CardBox {
     property var ticket: ({})
     property var state_
     objectName: "ticketCard"
+    FocusItem.key: card.ticket.id ?? null
     padding: 14
 
     ColumnLayout {
@@ -101,12 +102,12 @@ CardBox {
                     objectName: "ticketReplySend"
                     width: 120
                     title: card.state_ ? card.state_.replyTitle : ""
-                    enabled: card.state_ ? !card.state_.replyBusy : false
                     onClicked: card.state_.replyQml(card.ticket.id)
                 }
                 GhostButton {
                     objectName: "ticketReplyCancel"
                     title: "取消"
+                    FocusItem.returnsFocus: true
                     onClicked: card.state_.cancelReply()
                 }
             }

@@ -1,0 +1,116 @@
+// The window's focus keeper: when an action takes away the focused control,
+// the focus stays with the control's item (its row rebuilt, an editor the
+// action opened, the row itself), and a row that leaves hands it to the row
+// now in its place, never to a button of another item.
+
+#include <QmlPageHost.h>
+
+#include <FocusItem.h>
+
+class TstUiFocusKeeper : public QObject
+{
+    Q_OBJECT
+
+    static QmlPageHost::Options options()
+    {
+        return {{QStringLiteral("QtQuick.Controls.Basic"), QStringLiteral("Vorn.UI")}, QSize(600, 500), true, true};
+    }
+
+    // Rows a, b, c rebuilt whenever `rows` changes; each has "act" (off
+    // while its key is `off`), "open" that opens the row's field and hides
+    // itself, and the field's "cancel".
+    static QString page()
+    {
+        return QStringLiteral(
+            "KitLayer { id: top; base: true; anchors.fill: parent; focus: true\n"
+            "  property var rows: [\"a\", \"b\", \"c\"]\n"
+            "  property string off: \"\"\n"
+            "  property string editing: \"\"\n"
+            "  property bool loneShown: true\n"
+            "  Column {\n"
+            "    GhostButton { objectName: \"before\"; title: \"before\" }\n"
+            "    GhostButton { objectName: \"lone\"; title: \"lone\"; visible: top.loneShown }\n"
+            "    GhostButton { objectName: \"after\"; title: \"after\" }\n"
+            "    Column { objectName: \"list\"\n"
+            "      Repeater { model: top.rows\n"
+            "        delegate: Rectangle { id: r; required property string modelData\n"
+            "          objectName: \"row_\" + modelData; FocusItem.key: modelData; width: 400; height: 40\n"
+            "          Row {\n"
+            "            GhostButton { objectName: \"act\"; title: \"act \" + r.modelData; enabled: top.off !== r.modelData }\n"
+            "            GhostButton { objectName: \"open\"; title: \"open\"; visible: top.editing !== r.modelData\n"
+            "                          onClicked: top.editing = r.modelData }\n"
+            "            TextInput { objectName: \"field_\" + r.modelData; width: 60; height: 20; visible: top.editing === r.modelData }\n"
+            "            GhostButton { objectName: \"cancel\"; title: \"cancel\"; visible: top.editing === r.modelData\n"
+            "                          FocusItem.returnsFocus: true; onClicked: top.editing = \"\" }\n"
+            "          } } } } } }");
+    }
+
+    static QQuickItem *in(QQuickItem *root, const QString &name)
+    {
+        if (!root)
+            return nullptr;
+        if (root->objectName() == name && root->isVisible())
+            return root;
+        for (QQuickItem *child : root->childItems()) {
+            if (QQuickItem *found = in(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    static QString where(QQuickWindow &window)
+    {
+        QQuickItem *now = window.activeFocusItem();
+        if (!now)
+            return QStringLiteral("nothing");
+        QQuickItem *row = FocusItem::rowOf(now);
+        return now->objectName() + (row && row != now ? QStringLiteral(" in ") + row->objectName() : QString());
+    }
+
+private slots:
+    void focusStaysWithTheItem_data()
+    {
+        QTest::addColumn<QString>("start");      // row key
+        QTest::addColumn<QString>("control");    // focused control in that row
+        QTest::addColumn<QString>("change");     // what happens
+        QTest::addColumn<QString>("expected");   // where the focus is: "control in row" or "row"
+        QTest::newRow("row rebuilt") << "b" << "act" << "rebuild" << "act in row_b";
+        QTest::newRow("rows reordered") << "b" << "act" << "reorder" << "act in row_b";
+        QTest::newRow("row removed") << "b" << "act" << "remove" << "row_c";
+        QTest::newRow("last row removed") << "c" << "act" << "remove" << "row_b";
+        QTest::newRow("no item: the next control") << "" << "lone" << "hide lone" << "after";
+    }
+    void focusStaysWithTheItem()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, control);
+        QFETCH(QString, change);
+        QFETCH(QString, expected);
+        QmlPageHost host(options());
+        QVERIFY(host.load(page()));
+        QQuickItem *target = start.isEmpty() ? host.item(control.toUtf8().constData())
+                                             : in(host.item(("row_" + start).toUtf8().constData()), control);
+        QVERIFY(target);
+        target->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(target->hasActiveFocus());
+        QCoreApplication::processEvents();
+        if (change == QLatin1String("rebuild"))
+            host.root->setProperty("rows", QStringList{"a", "b", "c"});
+        else if (change == QLatin1String("reorder"))
+            host.root->setProperty("rows", QStringList{"b", "c", "a"});
+        else if (change == QLatin1String("disable"))
+            host.root->setProperty("off", start);
+        else if (change == QLatin1String("remove")) {
+            QStringList rows{"a", "b", "c"};
+            rows.removeAll(start);
+            host.root->setProperty("rows", rows);
+        } else if (change == QLatin1String("open"))
+            QTest::keyClick(&host.window, Qt::Key_Space);
+        else if (change == QLatin1String("hide lone"))
+            host.root->setProperty("loneShown", false);
+        QTRY_COMPARE(where(host.window), expected);
+    }
+};
+
+QTEST_MAIN(TstUiFocusKeeper)
+#include "tst_ui_focus_keeper.moc"

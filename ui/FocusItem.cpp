@@ -1,0 +1,57 @@
+#include "FocusItem.h"
+
+#include <QQuickItem>
+#include <QtQml/qqml.h>
+
+FocusItem::FocusItem(QObject *parent) : QObject(parent) {}
+
+FocusItem *FocusItem::qmlAttachedProperties(QObject *object)
+{
+    return new FocusItem(object);
+}
+
+void FocusItem::setKey(const QVariant &key)
+{
+    if (m_key == key)
+        return;
+    m_key = key;
+    emit keyChanged();
+}
+
+void FocusItem::setReturnsFocus(bool on)
+{
+    if (m_returnsFocus == on)
+        return;
+    m_returnsFocus = on;
+    emit returnsFocusChanged();
+}
+
+namespace {
+const FocusItem *attached(const QQuickItem *item)
+{
+    return item ? qobject_cast<const FocusItem *>(qmlAttachedPropertiesObject<FocusItem>(item, false)) : nullptr;
+}
+}
+
+QString FocusItem::keyOf(const QQuickItem *item)
+{
+    const FocusItem *a = attached(item);
+    if (!a || !a->m_key.isValid() || a->m_key.isNull())
+        return {};
+    return a->m_key.toString();
+}
+
+QQuickItem *FocusItem::rowOf(QQuickItem *item)
+{
+    for (QQuickItem *p = item; p; p = p->parentItem()) {
+        if (!keyOf(p).isEmpty())
+            return p;
+    }
+    return nullptr;
+}
+
+bool FocusItem::returnsFocus(const QQuickItem *item)
+{
+    const FocusItem *a = attached(item);
+    return a && a->m_returnsFocus;
+}
