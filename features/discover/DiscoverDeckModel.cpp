@@ -32,37 +32,67 @@ int DiscoverDeckModel::linesFor(qsizetype cards) const
     return int((cards + m_columns - 1) / m_columns);
 }
 
-QList<DiscoverCard> DiscoverDeckModel::line(const QList<DiscoverCard> &cards, int row) const
+QVariantList DiscoverDeckModel::line(int row) const
 {
-    return cards.mid(qsizetype(row) * m_columns, m_columns);
+    QVariantList out;
+    for (const DiscoverCard &card : m_cards.mid(qsizetype(row) * m_columns, m_columns))
+        out.append(rowOf(card));
+    return out;
+}
+
+KeyedRows *DiscoverDeckModel::makeLine(int row)
+{
+    auto *cards = new KeyedRows(this, u"uid"_s);
+    cards->setRows(line(row));
+    return cards;
+}
+
+int DiscoverDeckModel::indexOf(const QString &uid) const
+{
+    for (qsizetype i = 0; i < m_cards.size(); ++i) {
+        if (IdText::of(m_cards[i].user.id) == uid)
+            return int(i);
+    }
+    return -1;
+}
+
+int DiscoverDeckModel::lineOf(const QString &uid) const
+{
+    const int at = indexOf(uid);
+    return at < 0 ? -1 : at / m_columns;
 }
 
 void DiscoverDeckModel::setCards(const QList<DiscoverCard> &cards)
 {
-    // Lines both decks have are told only when their cards differ; lines
-    // gained or lost go at the end. A skip changes the lines from the skipped
-    // card on, and the view redraws only those it shows.
+    // Lines are places and stay; each merges its new cards by person, so a
+    // card's delegate lives as long as its person stays in its line. Lines
+    // gained or lost go at the end.
+    if (cards == m_cards)
+        return;
+    emit cardsAboutToMove();
     const int before = count();
-    const int oldLines = linesFor(m_cards.size());
+    const int oldLines = int(m_lines.size());
     const int newLines = linesFor(cards.size());
-    const QList<DiscoverCard> old = m_cards;
+    m_cards = cards;
+    for (int row = 0; row < std::min(oldLines, newLines); ++row)
+        m_lines[row]->setRows(line(row));
     if (newLines < oldLines) {
         beginRemoveRows({}, newLines, oldLines - 1);
-        m_cards = cards;
+        const QList<KeyedRows *> gone = m_lines.mid(newLines);
+        m_lines.resize(newLines);
         endRemoveRows();
+        // A view may still hold a leaving line's delegate a moment.
+        for (KeyedRows *cards : gone)
+            cards->deleteLater();
     } else if (newLines > oldLines) {
         beginInsertRows({}, oldLines, newLines - 1);
-        m_cards = cards;
+        for (int row = oldLines; row < newLines; ++row)
+            m_lines.append(makeLine(row));
         endInsertRows();
-    } else {
-        m_cards = cards;
-    }
-    for (int row = 0; row < std::min(oldLines, newLines); ++row) {
-        if (line(old, row) != line(m_cards, row))
-            emit dataChanged(index(row), index(row));
     }
     if (count() != before)
         emit countChanged();
+    emit cardsMoved();
 }
 
 void DiscoverDeckModel::setColumns(int columns)
@@ -72,13 +102,19 @@ void DiscoverDeckModel::setColumns(int columns)
         return;
     beginResetModel();
     m_columns = columns;
+    const QList<KeyedRows *> gone = m_lines;
+    m_lines.clear();
+    for (int row = 0; row < linesFor(m_cards.size()); ++row)
+        m_lines.append(makeLine(row));
     endResetModel();
+    for (KeyedRows *cards : gone)
+        cards->deleteLater();
     emit columnsChanged();
 }
 
 int DiscoverDeckModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : linesFor(m_cards.size());
+    return parent.isValid() ? 0 : int(m_lines.size());
 }
 
 QHash<int, QByteArray> DiscoverDeckModel::roleNames() const
@@ -101,10 +137,7 @@ QVariant DiscoverDeckModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) || role != CardsRole)
         return {};
-    QVariantList cards;
-    for (const DiscoverCard &card : line(m_cards, index.row()))
-        cards.append(rowOf(card));
-    return cards;
+    return QVariant::fromValue(m_lines[index.row()]);
 }
 
 QVariant DiscoverDeckModel::value(const DiscoverCard &card, int role)

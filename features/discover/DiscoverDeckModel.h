@@ -1,6 +1,7 @@
 #pragma once
 
 #include <DiscoverCard.h>
+#include <KeyedRows.h>
 
 #include <QAbstractListModel>
 #include <QList>
@@ -11,10 +12,15 @@
 class AppState;
 
 // The cards the meet tab's grid shows: the store's deck after the "想认识"
-// filter, in deck order, by position (a deck may hold one person twice).
-// A model row is one line of the grid, `columns` cards wide, so the view
-// creates lines as they scroll into view. Follows the store's deck and filter
-// as they change; a change updates the lines it touches, never a reset.
+// filter, in deck order (a deck may hold one person twice). A model row is
+// one line of the grid, `columns` cards wide, so the view creates lines as
+// they scroll into view. A line is a place: its role is a keyed model of the
+// cards in it, whose rows follow their people (a card shown by a line stays
+// the same delegate while its person stays in that line, and moves with
+// them within it). A person who changes lines leaves one line's model and
+// enters another's in one update, told by `cardsAboutToMove` and
+// `cardsMoved`. Follows the store's deck and filter as they change, never
+// with a reset (but for a change of columns).
 class DiscoverDeckModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -22,7 +28,8 @@ class DiscoverDeckModel : public QAbstractListModel
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     Q_PROPERTY(int columns READ columns WRITE setColumns NOTIFY columnsChanged)
 public:
-    // A line's role: its cards, each a map keyed by the card roles' names.
+    // A line's role: its cards, a KeyedRows of maps keyed by the card roles'
+    // names, keyed by "uid".
     static constexpr int CardsRole = Qt::UserRole + 100;
     enum Role {
         UidRole = Qt::UserRole + 1,
@@ -51,6 +58,14 @@ public:
     int columns() const { return m_columns; }
     void setColumns(int columns);
     const QList<DiscoverCard> &cards() const { return m_cards; }
+    // The cards of line `row`, or null.
+    KeyedRows *lineModel(int row) const { return m_lines.value(row); }
+    // The line that shows the first card of `uid`, or -1.
+    int lineOf(const QString &uid) const;
+    // The deck's place of the first card of `uid`, or -1.
+    int indexOf(const QString &uid) const;
+    // Shows `cards` (the store's deck, filtered, as it follows the store).
+    void setCards(const QList<DiscoverCard> &cards);
 
     // What one card shows, keyed by the role names.
     static QVariantMap rowOf(const DiscoverCard &card);
@@ -62,16 +77,21 @@ public:
 signals:
     void countChanged();
     void columnsChanged();
+    // Around every change of the cards: a card's delegate may be about to
+    // give way to a new one in another line.
+    void cardsAboutToMove();
+    void cardsMoved();
 
 private:
     void reload();
-    void setCards(const QList<DiscoverCard> &cards);
-    QList<DiscoverCard> line(const QList<DiscoverCard> &cards, int row) const;
+    QVariantList line(int row) const;
+    KeyedRows *makeLine(int row);
     int linesFor(qsizetype cards) const;
     static QHash<int, QByteArray> roleTable();
     static QVariant value(const DiscoverCard &card, int role);
 
     QPointer<AppState> m_app;
     QList<DiscoverCard> m_cards;
+    QList<KeyedRows *> m_lines;
     int m_columns = 1;
 };

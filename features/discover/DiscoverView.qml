@@ -20,6 +20,11 @@ Rectangle {
         id: deck
         objectName: "discoverDeck"
     }
+    // A person pushed into another line of cards keeps the focus.
+    DeckFocus {
+        deck: deck
+        list: scroller
+    }
 
     Component.onCompleted: st.appear()
 

@@ -183,6 +183,89 @@ private slots:
         QCOMPARE(app.store()->seekFilter(), QStringLiteral("全部"));
     }
 
+    // The focus on a person's card stays with that person when a card before
+    // theirs is passed and they move up into the line above: a key then
+    // acts on them, not on whoever came into their old place.
+    void focusFollowsPerson_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("passSelf");
+        QTest::newRow("资料, Space") << "profileButton" << int(Qt::Key_Space) << false;
+        QTest::newRow("the card, Return") << "cardBody" << int(Qt::Key_Return) << false;
+        // Passed by its own "跳过": the card now in its place takes the
+        // focus, the card itself, so the next key opens whom it shows.
+        QTest::newRow("跳过 itself, then Return") << "skipButton" << int(Qt::Key_Return) << true;
+    }
+    void focusFollowsPerson()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(bool, passSelf);
+        VornService service;
+        QVERIFY(service.listen(0));
+        SignedInApp app(service);
+        QVERIFY(app.started);
+        QQuickWindow *w = app.window();
+        QTRY_VERIFY(showing(w, "DiscoverView"));
+        QTRY_VERIFY(!items(w, "discoverCard").isEmpty());
+        QQuickItem *list = item(w, "discoverScroller");
+        auto *deck = list->property("model").value<QObject *>();
+        QVERIFY(deck);
+        const int columns = std::max(1, deck->property("columns").toInt());
+        QTRY_VERIFY(app.store()->discover().size() > columns + 1);
+        const QString passed = QString::number(app.store()->discover().at(0).user.id);
+        const qint64 person = app.store()->discover().at(columns).user.id;
+        // Who the focus and the key belong to afterwards.
+        const qint64 next = app.store()->discover().at(columns + 1).user.id;
+        const qint64 owner = passSelf ? next : person;
+        const QString focusedAfter = passSelf ? QStringLiteral("cardBody") : control;
+        const auto cardOf = [&](qint64 uid) -> QQuickItem * {
+            for (QQuickItem *card : items(w, "discoverCard")) {
+                if (card->property("uid").toLongLong() == uid)
+                    return card;
+            }
+            return nullptr;
+        };
+        // The first card of the second line, shown, its control focused.
+        QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 1), Q_ARG(int, 4 /* Contain */)));
+        QTRY_VERIFY(cardOf(person));
+        QQuickItem *focused = find(cardOf(person), control);
+        QVERIFY(focused);
+        bringIntoView(w, focused);
+        focused->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(w->activeFocusItem(), focused);
+
+        if (passSelf) {
+            QTest::keyClick(w, Qt::Key_Space);
+            QTRY_VERIFY(!cardOf(person));
+        } else {
+            // Someone before them is passed, by another way than this card.
+            QObject *state = item(w, "DiscoverView")->findChild<QObject *>(QStringLiteral("discoverState"));
+            QVERIFY(state);
+            QVERIFY(QMetaObject::invokeMethod(state, "pass", Q_ARG(QString, passed)));
+            QTRY_COMPARE(app.store()->discover().at(columns - 1).user.id, person);
+        }
+
+        const auto onOwner = [&] {
+            QQuickItem *now = w->activeFocusItem();
+            if (!now || now->objectName() != focusedAfter)
+                return QStringLiteral("focus on %1").arg(now ? now->objectName() : QStringLiteral("nothing"));
+            for (QQuickItem *it = now; it; it = it->parentItem()) {
+                if (it->objectName() == QLatin1String("discoverCard"))
+                    return it->property("uid").toLongLong() == owner
+                               ? QString()
+                               : QStringLiteral("focus on the card of %1").arg(it->property("name").toString());
+            }
+            return QStringLiteral("focus outside the cards");
+        };
+        QTRY_COMPARE(onOwner(), QString());
+        QTest::keyClick(w, Qt::Key(key));
+        QTRY_VERIFY(showing(w, "userDetailView"));
+        QObject *state = item(w, "DiscoverView")->findChild<QObject *>(QStringLiteral("discoverState"));
+        QCOMPARE(state->property("targetId").toString(), QString::number(owner));
+    }
+
     // A profile from a card: its report sheet sent, its picture and block
     // alert opened; then the likes page, where a like is answered.
     void peoplePages()

@@ -1,0 +1,132 @@
+#include "DeckFocus.h"
+
+#include <IdText.h>
+#include <KitFocus.h>
+
+#include <QQuickWindow>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kCard = u"discoverCard"_s;
+
+void collect(QQuickItem *root, const QString &name, QList<QQuickItem *> &out)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            out.append(child);
+        collect(child, name, out);
+    }
+}
+
+QQuickItem *named(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    collect(root, name, found);
+    return found.value(0);
+}
+
+} // namespace
+
+DiscoverDeckModel *DeckFocus::deck() const
+{
+    return m_deck;
+}
+
+void DeckFocus::setDeck(DiscoverDeckModel *deck)
+{
+    if (deck == m_deck)
+        return;
+    disconnect(m_before);
+    disconnect(m_after);
+    m_deck = deck;
+    if (deck) {
+        m_before = connect(deck, &DiscoverDeckModel::cardsAboutToMove, this, &DeckFocus::note);
+        m_after = connect(deck, &DiscoverDeckModel::cardsMoved, this, &DeckFocus::follow);
+    }
+    emit deckChanged();
+}
+
+void DeckFocus::setList(QQuickItem *list)
+{
+    if (list == m_list)
+        return;
+    m_list = list;
+    emit listChanged();
+}
+
+QQuickItem *DeckFocus::cardAround(QQuickItem *list, QQuickItem *item)
+{
+    if (!list || !item || !list->isAncestorOf(item))
+        return nullptr;
+    for (QQuickItem *it = item; it && it != list; it = it->parentItem()) {
+        if (it->objectName() == kCard)
+            return it;
+    }
+    return nullptr;
+}
+
+void DeckFocus::note()
+{
+    m_uid.clear();
+    m_part.clear();
+    m_index = -1;
+    if (!m_list || !m_list->window() || !m_deck)
+        return;
+    QQuickItem *focus = m_list->window()->activeFocusItem();
+    QQuickItem *card = cardAround(m_list, focus);
+    if (!card)
+        return;
+    m_uid = card->property("uid").toString();
+    m_part = focus == card ? QString() : focus->objectName();
+    m_index = m_deck->indexOf(m_uid);
+}
+
+void DeckFocus::follow()
+{
+    const QString uid = m_uid;
+    const QString part = m_part;
+    const int index = m_index;
+    m_uid.clear();
+    if (uid.isEmpty() || !m_list || !m_list->window() || !m_deck)
+        return;
+    QQuickItem *focus = m_list->window()->activeFocusItem();
+    if (QQuickItem *card = cardAround(m_list, focus); card && card->property("uid").toString() == uid)
+        return; // its card stayed
+    // The person's card now, or when they left, the card in their place.
+    int at = m_deck->indexOf(uid);
+    const bool gone = at < 0;
+    if (gone)
+        at = std::min(index, m_deck->count() - 1);
+    if (at < 0)
+        return;
+    const QString target = IdText::of(m_deck->cards().at(at).user.id);
+    const auto cardOf = [&]() -> QQuickItem * {
+        QList<QQuickItem *> cards;
+        collect(m_list, kCard, cards);
+        for (QQuickItem *card : cards) {
+            if (card->property("uid").toString() == target)
+                return card;
+        }
+        return nullptr;
+    };
+    QQuickItem *card = cardOf();
+    if (!card) {
+        // Its line is not built: the list builds it once shown.
+        QMetaObject::invokeMethod(m_list, "positionViewAtIndex", Q_ARG(int, at / std::max(1, m_deck->columns())),
+                                  Q_ARG(int, 4 /* ListView.Contain */));
+        card = cardOf();
+    }
+    if (!card)
+        return;
+    QQuickItem *control = gone || part.isEmpty() ? named(card, u"cardBody"_s) : named(card, part);
+    if (!KitFocus::canFocus(control))
+        control = named(card, u"cardBody"_s);
+    if (KitFocus::canFocus(control)) {
+        control->forceActiveFocus(Qt::OtherFocusReason);
+        KitFocus::reveal(control);
+    }
+}
