@@ -39,12 +39,15 @@ void BirthdayState::load()
 
 QCoro::Task<> BirthdayState::loadNow()
 {
+    setLoading(true);
+    setErr(QString());
     const Alive self = alive();
     const JsonResult r = co_await api().getObject(u"/api/birthdays"_s);
     if (!self)
         co_return;
     if (r.ok()) {
         m_friends = dArr(r.value, u"friends"_s);
+        setHasLoaded();
         emit friendsChanged();
     } else {
         setErr(r.message());

@@ -27,9 +27,16 @@ SubPage {
 
         PageError { objectName: "birthdayError"; text: st.err }
 
+        GhostButton {
+            objectName: "birthdayRetry"
+            visible: st.firstLoadFailed
+            title: "重试"
+            onClicked: st.load()
+        }
+
         EmptyBox {
             objectName: "birthdayEmpty"
-            visible: st.friends.length === 0
+            visible: st.hasLoaded && st.friends.length === 0
             text: "今天没有好友过生日"
             icon: "birthday.cake"
         }

@@ -52,6 +52,7 @@ QCoro::Task<> GiftShopState::loadNow()
     if (r.ok()) {
         m_points = dInt(r.value, u"points"_s);
         m_gifts = dArr(r.value, u"gifts"_s);
+        setHasLoaded();
         emit shopChanged();
     } else {
         setErr(r.message());

@@ -33,9 +33,16 @@ SubPage {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
+        GhostButton {
+            objectName: "giftShopRetry"
+            visible: st.firstLoadFailed
+            title: "重试"
+            onClicked: st.load()
+        }
 
         CardBox {
             objectName: "giftShopPointsCard"
+            visible: st.hasLoaded
             padding: 16
             RowLayout {
                 Layout.fillWidth: true
@@ -122,7 +129,7 @@ SubPage {
 
         EmptyBox {
             objectName: "giftShopEmpty"
-            visible: st.gifts.length === 0
+            visible: st.hasLoaded && st.gifts.length === 0
             text: "礼物正在准备中"
             icon: "gift"
         }

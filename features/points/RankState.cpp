@@ -46,6 +46,8 @@ void RankState::load()
 
 QCoro::Task<> RankState::loadNow()
 {
+    setLoading(true);
+    setErr(QString());
     const Alive self = alive();
     const JsonResult r = co_await api().getObject(u"/api/daily/rank"_s);
     if (!self)
@@ -54,6 +56,7 @@ QCoro::Task<> RankState::loadNow()
         m_day = dStr(r.value, u"day"_s);
         m_mine = dObj(r.value, u"mine"_s).value_or(QJsonObject());
         m_list = dArr(r.value, u"list"_s);
+        setHasLoaded();
         emit rankChanged();
     } else {
         setErr(r.message());

@@ -31,9 +31,16 @@ SubPage {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
+        GhostButton {
+            objectName: "rankRetry"
+            visible: st.firstLoadFailed
+            title: "重试"
+            onClicked: st.load()
+        }
 
         CardBox {
             objectName: "rankMineCard"
+            visible: st.hasLoaded
             padding: 16
             RowLayout {
                 Layout.fillWidth: true
@@ -115,7 +122,7 @@ SubPage {
 
         EmptyBox {
             objectName: "rankEmpty"
-            visible: st.rows.length === 0
+            visible: st.hasLoaded && st.rows.length === 0
             text: "今天还没有人收到礼物"
             icon: "trophy"
         }

@@ -3,6 +3,7 @@
 #include <HostFor.h>
 
 #include <DeactivateState.h>
+#include <FeedbackState.h>
 #include <InviteState.h>
 #include <KitText.h>
 #include <LegalState.h>
@@ -101,6 +102,53 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(st.docTitle(), QStringLiteral("文档 B"));
         QCOMPARE(st.openKey(), QStringLiteral("B"));
+    }
+
+    // A failed first load is not an empty list: no placeholder but the failure
+    // and a way to try again; an empty answer to that is an empty list.
+    void aFailedFirstLoadIsNotAnEmptyList_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        for (const char *page : {"invite", "feedback"}) {
+            QTest::addRow("%s unreadable", page) << page << 200 << QByteArray("<html>");
+            QTest::addRow("%s refused", page) << page << 500 << quoted("{'detail':'服务繁忙'}");
+        }
+    }
+    void aFailedFirstLoadIsNotAnEmptyList()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        StoreFixture f;
+        RouteServer routes;
+        QVERIFY(routes.listen());
+        const QString list = page == u"invite" ? QStringLiteral("GET /api/invite/mine") : QStringLiteral("GET /api/feedback/mine");
+        routes.answer(QStringLiteral("GET /api/feedback/meta"), 200, quoted("{'categories':['账号']}"));
+        routes.answer(list, status, body);
+        HostFor host(routes.baseUrl());
+        std::unique_ptr<PageState> owned;
+        InviteState *invite = nullptr;
+        FeedbackState *feedback = nullptr;
+        if (page == u"invite")
+            owned.reset(invite = new InviteState);
+        else
+            owned.reset(feedback = new FeedbackState);
+        PageState &st = *owned;
+        QVERIFY(!st.hasLoaded() && !st.firstLoadFailed());
+        QCoro::waitFor(invite ? invite->load() : feedback->load());
+        QVERIFY(!st.hasLoaded());
+        QVERIFY(st.firstLoadFailed());
+        QVERIFY(!st.err().isEmpty());
+
+        routes.answer(list, 200, quoted("{}"));
+        const QCoro::QmlTask retry = invite ? invite->retryQml() : feedback->retryQml();
+        QTRY_VERIFY(st.hasLoaded());
+        QVERIFY(!st.firstLoadFailed());
+        QCOMPARE(st.err(), QString());
+        QVERIFY(!st.loading());
+        QVERIFY(invite ? invite->rows().isEmpty() : feedback->tickets().isEmpty());
     }
 
     void inviteRows_data()

@@ -127,7 +127,9 @@ private slots:
         m_server->answer("GET /api/birthdays", 500, R"({"detail":"稍后再试"})");
         QVERIFY(open("BirthdayView {}", "birthdayState"));
         QCOMPARE(m_host->text("birthdayError"), QStringLiteral("稍后再试"));
-        QCOMPARE(m_host->text("birthdayEmpty"), QStringLiteral("今天没有好友过生日"));
+        // A failed first load is no empty list: no placeholder, a way to try again.
+        QVERIFY(!m_host->showing("birthdayEmpty"));
+        QVERIFY(m_host->showing("birthdayRetry"));
         QVERIFY(!m_host->showing("birthdayHint"));
 
         m_server->answer("GET /api/birthdays",

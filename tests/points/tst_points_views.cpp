@@ -9,6 +9,8 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QQuickItem *findIn(QQuickItem *from, const QString &name)
 {
@@ -162,6 +164,59 @@ private slots:
         QTRY_VERIFY(shown("lotteryLast"));
         QVERIFY(shown("lotteryLastPity"));
         QCOMPARE(text("lotteryLastName"), QStringLiteral("抽到：玫瑰"));
+    }
+
+    // A failed first load is not an empty list: the failure and a way to try
+    // again instead of the placeholder, which shows once a load succeeds.
+    void aFailedFirstLoadIsNotAnEmptyList_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("values"); // what shows the answer's values, if any
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        const struct { const char *type, *path, *prefix, *values; } pages[] = {
+            {"BirthdayView", "/api/birthdays", "birthday", ""},
+            {"GiftShopView", "/api/gifts/shop", "giftShop", "giftShopPointsCard"},
+            {"RankView", "/api/daily/rank", "rank", "rankMineCard"},
+        };
+        for (const auto &p : pages) {
+            QTest::addRow("%s unreadable", p.prefix)
+                << p.type << p.path << p.prefix << p.values << 200 << QByteArray("<html>");
+            QTest::addRow("%s refused", p.prefix)
+                << p.type << p.path << p.prefix << p.values << 500 << QByteArray(R"({"detail":"服务繁忙"})");
+        }
+    }
+    void aFailedFirstLoadIsNotAnEmptyList()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, path);
+        QFETCH(QString, prefix);
+        QFETCH(QString, values);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        const QByteArray valuesName = values.toUtf8();
+        const QString target = u"GET "_s + path;
+        m_server->answer(target, status, body);
+        QVERIFY(open(type, prefix + u"State"_s));
+        const QByteArray empty = (prefix + u"Empty"_s).toUtf8();
+        const QByteArray error = (prefix + u"Error"_s).toUtf8();
+        const QByteArray retry = (prefix + u"Retry"_s).toUtf8();
+        QVERIFY(!shown(empty.constData()));
+        QVERIFY(shown(error.constData()));
+        QVERIFY(!text(error.constData()).isEmpty());
+        QVERIFY(shown(retry.constData()));
+        if (!values.isEmpty())
+            QVERIFY(!shown(valuesName.constData()));
+
+        m_server->answer(target, QJsonObject{});
+        QMetaObject::invokeMethod(at(retry.constData()), "clicked");
+        QTRY_VERIFY(shown(empty.constData()));
+        QVERIFY(!shown(error.constData()));
+        QVERIFY(!shown(retry.constData()));
+        if (!values.isEmpty())
+            QVERIFY(shown(valuesName.constData()));
     }
 
     void shopEmptyAndCards()

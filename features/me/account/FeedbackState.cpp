@@ -164,14 +164,23 @@ QCoro::Task<> FeedbackState::load()
         setErr(mine.error->message);
     else if (tickets.unreadable())
         setErr(AnswerRules::kUnreadable);
-    else
+    else {
         m_mine = std::move(tickets.items);
+        setHasLoaded();
+    }
     setLoading(false);
     changedAll();
 }
 
 QCoro::QmlTask FeedbackState::loadQml()
 {
+    return load();
+}
+
+QCoro::QmlTask FeedbackState::retryQml()
+{
+    setErr(QString());
+    setLoading(true);
     return load();
 }
 

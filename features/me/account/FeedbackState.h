@@ -78,6 +78,8 @@ public:
     // Meta first; the tickets only when it succeeded.
     QCoro::Task<> load();
     Q_INVOKABLE QCoro::QmlTask loadQml();
+    // Tries a failed first load again, showing the page as loading meanwhile.
+    Q_INVOKABLE QCoro::QmlTask retryQml();
     QCoro::Task<> submit();
     Q_INVOKABLE QCoro::QmlTask submitQml();
     QCoro::Task<> reply(qint64 ticketId);

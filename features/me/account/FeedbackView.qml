@@ -50,6 +50,12 @@ SubPage {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
+            GhostButton {
+                objectName: "feedbackRetry"
+                visible: st.firstLoadFailed
+                title: "重试"
+                onClicked: st.retryQml()
+            }
             HintLine {
                 objectName: "feedbackOk"
                 visible: st.ok !== ""
@@ -187,7 +193,7 @@ SubPage {
             }
             EmptyBox {
                 objectName: "feedbackEmpty"
-                visible: st.tickets.length === 0
+                visible: st.hasLoaded && st.tickets.length === 0
                 text: "还没有提交过反馈"
                 icon: "bubble.left"
             }

@@ -70,6 +70,7 @@ QCoro::Task<> InviteState::load()
         m_rewarded = dInt(a, QStringLiteral("rewarded"));
         m_pointsEarned = dInt(a, QStringLiteral("points_earned"));
         m_items = dArr(a, QStringLiteral("items"));
+        setHasLoaded();
     }
     setLoading(false);
     emit changed();
@@ -77,6 +78,13 @@ QCoro::Task<> InviteState::load()
 
 QCoro::QmlTask InviteState::loadQml()
 {
+    return load();
+}
+
+QCoro::QmlTask InviteState::retryQml()
+{
+    setErr(QString());
+    setLoading(true);
     return load();
 }
 

@@ -44,6 +44,8 @@ public:
 
     QCoro::Task<> load();
     Q_INVOKABLE QCoro::QmlTask loadQml();
+    // Tries a failed first load again, showing the page as loading meanwhile.
+    Q_INVOKABLE QCoro::QmlTask retryQml();
     // "复制邀请码" and "复制邀请文案": both copy nothing while there is no code.
     Q_INVOKABLE void copyCode();
     Q_INVOKABLE void copyInvitation();

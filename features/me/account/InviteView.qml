@@ -77,6 +77,12 @@ SubPage {
                 text: st.err
                 color: C.brand
             }
+            GhostButton {
+                objectName: "inviteRetry"
+                visible: st.firstLoadFailed
+                title: "重试"
+                onClicked: st.retryQml()
+            }
             HintLine {
                 objectName: "inviteOk"
                 visible: st.ok !== ""
@@ -166,7 +172,7 @@ SubPage {
             }
             EmptyBox {
                 objectName: "inviteEmpty"
-                visible: st.rows.length === 0
+                visible: st.hasLoaded && st.rows.length === 0
                 text: "还没有邀请记录，把邀请码分享给朋友吧"
                 icon: "person.badge.plus"
             }
