@@ -1,7 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Layouts
-import Vorn.Core
 import Vorn.UI
 import Vorn.Discover
 
@@ -31,7 +30,7 @@ Rectangle {
     // Lines of cards are created as they scroll into view, so a deck of
     // thousands costs what one screen of cards costs. Everything above the
     // cards scrolls with them as the list's header.
-    ListView {
+    HeadedList {
         id: scroller
         objectName: "discoverScroller"
         anchors.fill: parent
@@ -66,180 +65,33 @@ Rectangle {
             value: st.columnsFor(scroller.columnWidth)
         }
 
-        // The list builds its header and lines and gives them nothing of the
-        // page, and Qt 6.4 cannot build a component bound to this file there
-        // (nor in a sheet's Loader), so they reach the page's state and the
-        // list's sizes by id: only those lines are let through.
-        // qmllint disable unqualified
-        header: Item {
-            width: scroller.width
-            height: column.y + column.height + (scroller.count > 0 ? 14 : 0)
-
-            Column {
-                id: column
-                y: 22
-                width: scroller.columnWidth
-                x: (scroller.width - width) / 2
-                spacing: 14
-
-                PageTitle {
-                    objectName: "discoverTitle"
-                    width: column.width
-                    title: "遇见"
-                    subtitle: st.subtitle
-                }
-
-                TodayStrip {
-                    width: column.width
-                    today: AppState.today
-                }
-
-                RowLayout {
-                    objectName: "discoverToolbar"
-                    width: column.width
-                    spacing: 10
-                    GhostButton {
-                        objectName: "filterButton"
-                        title: "筛选"
-                        onClicked: st.openFilter()
-                    }
-                    GhostButton {
-                        objectName: "compatButton"
-                        title: "契合度分析"
-                        onClicked: st.openCompat()
-                    }
-                    GhostButton {
-                        objectName: "likesButton"
-                        title: st.likesTitle
-                        onClicked: st.openLikes()
-                    }
-                    Item { Layout.fillWidth: true }
-                    GhostButton {
-                        objectName: "shuffleButton"
-                        title: "换一批"
-                        onClicked: st.shuffle()
-                    }
-                }
-
-                EnergyStrip {
-                    width: column.width
-                    matches: AppState.matches
-                    disabled: false
-                    onOpen: st.openCompat()
-                }
-
-                Row {
-                    objectName: "filterTags"
-                    width: column.width
-                    spacing: 6
-                    Pill {
-                        objectName: "seekTag"
-                        text: st.seekTag
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
-                    }
-                    Pill {
-                        objectName: "ageTag"
-                        text: st.ageTag
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
-                    }
-                    Pill {
-                        objectName: "cityTag"
-                        visible: st.cityTag
-                        text: "同城优先"
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
-                    }
-                    Pill {
-                        objectName: "baziTag"
-                        visible: st.baziTag
-                        text: "契合度参考"
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
-                    }
-                }
-
-                Item {
-                    objectName: "discoverLoading"
-                    visible: st.showLoading
-                    width: column.width
-                    height: visible ? 30 + 40 : 0
-                    LoadingHint {
-                        y: 30
-                        width: parent.width
-                        height: 40
-                    }
-                }
-
-                Column {
-                    objectName: "discoverEmpty"
-                    visible: st.showEmpty
-                    width: column.width
-                    spacing: 12
-                    bottomPadding: 20
-                    EmptyBox {
-                        objectName: "discoverEmptyBox"
-                        width: parent.width
-                        icon: "sparkles"
-                        text: st.emptyText
-                    }
-                    Text {
-                        objectName: "discoverEmptyHint"
-                        visible: st.emptyHint
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: "明天会有新的人进来。也可以看看谁喜欢过你。"
-                        font: AppFont.small(11.5)
-                        color: C.sub
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
-                    }
-                    Row {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        spacing: 10
-                        GhostButton {
-                            objectName: "emptyCompatButton"
-                            title: "看契合度推荐"
-                            onClicked: st.openCompat()
-                        }
-                        GhostButton {
-                            objectName: "emptyLikesButton"
-                            title: "看谁喜欢我"
-                            onClicked: st.openLikesOnly()
-                        }
-                        GhostButton {
-                            objectName: "emptyRefreshButton"
-                            title: "刷新看看"
-                            onClicked: st.refresh()
-                        }
-                        GhostButton {
-                            objectName: "emptyFilterButton"
-                            title: "筛选"
-                            onClicked: st.openFilter()
-                        }
-                    }
-                }
+        // The page's head scrolls with the cards as the list's header.
+        headerPart: Component {
+            DiscoverHeader {
+                width: scroller.width
+                discover: st
+                columnWidth: scroller.columnWidth
+                cardsBelow: scroller.count > 0
             }
         }
-        // qmllint enable unqualified
 
         delegate: Item {
             id: line
             objectName: "discoverLine"
             required property var cards
-            width: scroller.width // qmllint disable unqualified
+            width: scroller.width
             height: cardRow.height
 
             Row {
                 id: cardRow
-                x: (line.width - scroller.columnWidth) / 2 // qmllint disable unqualified
+                x: (line.width - scroller.columnWidth) / 2
                 spacing: 12
                 Repeater {
                     model: line.cards
                     delegate: DiscoverCardView {
                         id: card
                         required property var modelData
-                        width: scroller.cellWidth // qmllint disable unqualified
+                        width: scroller.cellWidth
                         uid: card.modelData.uid
                         nickname: card.modelData.nickname
                         name: card.modelData.name
@@ -254,9 +106,9 @@ Rectangle {
                         skipName: card.modelData.skipName
                         likeName: card.modelData.likeName
                         profileName: card.modelData.profileName
-                        onSkip: st.pass(card.uid) // qmllint disable unqualified
-                        onLike: st.like(card.uid, card.nickname) // qmllint disable unqualified
-                        onProfile: st.openProfile(card.uid, card.nickname) // qmllint disable unqualified
+                        onSkip: st.pass(card.uid)
+                        onLike: st.like(card.uid, card.nickname)
+                        onProfile: st.openProfile(card.uid, card.nickname)
                     }
                 }
             }
@@ -293,7 +145,7 @@ Rectangle {
         // The page loads its person as it starts, before pageProperties would
         // reach it, and a route could read the person before this binding
         // has the new one (the sheet opens on the same change).
-        page: Component { UserDetailView { uid: st.targetId; fallbackName: st.targetName } } // qmllint disable unqualified
+        page: Component { UserDetailView { uid: st.targetId; fallbackName: st.targetName } }
         onDismissed: st.clearTarget()
     }
 }

@@ -5,6 +5,7 @@
 #include <UpdateService.h>
 
 #include <QDirIterator>
+#include <QHash>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -99,9 +100,15 @@ private slots:
             object.reset(component.createWithInitialProperties({{QStringLiteral("updater"), QVariant::fromValue(&updater)}}));
             QVERIFY2(object, qPrintable(component.errorString()));
         } else {
+            // A page's part that requires its page's state loads with a fresh
+            // one, as its page gives it; every other type loads bare.
+            static const QHash<QString, QString> given = {
+                {QStringLiteral("Vorn.Discover.DiscoverHeader"),
+                 QStringLiteral("width: parent.width\n columnWidth: 600\n cardsBelow: false\n discover: DiscoverState {}")},
+            };
             QQmlComponent component(&engine);
-            const QString source = QStringLiteral("import QtQuick\nimport %1\nItem { anchors.fill: parent\n %2 {} }\n")
-                                       .arg(module, name);
+            const QString source = QStringLiteral("import QtQuick\nimport %1\nItem { anchors.fill: parent\n %2 {\n %3\n } }\n")
+                                       .arg(module, name, given.value(module + QLatin1Char('.') + name));
             component.setData(source.toUtf8(), QUrl());
             QVERIFY2(component.isReady(), qPrintable(component.errorString()));
             auto *item = qobject_cast<QQuickItem *>(component.beginCreate(engine.rootContext()));
