@@ -109,8 +109,11 @@ private slots:
         m_server->hold("POST /api/gifts/2/redeem");
         m_host->click(m_host->all("cabinetRedeemButton").last());
         QTRY_COMPARE(m_host->texts("cabinetRedeemButton"), (QStringList{"兑换中…", "兑换中…"}));
+        // Busy, not disabled, so the focus stays where it was; a second press asks nothing.
         for (QQuickItem *b : m_host->all("cabinetRedeemButton"))
-            QVERIFY(!b->isEnabled());
+            QVERIFY(b->isEnabled());
+        m_host->click(m_host->all("cabinetRedeemButton").first());
+        QCOMPARE(cannedCount("POST /api/gifts/2/redeem"), 1);
         m_server->release();
         QTRY_COMPARE(toast(), QStringLiteral("已兑换，可在「装扮中心」查看"));
         QJsonObject sent;
