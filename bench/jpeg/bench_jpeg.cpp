@@ -1,4 +1,4 @@
-// Usage: bench_jpeg [--warm] [--vips] [picture-file] [rounds]
+// Usage: bench_jpeg [--warm] [--vips] [picture-file | -] [rounds]
 // Re-encodes a picture (default: a generated 4000 × 3000 photo-like picture)
 // to the upload JPEG (longest side 1600, quality 0.85) with the app's own
 // code path, file read and decode included, on the thread the app picks on,
@@ -93,7 +93,8 @@ int main(int argc, char **argv)
     const bool warm = args.removeAll(QStringLiteral("--warm")) > 0;
     const bool vips = args.removeAll(QStringLiteral("--vips")) > 0;
     QTemporaryDir dir;
-    QString path = args.size() > 0 ? args[0] : QString();
+    // "-" stands for the generated picture where an argument must hold a place.
+    QString path = args.size() > 0 && args[0] != QLatin1String("-") ? args[0] : QString();
     const int rounds = args.size() > 1 ? std::max(2, args[1].toInt()) : 10;
     if (path.isEmpty()) {
         path = dir.filePath(QStringLiteral("generated_4000x3000.jpg"));
