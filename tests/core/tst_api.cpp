@@ -490,7 +490,8 @@ void TestApi::answerToEarlierRequestCannotReviveSession()
     m_canned.answer(200, "{}", "application/json", {{"Set-Cookie", "sid=old; Path=/"}});
     auto pending = api->getObject(QStringLiteral("/api/me"));   // on the wire, not answered yet
     api->clearSession();
-    QVERIFY(QCoro::waitFor(pending).ok());
+    // Signing out ends the old session's requests, so their answers never arrive.
+    QVERIFY(!QCoro::waitFor(pending).ok());
     QCOMPARE(api->cookieHeaderValue(), QString());
     settle(*api);
     QVERIFY(!m_shared->item.has_value());
@@ -532,11 +533,17 @@ void TestApi::redirectAnswersSetCookiesToo()
     if (signOutFirst)
         api->clearSession();
     const JsonResult r = QCoro::waitFor(pending);
-    QVERIFY2(r.ok(), qPrintable(r.message()));
-    QCOMPARE(r.value.value("landed").toBool(), true);
-    QCOMPARE(landing.received().size(), 1);
-    // The stop on the way sets its cookie before the next hop is asked for.
-    QCOMPARE(landing.received().first().header("Cookie"), signOutFirst ? QByteArray() : QByteArray("hop=1"));
+    if (signOutFirst) {
+        // The sign-out ended the request: no hop is asked for in the old session's name.
+        QVERIFY(!r.ok());
+        QCOMPARE(landing.received().size(), 0);
+    } else {
+        QVERIFY2(r.ok(), qPrintable(r.message()));
+        QCOMPARE(r.value.value("landed").toBool(), true);
+        QCOMPARE(landing.received().size(), 1);
+        // The stop on the way sets its cookie before the next hop is asked for.
+        QCOMPARE(landing.received().first().header("Cookie"), QByteArray("hop=1"));
+    }
 
     QCOMPARE(api->cookieHeaderValue(), header);
     settle(*api);
