@@ -125,8 +125,14 @@ private slots:
         st->sendGiftAt(0);
         QCOMPARE(st->sendingGift(), key);
         QTRY_COMPARE(f->service.heldCount("POST", path), 1);
-        for (const QVariant &chip : st->giftBar())
-            QVERIFY(!chip.toMap().value(u"enabled"_s).toBool());
+        // The chip being sent stays pressable (it keeps the focus), the others wait; nothing
+        // is sent twice.
+        for (const QVariant &chip : st->giftBar()) {
+            const QVariantMap m = chip.toMap();
+            QCOMPARE(m.value(u"enabled"_s).toBool(), m.value(u"key"_s).toString() == key);
+        }
+        st->sendGiftAt(0);
+        QCOMPARE(f->service.heldCount("POST", path), 1);
         QCOMPARE(st->giftRows().first().toMap().value(u"label"_s).toString(), u"送出中…"_s);
         f->service.releaseRoute("POST", path);
 

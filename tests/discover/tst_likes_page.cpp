@@ -99,9 +99,9 @@ private Q_SLOTS:
         QCOMPARE(st->busyUid(), kLiker);
         QVERIFY(st->busy());
         const auto buttons = view.visibleItems(QStringLiteral("likesAnswer"));
+        // Busy, not disabled: the pressed button keeps the focus, and a second press asks nothing.
         for (int i = 0; i < buttons.size(); ++i)
-            QCOMPARE(buttons.at(i)->isEnabled(), i != row);
-        // A second press meets a disabled button.
+            QVERIFY(buttons.at(i)->isEnabled());
         view.click(buttons.at(row));
         QTRY_COMPARE(st->busyUid(), 0);
         QVERIFY(!st->busy());
