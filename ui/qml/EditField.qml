@@ -65,10 +65,6 @@ Rectangle {
         anchors.topMargin: 7
         anchors.bottomMargin: 7
         clip: true
-        // Drawn as one picture: Qt's software renderer loses the clip of an
-        // editor scrolled out of view with its page, and draws its text and
-        // caret past the sheet.
-        layer.enabled: root.tall
         TextArea.flickable: TextArea {
             id: area
             objectName: root.tall && root.editorName !== "" ? root.editorName : "editFieldTall"
