@@ -110,12 +110,13 @@ private slots:
         m_host->click(m_host->all("cabinetRedeemButton").last());
         QTRY_COMPARE(m_host->texts("cabinetRedeemButton"), (QStringList{"兑换中…", "兑换中…"}));
         // Busy, not disabled, so the focus stays where it was; a second press asks nothing.
+        QTRY_COMPARE(cannedCount("POST /api/gifts/2/redeem"), 1);
         for (QQuickItem *b : m_host->all("cabinetRedeemButton"))
             QVERIFY(b->isEnabled());
         m_host->click(m_host->all("cabinetRedeemButton").first());
-        QCOMPARE(cannedCount("POST /api/gifts/2/redeem"), 1);
         m_server->release();
         QTRY_COMPARE(toast(), QStringLiteral("已兑换，可在「装扮中心」查看"));
+        QCOMPARE(cannedCount("POST /api/gifts/2/redeem"), 1);
         QJsonObject sent;
         for (const RouteServer::Seen &seen : m_server->seen()) {
             if (seen.method == "POST")
