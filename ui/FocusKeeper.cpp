@@ -169,11 +169,17 @@ void FocusKeeper::uncovered(KitLayer *layer)
     Memory &memory = m_memory[layer];
     memory.atUncover = m_window->activeFocusItem();
     memory.takingBack = true;
+    later(layer, &FocusKeeper::takeFocusBack);
+}
+
+void FocusKeeper::later(KitLayer *layer, void (FocusKeeper::*step)(KitLayer *))
+{
+    // Once the events queued so far have run, if the layer still exists.
     QPointer<KitLayer> guard(layer);
     QMetaObject::invokeMethod(
-        this, [this, guard] {
+        this, [this, guard, step] {
             if (guard)
-                takeFocusBack(guard);
+                (this->*step)(guard);
         },
         Qt::QueuedConnection);
 }
@@ -246,15 +252,8 @@ void FocusKeeper::noteIn(KitLayer *layer, QQuickItem *now)
     Memory &memory = m_memory[layer];
     if (!isPlace(now)) {
         // Fallen back onto a scope here: the control may be going away.
-        if (!layer->inert() && innermostLayer(now) == layer && memory.place.set) {
-            QPointer<KitLayer> guard(layer);
-            QMetaObject::invokeMethod(
-                this, [this, guard] {
-                    if (guard)
-                        lost(guard);
-                },
-                Qt::QueuedConnection);
-        }
+        if (!layer->inert() && innermostLayer(now) == layer && memory.place.set)
+            later(layer, &FocusKeeper::lost);
         return;
     }
     if (layer->inert()) {
@@ -275,13 +274,7 @@ void FocusKeeper::lost(KitLayer *layer)
         return;
     // A layer just uncovered gives its own focus back first.
     if (anyTakingBack()) {
-        QPointer<KitLayer> guard(layer);
-        QMetaObject::invokeMethod(
-            this, [this, guard] {
-                if (guard)
-                    lost(guard);
-            },
-            Qt::QueuedConnection);
+        later(layer, &FocusKeeper::lost);
         return;
     }
     QQuickItem *now = m_window->activeFocusItem();

@@ -98,6 +98,8 @@ private:
     void deferFocus(KitLayer *layer, QQuickItem *asked);
     void give(QQuickItem *item);
     bool anyTakingBack() const;
+    // Runs `step` on `layer` from the event loop, unless the layer is gone.
+    void later(KitLayer *layer, void (FocusKeeper::*step)(KitLayer *));
 
     QPointer<QQuickWindow> m_window;
     QHash<const KitLayer *, Memory> m_memory;
