@@ -26,6 +26,14 @@ void FocusItem::setReturnsFocus(bool on)
     emit returnsFocusChanged();
 }
 
+void FocusItem::setEmptyList(bool on)
+{
+    if (m_emptyList == on)
+        return;
+    m_emptyList = on;
+    emit emptyListChanged();
+}
+
 namespace {
 const FocusItem *attached(const QQuickItem *item)
 {
@@ -54,4 +62,10 @@ bool FocusItem::returnsFocus(const QQuickItem *item)
 {
     const FocusItem *a = attached(item);
     return a && a->m_returnsFocus;
+}
+
+bool FocusItem::emptyList(const QQuickItem *item)
+{
+    const FocusItem *a = attached(item);
+    return a && a->m_emptyList;
 }

@@ -93,6 +93,35 @@ QQuickItem *namedControl(QQuickItem *row, const QString &name, int rank)
     return same.at(qBound(0, rank, int(same.size()) - 1));
 }
 
+// A shown empty note (FocusItem.emptyList) inside `root`, outside rows.
+QQuickItem *emptyNoteIn(QQuickItem *root)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (FocusItem::emptyList(root))
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (FocusItem::keyOf(child).isEmpty()) {
+            if (QQuickItem *found = emptyNoteIn(child))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+// What `list` shows instead of its rows now it has none: the nearest empty
+// note around it within `layer`.
+QQuickItem *emptyNoteFor(QQuickItem *layer, QQuickItem *list)
+{
+    for (QQuickItem *p = list; p; p = p->parentItem()) {
+        if (QQuickItem *note = emptyNoteIn(p))
+            return note;
+        if (p == layer)
+            break;
+    }
+    return nullptr;
+}
+
 QQuickItem *firstField(QQuickItem *root)
 {
     if (!root || !root->isVisible() || !root->isEnabled())
@@ -339,6 +368,13 @@ bool FocusKeeper::replace(KitLayer *layer, const Place &place)
             if (!next->isEnabled())
                 return false;
             give(next);
+            return true;
+        }
+        // The last row left: what the list shows instead, its own control if
+        // it has one, else the note itself.
+        if (QQuickItem *note = emptyNoteFor(layer, place.list)) {
+            if (!KitFocus::focusFirstControl(note))
+                give(note);
             return true;
         }
     }

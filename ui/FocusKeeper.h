@@ -17,9 +17,10 @@ class QQuickWindow;
 // action opened in that item (kept in view), to the item's row itself (read
 // with its new state), and when the item is gone, to the row now in its
 // place: the row, never a button in it, so a second key acts on nobody
-// unseen. A control in no item passes it to its neighbour in Tab order in
-// the same layer. A control whose request runs stays enabled (busy), so it
-// keeps the focus.
+// unseen; with no row left, to what the list shows instead (its empty note,
+// or that note's own control). A control in no item passes it to its
+// neighbour in Tab order in the same layer. A control whose request runs
+// stays enabled (busy), so it keeps the focus.
 // It also remembers, per layer, the control last focused there: a layer
 // uncovered gets it back; if that is gone, the rules above apply, then the
 // layer's owner (KitLayer::focusWanted), then the live page inside the

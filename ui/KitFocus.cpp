@@ -19,8 +19,11 @@ bool KitFocus::isTextField(const QQuickItem *item)
 
 bool KitFocus::isControl(const QQuickItem *item)
 {
-    // A row standing for an item holds the focus once its control has gone.
-    return item && (item->activeFocusOnTab() || isTextField(item) || !FocusItem::keyOf(item).isEmpty());
+    // A row standing for an item holds the focus once its control has gone,
+    // and a list's empty note once its last row has.
+    return item
+           && (item->activeFocusOnTab() || isTextField(item) || !FocusItem::keyOf(item).isEmpty()
+               || FocusItem::emptyList(item));
 }
 
 namespace {

@@ -26,8 +26,8 @@ public:
     // A text field: something the person types into.
     static bool isTextField(const QQuickItem *item);
     // A place where the focus means something: a control reached by Tab, a
-    // text field or a row standing for an item (FocusItem), not a focus
-    // scope the focus fell back to.
+    // text field, a row standing for an item or a list's empty note
+    // (FocusItem), not a focus scope the focus fell back to.
     static bool isControl(const QQuickItem *item);
     // Scrolls every Flickable that holds `item` just far enough to show it whole.
     Q_INVOKABLE static void reveal(QQuickItem *item);

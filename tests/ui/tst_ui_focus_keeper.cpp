@@ -18,9 +18,10 @@ class TstUiFocusKeeper : public QObject
 
     // Rows a, b, c rebuilt whenever `rows` changes; each has "act" (off
     // while its key is `off`), "open" that opens the row's field and hides
-    // itself, and the field's "cancel". The root's id is no property name of
-    // an item: inside a delegate, an item's own `top` (its anchor line) would
-    // be found before an outer id `top`.
+    // itself, and the field's "cancel"; with no row, the list's empty note
+    // shows. The root's id is no property name of an item: inside a
+    // delegate, an item's own `top` (its anchor line) would be found before
+    // an outer id `top`.
     static QString page()
     {
         return QStringLiteral(
@@ -44,7 +45,8 @@ class TstUiFocusKeeper : public QObject
             "            TextInput { objectName: \"field_\" + r.modelData; width: 60; height: 20; visible: page.editing === r.modelData }\n"
             "            GhostButton { objectName: \"cancel\"; title: \"cancel\"; visible: page.editing === r.modelData\n"
             "                          FocusItem.returnsFocus: true; onClicked: page.editing = \"\" }\n"
-            "          } } } } } }");
+            "          } } } }\n"
+            "    EmptyBox { objectName: \"empty\"; text: \"none\"; visible: page.rows.length === 0 } } }");
     }
 
     static QQuickItem *in(QQuickItem *root, const QString &name)
@@ -80,6 +82,7 @@ private slots:
         QTest::newRow("rows reordered") << "b" << "act" << "reorder" << "act in row_b";
         QTest::newRow("row removed") << "b" << "act" << "remove" << "row_c";
         QTest::newRow("last row removed") << "c" << "act" << "remove" << "row_b";
+        QTest::newRow("every row removed: the empty note") << "b" << "act" << "remove all" << "empty";
         QTest::newRow("no item: the next control") << "" << "lone" << "hide lone" << "after";
         QTest::newRow("control disabled") << "b" << "act" << "disable" << "row_b";
         QTest::newRow("editor opened") << "b" << "open" << "open" << "field_b in row_b";
@@ -111,6 +114,8 @@ private slots:
             QStringList rows{"a", "b", "c"};
             rows.removeAll(start);
             host.root->setProperty("rows", rows);
+        } else if (change == QLatin1String("remove all")) {
+            host.root->setProperty("rows", QStringList{});
         } else if (change == QLatin1String("open"))
             QTest::keyClick(&host.window, Qt::Key_Space);
         else if (change == QLatin1String("open, cancel")) {

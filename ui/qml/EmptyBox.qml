@@ -2,11 +2,17 @@ import QtQuick
 import QtQuick.Layouts
 import Vorn.UI
 
-// The empty-list placeholder: a muted symbol over a short text.
+// The empty-list placeholder: a muted symbol over a short text. It takes the
+// focus of the last row of its list that leaves, and is read as its text.
 Item {
     id: root
     property string text
     property string icon: "leaf"
+
+    FocusItem.emptyList: true
+    Accessible.role: Accessible.StaticText
+    Accessible.name: root.text
+    FocusRing { shown: root.activeFocus }
 
     Layout.fillWidth: true
     implicitWidth: column.implicitWidth
@@ -32,8 +38,8 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: root.width > 0 ? Math.min(implicitWidth, root.width) : implicitWidth
             wrapMode: Text.Wrap
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            // Read once, as the box.
+            Accessible.ignored: true
         }
     }
 }
