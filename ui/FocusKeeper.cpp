@@ -177,6 +177,14 @@ void FocusKeeper::raised(KitLayer *layer)
     Memory &memory = m_memory[layer];
     memory.last = nullptr;
     memory.place = {};
+    memory.opener = m_window ? m_window->activeFocusItem() : nullptr;
+}
+
+void FocusKeeper::lowered(KitLayer *layer)
+{
+    QQuickItem *opener = std::exchange(m_memory[layer].opener, nullptr);
+    if (KitFocus::canFocus(opener))
+        opener->forceActiveFocus(Qt::OtherFocusReason);
 }
 
 void FocusKeeper::forget(KitLayer *layer)

@@ -35,8 +35,14 @@ public:
     // The window's keeper, made on first use; it lives as long as the window.
     static FocusKeeper *of(QQuickWindow *window);
 
-    // A new opening of `layer`: nothing of its last focus is kept.
+    // A new opening of `layer`: nothing of its last focus is kept, and the
+    // control focused now is where the focus returns when it closes.
     void raised(KitLayer *layer);
+    // `layer` closed: the focus goes back to the control that had it when
+    // the layer opened, unless that control has gone, is hidden or lies
+    // covered since (a conversation opened over it); then the layer
+    // uncovered places it (takeFocusBack).
+    void lowered(KitLayer *layer);
     // `layer` came alive: once its cover is gone, it gets its focus back.
     void uncovered(KitLayer *layer);
     void forget(KitLayer *layer);
@@ -77,6 +83,8 @@ private:
         Place place;
         QPointer<QQuickItem> deferred;
         QPointer<QQuickItem> atUncover;
+        // Focused when the layer was raised.
+        QPointer<QQuickItem> opener;
         bool takingBack = false;
     };
     // The control that opened an editor in an item, for its "取消".

@@ -96,18 +96,22 @@ void KitLayer::raise()
     auto &stack = stacks()[m_window.data()];
     stack.removeAll(this);
     stack.append(this);
-    FocusKeeper::of(m_window)->raised(this);
+    m_keeper = FocusKeeper::of(m_window);
+    m_keeper->raised(this);
     refresh(m_window);
 }
 
 void KitLayer::lower()
 {
-    if (!m_window)
-        return;
-    auto &stack = stacks()[m_window.data()];
-    if (stack.removeAll(this) == 0)
-        return;
-    refresh(m_window);
+    if (m_window) {
+        auto &stack = stacks()[m_window.data()];
+        if (stack.removeAll(this) > 0)
+            refresh(m_window);
+    }
+    // A closing popup may have taken this layer out of its window already
+    // (off the stack then): the focus still goes back.
+    if (FocusKeeper *keeper = std::exchange(m_keeper, nullptr))
+        keeper->lowered(this);
 }
 
 void KitLayer::refresh(QQuickWindow *window)

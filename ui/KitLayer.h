@@ -4,6 +4,8 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
+class FocusKeeper;
+
 // One layer of the window: the screen itself, the tab page under an open
 // conversation, or the content of one sheet or alert. A layer that something
 // covers is inert: screen readers see it empty (it stays mounted, its lists
@@ -37,10 +39,11 @@ public:
     bool inert() const { return m_inert; }
     bool stackOpen() const { return m_stackOpen; }
 
-    // Puts this layer on top of its window's stack (a sheet or alert opened)
-    // and moves the focus into it unless it is there already.
+    // Puts this layer on top of its window's stack (a sheet or alert
+    // opening); the control focused now gets the focus back when it closes.
     Q_INVOKABLE void raise();
-    // Takes it off the stack (closed); the layer below comes alive again.
+    // Takes it off the stack (closed); the layer below comes alive again and
+    // the focus goes back to where it was when this one was raised.
     Q_INVOKABLE void lower();
     bool raised() const;
 
@@ -72,4 +75,6 @@ private:
     bool m_inert = false;
     bool m_stackOpen = false;
     QPointer<QQuickWindow> m_window;
+    // The keeper of the window this layer was raised in, until lowered.
+    QPointer<FocusKeeper> m_keeper;
 };

@@ -37,7 +37,6 @@ Popup {
                                            ? alert.cancelButton : alert.defaultButton
     // The button drawn filled.
     readonly property string filledButton: alert.destructiveButton !== "" ? alert.destructiveButton : alert.defaultButton
-    property Item focusBefore: null
     property bool shown: false
 
     function press(button) {
@@ -75,7 +74,6 @@ Popup {
             alert.open()
     }
     onAboutToShow: {
-        alert.focusBefore = alert.parent ? alert.parent.Window.activeFocusItem : null
         body.raise()
         alert.z = SheetStack.zAbove(alert.parent, alert.contentItem ? alert.contentItem.parent : null)
     }
@@ -103,9 +101,6 @@ Popup {
     }
     onClosed: {
         body.lower()
-        if (alert.focusBefore)
-            alert.focusBefore.forceActiveFocus()
-        alert.focusBefore = null
     }
 
     contentItem: KitLayer {

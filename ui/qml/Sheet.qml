@@ -47,8 +47,6 @@ Popup {
     property bool shown: false
     signal dismissed()
 
-    property Item focusBefore: null
-
     parent: T.Overlay.overlay
     anchors.centerIn: parent
     // Modal only while on top: Qt's overlay lets a lower modal popup eat the
@@ -181,7 +179,6 @@ Popup {
             sheet.open()
     }
     onAboutToShow: {
-        sheet.focusBefore = sheet.parent ? sheet.parent.Window.activeFocusItem : null
         layer.raise()
         // Over every open sheet for input too (the wheel follows this order).
         sheet.z = SheetStack.zAbove(sheet.parent, sheet.contentItem ? sheet.contentItem.parent : null)
@@ -199,11 +196,6 @@ Popup {
     onClosed: {
         sheet.pageAsked = 0
         layer.lower()
-        // Unless a conversation has since opened over it, or its page has
-        // gone: then the uncovered layer hands the focus to its top.
-        if (KitFocus.canFocus(sheet.focusBefore))
-            sheet.focusBefore.forceActiveFocus()
-        sheet.focusBefore = null
         dismissed()
     }
 }
