@@ -12,7 +12,8 @@ Item {
     FocusItem.emptyList: true
     Accessible.role: Accessible.StaticText
     Accessible.name: root.text
-    FocusRing { shown: root.activeFocus }
+    // Inside its edges: the box is as wide as the list it stands in for.
+    FocusRing { shown: root.activeFocus; gap: -4 }
 
     Layout.fillWidth: true
     implicitWidth: column.implicitWidth
