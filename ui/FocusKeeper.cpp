@@ -401,6 +401,32 @@ bool FocusKeeper::replace(KitLayer *layer, const Place &place)
     return false;
 }
 
+bool FocusKeeper::focusCoverItem(KitLayer *layer)
+{
+    const QString key = layer->coverKey();
+    if (key.isEmpty())
+        return false;
+    QList<QQuickItem *> queue{layer};
+    while (!queue.isEmpty()) {
+        QQuickItem *it = queue.takeFirst();
+        if (!it->isVisible() || !it->isEnabled() || (it != layer && insideInert(it)))
+            continue;
+        if (FocusItem::keyOf(it) != key) {
+            queue.append(it->childItems());
+            continue;
+        }
+        // Not a row on its way out of its list.
+        settleLists(it);
+        if (!inside(layer, it) || !KitFocus::canFocus(it))
+            continue;
+        // The row's own control (what opened the item), else the row.
+        if (!KitFocus::focusFirstControl(it))
+            give(it);
+        return true;
+    }
+    return false;
+}
+
 bool FocusKeeper::placeHome(KitLayer *layer)
 {
     // The live page inside the layer (the current tab's, under no
@@ -461,10 +487,8 @@ void FocusKeeper::takeFocusBack(KitLayer *layer)
         return;
     if (replace(layer, memory.place))
         return;
-    if (layer->ownerPicksFocus()) {
-        emit layer->focusWanted();
+    if (focusCoverItem(layer))
         return;
-    }
     placeHome(layer);
 }
 

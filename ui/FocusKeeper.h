@@ -23,8 +23,8 @@ class QQuickWindow;
 // stays enabled (busy), so it keeps the focus.
 // It also remembers, per layer, the control last focused there: a layer
 // uncovered gets it back; if that is gone, the rules above apply, then the
-// layer's owner (KitLayer::focusWanted), then the live page inside the
-// layer (the current tab's page, never a hidden one). A control that asks
+// row of the item its cover was opened for (KitLayer::coverKey), then the
+// live page inside the layer (the current tab's page, never a hidden one). A control that asks
 // for the focus in a covered layer is refused and gets it once uncovered.
 // KitLayer keeps the stack and the inertness and tells the keeper what
 // changed; nothing else moves a lost focus.
@@ -103,6 +103,8 @@ private:
     // The focused control of `layer` went away: the rules above.
     void lost(KitLayer *layer);
     bool replace(KitLayer *layer, const Place &place);
+    // The row of layer->coverKey(): its first control, else the row itself.
+    bool focusCoverItem(KitLayer *layer);
     bool placeHome(KitLayer *layer);
     void deferFocus(KitLayer *layer, QQuickItem *asked);
     void give(QQuickItem *item);

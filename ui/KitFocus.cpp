@@ -161,25 +161,3 @@ bool KitFocus::holds(QQuickItem *scope, QQuickItem *item)
 {
     return scope && item && (scope == item || scope->isAncestorOf(item));
 }
-
-bool KitFocus::focusNamed(QQuickItem *root, const QString &name, const QString &property, const QVariant &value)
-{
-    if (!root)
-        return false;
-    QList<QQuickItem *> queue{root};
-    const QByteArray key = property.toUtf8();
-    while (!queue.isEmpty()) {
-        QQuickItem *item = queue.takeFirst();
-        if (!shownAndEnabled(item))
-            continue;
-        const QVariant own = item->property(key.constData());
-        if (item->objectName() == name && own.isValid() && own.toString() == value.toString()) {
-            if (!stillHeld(root, item) || !shownAndEnabled(item))
-                continue;
-            item->forceActiveFocus(Qt::TabFocusReason);
-            return item->hasActiveFocus();
-        }
-        queue.append(item->childItems());
-    }
-    return false;
-}

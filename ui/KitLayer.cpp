@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <utility>
 #include <QHash>
-#include <QMetaMethod>
 #include <QQmlContext>
 #include <QtQml/qqml.h>
 #include <QQmlProperty>
@@ -160,10 +159,12 @@ void KitLayer::updateInert()
         FocusKeeper::of(m_window)->uncovered(this);
 }
 
-bool KitLayer::ownerPicksFocus() const
+void KitLayer::setCoverKey(const QString &key)
 {
-    static const QMetaMethod wanted = QMetaMethod::fromSignal(&KitLayer::focusWanted);
-    return isSignalConnected(wanted);
+    if (m_coverKey == key)
+        return;
+    m_coverKey = key;
+    emit coverKeyChanged();
 }
 
 KitLayer *KitLayer::top(const QQuickWindow *window)
