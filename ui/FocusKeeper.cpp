@@ -93,7 +93,8 @@ QQuickItem *namedControl(QQuickItem *row, const QString &name, int rank)
     return same.at(qBound(0, rank, int(same.size()) - 1));
 }
 
-// A shown empty note (FocusItem.emptyList) inside `root`, outside rows.
+// A shown empty note (FocusItem.emptyList) inside `root`, outside rows and
+// other layers.
 QQuickItem *emptyNoteIn(QQuickItem *root)
 {
     if (!root || !root->isVisible())
@@ -101,7 +102,7 @@ QQuickItem *emptyNoteIn(QQuickItem *root)
     if (FocusItem::emptyList(root))
         return root;
     for (QQuickItem *child : root->childItems()) {
-        if (FocusItem::keyOf(child).isEmpty()) {
+        if (FocusItem::keyOf(child).isEmpty() && !qobject_cast<KitLayer *>(child)) {
             if (QQuickItem *found = emptyNoteIn(child))
                 return found;
         }
@@ -110,13 +111,14 @@ QQuickItem *emptyNoteIn(QQuickItem *root)
 }
 
 // What `list` shows instead of its rows now it has none: the nearest empty
-// note around it within `layer`.
-QQuickItem *emptyNoteFor(QQuickItem *layer, QQuickItem *list)
+// note around it in its own layer.
+QQuickItem *emptyNoteFor(QQuickItem *list)
 {
-    for (QQuickItem *p = list; p; p = p->parentItem()) {
+    KitLayer *own = innermostLayer(list);
+    for (QQuickItem *p = list; p && own; p = p->parentItem()) {
         if (QQuickItem *note = emptyNoteIn(p))
             return note;
-        if (p == layer)
+        if (p == own)
             break;
     }
     return nullptr;
@@ -380,7 +382,7 @@ bool FocusKeeper::replace(KitLayer *layer, const Place &place)
         }
         // The last row left: what the list shows instead, its own control if
         // it has one, else the note itself.
-        if (QQuickItem *note = emptyNoteFor(layer, place.list)) {
+        if (QQuickItem *note = emptyNoteFor(place.list)) {
             if (!KitFocus::focusFirstControl(note))
                 give(note);
             return true;
