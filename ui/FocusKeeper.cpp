@@ -124,6 +124,15 @@ QQuickItem *emptyNoteFor(QQuickItem *list)
     return nullptr;
 }
 
+// True when `focused` is no control the person could have moved to:
+// nothing, an item around `scope`, or a non-control inside it.
+bool unplaced(const QQuickItem *scope, const QQuickItem *focused)
+{
+    if (!focused || focused->isAncestorOf(scope))
+        return true;
+    return inside(scope, focused) && !KitFocus::isControl(focused);
+}
+
 QQuickItem *firstField(QQuickItem *root)
 {
     if (!root || !root->isVisible() || !root->isEnabled())
@@ -184,6 +193,7 @@ void FocusKeeper::raised(KitLayer *layer)
 
 void FocusKeeper::lowered(KitLayer *layer)
 {
+    disconnect(m_memory[layer].opening);
     QQuickItem *opener = std::exchange(m_memory[layer].opener, nullptr);
     if (KitFocus::canFocus(opener))
         opener->forceActiveFocus(Qt::OtherFocusReason);
@@ -191,7 +201,51 @@ void FocusKeeper::lowered(KitLayer *layer)
 
 void FocusKeeper::forget(KitLayer *layer)
 {
+    disconnect(m_memory.value(layer).opening);
     m_memory.remove(layer);
+}
+
+bool FocusKeeper::takeOpening(KitLayer *layer)
+{
+    return KitFocus::focusFirstField(layer);
+}
+
+void FocusKeeper::opened(KitLayer *layer)
+{
+    Memory &memory = m_memory[layer];
+    disconnect(memory.opening);
+    if (!m_window)
+        return;
+    if (takeOpening(layer))
+        return;
+    layer->forceActiveFocus(Qt::OtherFocusReason);
+    // After the frame, not inside it: the focus moves once the scene is
+    // synchronised, and what became visible in it is laid out.
+    QPointer<KitLayer> guard(layer);
+    memory.opening = connect(
+        m_window, &QQuickWindow::afterAnimating, this,
+        [this, guard] {
+            if (guard)
+                stepOpening(guard);
+        },
+        Qt::QueuedConnection);
+    later(layer, &FocusKeeper::stepOpening);
+}
+
+void FocusKeeper::stepOpening(KitLayer *layer)
+{
+    Memory &memory = m_memory[layer];
+    if (!memory.opening)
+        return;
+    QQuickItem *focused = m_window && layer->raised() ? m_window->activeFocusItem() : nullptr;
+    bool done = !m_window || !layer->raised();
+    if (!done && !unplaced(layer, focused))
+        // The person took the focus to a control of this layer: theirs now.
+        done = layer->isAncestorOf(focused);
+    else if (!done)
+        done = takeOpening(layer);
+    if (done)
+        disconnect(memory.opening);
 }
 
 QQuickItem *FocusKeeper::lastFocus(KitLayer *layer) const

@@ -43,6 +43,11 @@ public:
     // covered since (a conversation opened over it); then the layer
     // uncovered places it (takeFocusBack).
     void lowered(KitLayer *layer);
+    // `layer`'s sheet or alert has opened: the focus goes to its first
+    // field, else the layer itself. While it rests there (no control chosen
+    // yet), each frame looks again, so a page or field that arrives later
+    // still takes it, until the layer is lowered.
+    void opened(KitLayer *layer);
     // `layer` came alive: once its cover is gone, it gets its focus back.
     void uncovered(KitLayer *layer);
     void forget(KitLayer *layer);
@@ -85,6 +90,8 @@ private:
         QPointer<QQuickItem> atUncover;
         // Focused when the layer was raised.
         QPointer<QQuickItem> opener;
+        // Each frame while the opened layer waits for its entry or field.
+        QMetaObject::Connection opening;
         bool takingBack = false;
     };
     // The control that opened an editor in an item, for its "取消".
@@ -106,6 +113,9 @@ private:
     // The row of layer->coverKey(): its first control, else the row itself.
     bool focusCoverItem(KitLayer *layer);
     bool placeHome(KitLayer *layer);
+    // The first field of an opening layer takes the focus.
+    bool takeOpening(KitLayer *layer);
+    void stepOpening(KitLayer *layer);
     void deferFocus(KitLayer *layer, QQuickItem *asked);
     void give(QQuickItem *item);
     bool anyTakingBack() const;

@@ -113,6 +113,12 @@ void KitLayer::lower()
         keeper->lowered(this);
 }
 
+void KitLayer::opened()
+{
+    if (m_window)
+        FocusKeeper::of(m_window)->opened(this);
+}
+
 void KitLayer::refresh(QQuickWindow *window)
 {
     // Lowest first: a layer coming alive may hand out the focus, and the

@@ -51,6 +51,9 @@ public:
     // Takes it off the stack (closed); the layer below comes alive again and
     // the focus goes back to where it was when this one was raised.
     Q_INVOKABLE void lower();
+    // Its sheet or alert has opened: the focus goes into it (see
+    // FocusKeeper::opened).
+    Q_INVOKABLE void opened();
     bool raised() const;
 
     // Every layer of `window` whose inertness follows the window's stack.

@@ -183,16 +183,10 @@ Popup {
         // Over every open sheet for input too (the wheel follows this order).
         sheet.z = SheetStack.zAbove(sheet.parent, sheet.contentItem ? sheet.contentItem.parent : null)
     }
-    // A route's page is built after the opening, and a page may show its
+    // Its first field takes the focus, also one that shows up later: a
+    // route's page is built after the opening, and a page may show its
     // fields only once its first load is in.
-    FirstFieldFocus {
-        scope: layer
-        active: sheet.visible
-    }
-    onOpened: {
-        if (!KitFocus.focusFirstField(sheet.pageItem))
-            layer.forceActiveFocus()
-    }
+    onOpened: layer.opened()
     onClosed: {
         sheet.pageAsked = 0
         layer.lower()
