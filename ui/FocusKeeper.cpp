@@ -124,6 +124,20 @@ QQuickItem *emptyNoteFor(QQuickItem *list)
     return nullptr;
 }
 
+// The shown, enabled control inside `root` marked as its entry.
+QQuickItem *entryIn(QQuickItem *root)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    for (QQuickItem *child : root->childItems()) {
+        if (FocusItem::entry(child) && KitFocus::canFocus(child))
+            return child;
+        if (QQuickItem *found = entryIn(child))
+            return found;
+    }
+    return nullptr;
+}
+
 // True when `focused` is no control the person could have moved to:
 // nothing, an item around `scope`, or a non-control inside it.
 bool unplaced(const QQuickItem *scope, const QQuickItem *focused)
@@ -207,6 +221,10 @@ void FocusKeeper::forget(KitLayer *layer)
 
 bool FocusKeeper::takeOpening(KitLayer *layer)
 {
+    if (QQuickItem *entry = entryIn(layer)) {
+        entry->forceActiveFocus(Qt::TabFocusReason);
+        return true;
+    }
     return KitFocus::focusFirstField(layer);
 }
 
@@ -230,6 +248,13 @@ void FocusKeeper::opened(KitLayer *layer)
         },
         Qt::QueuedConnection);
     later(layer, &FocusKeeper::stepOpening);
+}
+
+void FocusKeeper::entryMarked(QQuickItem *item)
+{
+    KitLayer *layer = innermostLayer(item);
+    if (layer && m_memory.value(layer).opening)
+        later(layer, &FocusKeeper::stepOpening);
 }
 
 void FocusKeeper::stepOpening(KitLayer *layer)

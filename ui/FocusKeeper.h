@@ -43,11 +43,14 @@ public:
     // covered since (a conversation opened over it); then the layer
     // uncovered places it (takeFocusBack).
     void lowered(KitLayer *layer);
-    // `layer`'s sheet or alert has opened: the focus goes to its first
-    // field, else the layer itself. While it rests there (no control chosen
-    // yet), each frame looks again, so a page or field that arrives later
-    // still takes it, until the layer is lowered.
+    // `layer`'s sheet or alert has opened: the focus goes to its entry
+    // control (FocusItem.entry), else its first field, else the layer
+    // itself. While it rests there (no control chosen yet), each frame
+    // looks again, so a page, field or entry that arrives later still takes
+    // it, until the layer is lowered.
     void opened(KitLayer *layer);
+    // `item` was just marked as its layer's entry.
+    void entryMarked(QQuickItem *item);
     // `layer` came alive: once its cover is gone, it gets its focus back.
     void uncovered(KitLayer *layer);
     void forget(KitLayer *layer);
@@ -113,7 +116,7 @@ private:
     // The row of layer->coverKey(): its first control, else the row itself.
     bool focusCoverItem(KitLayer *layer);
     bool placeHome(KitLayer *layer);
-    // The first field of an opening layer takes the focus.
+    // The entry or first field of an opening layer takes the focus.
     bool takeOpening(KitLayer *layer);
     void stepOpening(KitLayer *layer);
     void deferFocus(KitLayer *layer, QQuickItem *asked);
