@@ -330,6 +330,9 @@ void FocusKeeper::noted()
         if (auto *layer = qobject_cast<KitLayer *>(p))
             noteIn(layer, now);
     }
+    // Tab onto a control below the fold of a sheet scrolls it into view.
+    if (KitLayer *layer = innermostLayer(now); layer && layer->raised())
+        KitFocus::reveal(now);
 }
 
 void FocusKeeper::checkFocused()

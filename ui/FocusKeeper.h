@@ -26,8 +26,10 @@ class QQuickWindow;
 // row of the item its cover was opened for (KitLayer::coverKey), then the
 // live page inside the layer (the current tab's page, never a hidden one). A control that asks
 // for the focus in a covered layer is refused and gets it once uncovered.
-// KitLayer keeps the stack and the inertness and tells the keeper what
-// changed; nothing else moves a lost focus.
+// Sheets and alerts only tell it that they opened and closed: it puts the
+// focus in on opening, back on closing, and keeps the focused control of a
+// sheet in view. KitLayer keeps the stack and the inertness and tells the
+// keeper what changed; nothing else moves a lost focus.
 class FocusKeeper : public QObject
 {
     Q_OBJECT

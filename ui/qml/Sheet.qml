@@ -160,14 +160,6 @@ Popup {
         ignoreUnknownSignals: true
         function onDismissRequested() { sheet.close() }
     }
-    // Tab onto a control below the fold scrolls it into view.
-    Connections {
-        target: sheet.parent ? sheet.parent.Window.window : null
-        enabled: sheet.visible
-        function onActiveFocusItemChanged() {
-            KitFocus.reveal(sheet.parent.Window.window.activeFocusItem)
-        }
-    }
     onShownChanged: {
         if (sheet.shown)
             sheet.open()
