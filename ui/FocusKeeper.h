@@ -25,6 +25,8 @@ class QQuickWindow;
 // layer's owner (KitLayer::focusWanted), then the live page inside the
 // layer (the current tab's page, never a hidden one). A control that asks
 // for the focus in a covered layer is refused and gets it once uncovered.
+// A Tab that finds no other stop in its layer leaves the focus where it was
+// but marks it as reached by the key, so its control shows its ring.
 // KitLayer keeps the stack and the inertness and tells the keeper what
 // changed; nothing else moves a lost focus.
 class FocusKeeper : public QObject
@@ -50,6 +52,9 @@ public:
     static QList<QQuickItem *> rowsOf(QQuickItem *list);
     // The focus may rest on `item`: a control, a text field or a marked row.
     static bool isPlace(const QQuickItem *item);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     explicit FocusKeeper(QQuickWindow *window);
@@ -97,6 +102,8 @@ private:
     bool placeHome(KitLayer *layer);
     void deferFocus(KitLayer *layer, QQuickItem *asked);
     void give(QQuickItem *item);
+    // A Tab or Shift+Tab on the only stop there is.
+    void tabbedInPlace(bool forward);
     bool anyTakingBack() const;
 
     QPointer<QQuickWindow> m_window;
