@@ -4,6 +4,8 @@
 #include "KitFocus.h"
 #include "KitLayer.h"
 
+#include <QKeyEvent>
+#include <QMetaProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <algorithm>
@@ -166,6 +168,35 @@ QQuickItem *firstField(QQuickItem *root)
 FocusKeeper::FocusKeeper(QQuickWindow *window) : QObject(window), m_window(window)
 {
     connect(window, &QQuickWindow::activeFocusItemChanged, this, &FocusKeeper::noted);
+    window->installEventFilter(this);
+}
+
+bool FocusKeeper::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_Tab && mods == Qt::NoModifier)
+            tabbedInPlace(true);
+        else if (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && mods == Qt::ShiftModifier))
+            tabbedInPlace(false);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void FocusKeeper::tabbedInPlace(bool forward)
+{
+    // Qt moves nothing when the Tab chain comes round to the focused control
+    // itself (a sheet with one button), and the control keeps the reason it
+    // was first focused for, often not the keyboard: it would stay unringed.
+    QQuickItem *now = m_window ? m_window->activeFocusItem() : nullptr;
+    if (!now || !now->activeFocusOnTab() || KitFocus::isTextField(now) || now->nextItemInFocusChain(forward) != now)
+        return;
+    const int index = now->metaObject()->indexOfProperty("focusReason");
+    if (index < 0)
+        return;
+    now->metaObject()->property(index).write(now, QVariant::fromValue(forward ? Qt::TabFocusReason
+                                                                              : Qt::BacktabFocusReason));
 }
 
 FocusKeeper *FocusKeeper::of(QQuickWindow *window)

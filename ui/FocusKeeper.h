@@ -24,8 +24,11 @@ class QQuickWindow;
 // It also remembers, per layer, the control last focused there: a layer
 // uncovered gets it back; if that is gone, the rules above apply, then the
 // row of the item its cover was opened for (KitLayer::coverKey), then the
-// live page inside the layer (the current tab's page, never a hidden one). A control that asks
-// for the focus in a covered layer is refused and gets it once uncovered.
+// live page inside the layer (the current tab's page, never a hidden one).
+// A control that asks for the focus in a covered layer is refused and gets
+// it once uncovered.
+// A Tab that finds no other stop in its layer leaves the focus where it was
+// but marks it as reached by the key, so its control shows its ring.
 // Sheets and alerts only tell it that they opened and closed: it puts the
 // focus in on opening, back on closing, and keeps the focused control of a
 // sheet in view. KitLayer keeps the stack and the inertness and tells the
@@ -67,6 +70,9 @@ public:
     static QList<QQuickItem *> rowsOf(QQuickItem *list);
     // The focus may rest on `item`: a control, a text field or a marked row.
     static bool isPlace(const QQuickItem *item);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     explicit FocusKeeper(QQuickWindow *window);
@@ -123,6 +129,8 @@ private:
     void stepOpening(KitLayer *layer);
     void deferFocus(KitLayer *layer, QQuickItem *asked);
     void give(QQuickItem *item);
+    // A Tab or Shift+Tab on the only stop there is.
+    void tabbedInPlace(bool forward);
     bool anyTakingBack() const;
     // Runs `step` on `layer` from the event loop, unless the layer is gone.
     void later(KitLayer *layer, void (FocusKeeper::*step)(KitLayer *));

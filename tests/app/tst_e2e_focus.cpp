@@ -284,6 +284,29 @@ private slots:
         closeRoute();
     }
 
+    // The first liker leaves the list by another way than the focused row:
+    // the focus stays on the button it was on, in its own row.
+    void aRowGoneAboveKeepsTheFocusWhereItWas()
+    {
+        openRoute(u"likes"_s, {}, "likesPage");
+        QTRY_VERIFY(items(w(), "likesRow").size() >= 3);
+        idle();
+        QList<QQuickItem *> rows = items(w(), "likesRow");
+        std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
+        const QString gone = idOf(rows.at(0));
+        const QString kept = idOf(rows.at(2));
+        QQuickItem *answer = find(rows.at(2), u"likesAnswer"_s);
+        tabTo(answer);
+        QObject *st = item(w(), "likesPage")->findChild<QObject *>(u"likesPageState"_s);
+        QVERIFY(st);
+        QVERIFY(QMetaObject::invokeMethod(st, "skip", Q_ARG(QString, gone)));
+        QTRY_VERIFY(!row("likesRow", gone));
+        idle(80);
+        QVERIFY2(w()->activeFocusItem() == answer,
+                 qPrintable(u"the focus is on "_s + focused() + u", not 回应 of "_s + kept));
+        closeRoute();
+    }
+
     // "跳过" on the likes page: the row now in its place takes the focus.
     void aSkippedLikerHandsTheFocusToTheRowInItsPlace()
     {
