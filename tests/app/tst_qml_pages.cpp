@@ -105,6 +105,8 @@ private slots:
             static const QHash<QString, QString> given = {
                 {QStringLiteral("Vorn.Chat.ChatsHeader"),
                  QStringLiteral("width: parent.width\n columnWidth: 600\n gap: 12\n chats: ChatsState {}")},
+                {QStringLiteral("Vorn.Feed.FeedHeader"),
+                 QStringLiteral("width: parent.width\n columnWidth: 600\n feed: FeedPageState {}")},
                 {QStringLiteral("Vorn.Discover.DiscoverHeader"),
                  QStringLiteral("width: parent.width\n columnWidth: 600\n cardsBelow: false\n discover: DiscoverState {}")},
             };
