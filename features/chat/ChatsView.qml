@@ -1,7 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Layouts
-import Vorn.Core
 import Vorn.UI
 import Vorn.Chat
 
@@ -25,7 +24,7 @@ Rectangle {
     // so memory, avatar downloads and a refresh's work follow what is on
     // screen, not how many conversations there are. The page's head (title,
     // notices, search, empty card) scrolls with them as the list's header.
-    ListView {
+    HeadedList {
         id: list
         objectName: "chatList"
         anchors.fill: parent
@@ -47,192 +46,20 @@ Rectangle {
         // Deleted conversations, or a window grown taller, leave the view
         // where the longer list had it: back within what is there.
         function keepInBounds() { KitFocus.keepInBounds(list) }
+        // Later, never while the list lays out. Qt 6.4's lint reads Qt.callLater
+        // as a value that may not be a method, so these two lines are let through.
         onContentHeightChanged: Qt.callLater(list.keepInBounds) // qmllint disable type
         onHeightChanged: Qt.callLater(list.keepInBounds) // qmllint disable type
 
-        // The list builds its header and rows and gives them nothing of the
-        // page, and Qt 6.4 builds no component bound to this file there, so
-        // they reach the page's state and the list's sizes by id: only those
-        // lines are let through.
-        // qmllint disable unqualified
-        header: Item {
-            width: list.width
-            // The model's count, not the view's: the view changes its count
-            // while it lays out again after this height changed.
-            height: column.y + column.height + (st.threads.count > 0 ? list.spacing : 0)
-
-            Column {
-                id: column
-                y: 22
-                width: list.rowWidth
-                x: (list.width - width) / 2
-                spacing: 12
-
-                PageTitle {
-                    width: column.width
-                    title: "消息"
-                    subtitle: st.subtitle
-                }
-
-                CardButton {
-                    id: noticesRow
-                    objectName: "noticesRow"
-                    width: column.width
-                    leftPadding: 14
-                    rightPadding: 14
-                    topPadding: 12
-                    bottomPadding: 12
-                    title: "系统通知"
-                    accessibleName: st.noticeDot ? "系统通知，有未读" : "系统通知"
-                    onClicked: st.showNotices = true
-                    // The card's hairline edge, which the kit's plain card fill lacks.
-                    background: Rectangle {
-                        color: C.card
-                        radius: 12
-                        border.color: C.line
-                        border.width: 0.8
-                        FocusRing { shown: noticesRow.visualFocus }
-                    }
-                    contentItem: Item {
-                        implicitHeight: noticeText.implicitHeight
-                        IconGlyph {
-                            id: bell
-                            width: 22
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: "bell"
-                            size: 13
-                            color: C.brand
-                        }
-                        Column {
-                            id: noticeText
-                            x: bell.width + 10
-                            anchors.verticalCenter: parent.verticalCenter
-                            spacing: 2
-                            Row {
-                                spacing: 6
-                                Text {
-                                    text: "系统通知"
-                                    font: AppFont.medium(13.5)
-                                    color: C.ink
-                                    textFormat: Text.PlainText
-                                    // The row's own name says it.
-                                    Accessible.ignored: true
-                                }
-                                Rectangle {
-                                    objectName: "noticeDot"
-                                    visible: st.noticeDot
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    width: 6
-                                    height: 6
-                                    radius: 3
-                                    color: C.brand
-                                }
-                            }
-                            Text {
-                                text: "活动、审核结果与安全提醒"
-                                font: AppFont.small(11)
-                                color: C.sub
-                                textFormat: Text.PlainText
-                                Accessible.role: Accessible.StaticText
-                                Accessible.name: text
-                            }
-                        }
-                        IconGlyph {
-                            anchors.right: parent.right
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: "chevron.right"
-                            size: 10.5
-                            color: C.sub
-                        }
-                    }
-                }
-
-                Rectangle {
-                    id: searchBox
-                    width: column.width
-                    height: Math.max(searchField.implicitHeight, clearButton.implicitHeight) + 16
-                    color: C.card
-                    radius: 10
-                    border.color: searchField.activeFocus ? C.brand : C.line
-                    border.width: searchField.activeFocus ? 1.5 : 0.8
-
-                    IconGlyph {
-                        id: searchIcon
-                        x: 12
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: "magnifyingglass"
-                        size: 12
-                        color: C.sub
-                    }
-                    TextField {
-                        id: searchField
-                        objectName: "chatSearchField"
-                        anchors.left: searchIcon.right
-                        anchors.leftMargin: 8
-                        anchors.right: clearButton.visible ? clearButton.left : parent.right
-                        anchors.rightMargin: clearButton.visible ? 8 : 12
-                        anchors.verticalCenter: parent.verticalCenter
-                        padding: 0
-                        placeholderText: "搜昵称或聊天内容"
-                        placeholderTextColor: C.sub
-                        color: C.ink
-                        font: AppFont.body(12.5)
-                        background: null
-                        Accessible.name: placeholderText
-                        text: st.query
-                        onTextEdited: st.query = text
-                    }
-                    ClusterCaret { target: searchField }
-                    // The field's text follows the query also after "清空".
-                    Connections {
-                        target: st
-                        function onQueryChanged() {
-                            if (searchField.text !== st.query)
-                                searchField.text = st.query
-                        }
-                    }
-                    LinkButton {
-                        id: clearButton
-                        objectName: "chatSearchClear"
-                        visible: st.showClear
-                        anchors.right: parent.right
-                        anchors.rightMargin: 12
-                        anchors.verticalCenter: parent.verticalCenter
-                        title: "清空"
-                        textFont: AppFont.small(11)
-                        tint: C.sub
-                        // The button goes with the query: the focus stays in the search.
-                        onClicked: {
-                            st.clearQuery()
-                            searchField.forceActiveFocus()
-                        }
-                    }
-                }
-
-                CardBox {
-                    objectName: "chatsEmptyCard"
-                    visible: st.emptyText !== ""
-                    width: column.width
-                    EmptyBox {
-                        objectName: "chatsEmpty"
-                        text: st.emptyText
-                        icon: st.emptyIcon
-                    }
-                    Text {
-                        objectName: "chatsEmptyHint"
-                        text: st.emptyHint
-                        font: AppFont.small(12)
-                        color: C.sub
-                        textFormat: Text.PlainText
-                        bottomPadding: 12
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
-                        Layout.alignment: Qt.AlignHCenter
-                    }
-                }
+        // The page's head scrolls with the rows as the list's header.
+        headerPart: Component {
+            ChatsHeader {
+                width: list.width
+                chats: st
+                columnWidth: list.rowWidth
+                gap: list.spacing
             }
         }
-        // qmllint enable unqualified
 
         delegate: Item {
             id: slot
@@ -247,7 +74,7 @@ Rectangle {
             required property string spokenName
             required property string deleteName
             FocusItem.key: slot.tid
-            width: list.width // qmllint disable unqualified
+            width: list.width
             height: row.height
 
             Row {
@@ -262,7 +89,7 @@ Rectangle {
                 readonly property string openTitle: slot.openTitle
                 readonly property string spokenName: slot.spokenName
                 readonly property string deleteName: slot.deleteName
-                width: list.rowWidth // qmllint disable unqualified
+                width: list.rowWidth
                 x: (slot.width - width) / 2
                 spacing: 8
 
@@ -274,7 +101,7 @@ Rectangle {
                     padding: 12
                     title: row.name
                     accessibleName: row.spokenName
-                    onClicked: page.open(row.tid, row.openTitle) // qmllint disable unqualified
+                    onClicked: page.open(row.tid, row.openTitle)
                     background: Rectangle {
                         color: C.card
                         radius: 13
@@ -373,13 +200,13 @@ Rectangle {
                     width: 34
                     height: 34
                     y: (card.height - height) / 2
-                    enabled: !st.deleting // qmllint disable unqualified
+                    enabled: !st.deleting
                     tip: "删除会话"
                     accessibleName: row.deleteName
                     glyph: "trash"
                     glyphSize: 12
                     tint: C.sub
-                    onClicked: st.askDelete(row.index) // qmllint disable unqualified
+                    onClicked: st.askDelete(row.index)
                     // Round, on the card colour, like the row beside it.
                     background: Rectangle {
                         radius: 17

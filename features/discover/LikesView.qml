@@ -93,6 +93,7 @@ Rectangle {
                 id: row
                 required property var modelData
                 objectName: "likesViewRow"
+                FocusItem.key: row.modelData.uid
                 width: ListView.view.width - 32
                 implicitHeight: content.implicitHeight + 24
                 color: C.card
@@ -145,6 +146,7 @@ Rectangle {
                         id: respond
                         objectName: "likesViewRespond"
                         title: "回应"
+                        accessibleName: row.modelData.answerName
                         leftPadding: 13
                         rightPadding: 13
                         topPadding: 7
@@ -155,6 +157,7 @@ Rectangle {
                             font: AppFont.medium(12)
                             color: "white"
                             textFormat: Text.PlainText
+                            Accessible.ignored: true
                         }
                         background: Rectangle {
                             radius: 8
@@ -166,6 +169,7 @@ Rectangle {
                         id: ignore
                         objectName: "likesViewIgnore"
                         title: "忽略"
+                        accessibleName: row.modelData.ignoreName
                         leftPadding: 13
                         rightPadding: 13
                         topPadding: 7
@@ -176,6 +180,7 @@ Rectangle {
                             font: AppFont.medium(12)
                             color: C.sub
                             textFormat: Text.PlainText
+                            Accessible.ignored: true
                         }
                         background: Rectangle {
                             radius: 8

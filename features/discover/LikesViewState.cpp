@@ -3,6 +3,7 @@
 #include "LikerRow.h"
 
 #include <AppState.h>
+#include <KitText.h>
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +31,8 @@ QVariantList LikesViewState::rows() const
     for (const DiscoverCard &c : m_app->likes()) {
         QVariantMap row = LikerRow::row(c);
         row.insert(u"metaItems"_s, LikerRow::compactMeta(c));
+        // The compact list passes with "忽略", and its button says whose it is too.
+        row.insert(u"ignoreName"_s, KitText::whose(u"忽略"_s, row.value(u"name"_s).toString()));
         out.append(row);
     }
     return out;

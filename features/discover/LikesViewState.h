@@ -19,7 +19,8 @@ class LikesViewState : public PageState
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString countText READ countText NOTIFY rowsChanged)
-    // [{uid, name, avatarUrl, verified, metaItems}], metaItems per LikerRow::compactMeta().
+    // LikerRow::row() with metaItems per LikerRow::compactMeta() and ignoreName
+    // ("忽略 <name>") for its second button.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
     // The same rows as a list model whose rows follow their items, so a
     // reload never hands a row (and its focus) to another one.

@@ -4,18 +4,20 @@ import Vorn.UI
 import Vorn.Feed
 
 // The posts as cards, built as they scroll into view, with the page's own
-// parts (`headerPart`) above them, in one column at most 720 wide. Carries what the
-// user does with a post: like, comments, a picture, a report.
-ListView {
+// head (`headerPart`, sizing itself to the list's width and its posts'
+// column) above them, in one column at most 720 wide. Carries what the user
+// does with a post: like, comments, a picture, a report.
+HeadedList {
     id: root
     property var posts: []
     // No current row: a list builds its current row again when that row's
     // item goes, and hands it the focus wherever the focus was.
     currentIndex: -1
     property string emptyText
-    property Component headerPart: null
     readonly property real columnWidth: Math.max(0, Math.min(720, width - 44))
     readonly property real columnX: (width - columnWidth) / 2
+    // What the rows act through; they read it from their list.
+    readonly property FeedState feed: st
 
     objectName: "feedList"
     clip: true
@@ -53,42 +55,34 @@ ListView {
         }
     }
 
-    // The page's parts above the cards grow as the feed arrives; until the
-    // user scrolls, the list stays at its top so they are seen whole.
+    // The page's head grows as the feed arrives; until the user scrolls,
+    // the list stays at its top so it is seen whole.
     property bool scrolledByUser: false
     onMovementStarted: root.scrolledByUser = true
     function stayAtTop() {
         if (!root.scrolledByUser)
             root.positionViewAtBeginning()
     }
-
-    // The header, footer and cards reach the list by id: the list builds them
-    // and Qt 6.4 builds no component bound to this file there (nor in a
-    // sheet's Loader), so only those lines are let through.
-    header: Item {
-        width: root.width // qmllint disable unqualified
-        height: topLoader.height + 22 + 14
-        // Later, never while the list is still laying out.
-        onHeightChanged: Qt.callLater(root.stayAtTop) // qmllint disable type unqualified
-        Loader {
-            id: topLoader
-            x: root.columnX // qmllint disable unqualified
-            y: 22
-            width: root.columnWidth // qmllint disable unqualified
-            sourceComponent: root.headerPart // qmllint disable unqualified
-        }
+    Connections {
+        target: root.headerItem
+        // Later, never while the list is still laying out. Qt 6.4's lint reads
+        // Qt.callLater as a value that may not be a method: this line is let through.
+        function onHeightChanged() { Qt.callLater(root.stayAtTop) } // qmllint disable type
     }
 
+    // The list builds its footer and rows in a context of its own and gives
+    // them nothing of this file: they read the list through ListView.view.
     footer: Item {
-        width: root.width // qmllint disable unqualified
-        height: (root.count === 0 ? empty.implicitHeight : 0) + 22 // qmllint disable unqualified
+        id: foot
+        width: (foot.ListView.view as FeedListView) ? (foot.ListView.view as FeedListView).width : 0
+        height: (empty.visible ? empty.implicitHeight : 0) + 22
         EmptyBox {
             id: empty
             objectName: "feedEmpty"
-            x: root.columnX // qmllint disable unqualified
-            width: root.columnWidth // qmllint disable unqualified
-            visible: root.count === 0 // qmllint disable unqualified
-            text: root.emptyText // qmllint disable unqualified
+            x: (foot.ListView.view as FeedListView) ? (foot.ListView.view as FeedListView).columnX : 0
+            width: (foot.ListView.view as FeedListView) ? (foot.ListView.view as FeedListView).columnWidth : 0
+            visible: (foot.ListView.view as FeedListView) !== null && (foot.ListView.view as FeedListView).count === 0
+            text: (foot.ListView.view as FeedListView) ? (foot.ListView.view as FeedListView).emptyText : ""
             icon: "wind"
         }
     }
@@ -111,14 +105,15 @@ ListView {
         required property string commentName
         required property string gifts
 
+
         FocusItem.key: row.post.id
-        width: root.width // qmllint disable unqualified
+        width: (row.ListView.view as FeedListView) ? (row.ListView.view as FeedListView).width : 0
         height: card.height
 
         PostCard {
             id: card
-            x: root.columnX // qmllint disable unqualified
-            width: root.columnWidth // qmllint disable unqualified
+            x: (row.ListView.view as FeedListView) ? (row.ListView.view as FeedListView).columnX : 0
+            width: (row.ListView.view as FeedListView) ? (row.ListView.view as FeedListView).columnWidth : 0
             name: row.name
             avatarUrl: row.avatarUrl
             pill: row.pill
@@ -133,9 +128,9 @@ ListView {
             commentName: row.commentName
             gifts: row.gifts
             likeBusy: row.likeBusy
-            onLike: st.like(row.post) // qmllint disable unqualified
-            onComment: st.openComments(row.post) // qmllint disable unqualified
-            onImage: url => st.openViewer(url)
+            onLike: (row.ListView.view as FeedListView).feed.like(row.post)
+            onComment: (row.ListView.view as FeedListView).feed.openComments(row.post)
+            onImage: url => (row.ListView.view as FeedListView).feed.openViewer(url)
 
             // The card's context menu, offered on every card.
             TapHandler {
@@ -150,7 +145,7 @@ ListView {
             KitMenuItem {
                 objectName: "reportPostItem"
                 text: "举报该动态"
-                onTriggered: st.openReport(row.post) // qmllint disable unqualified
+                onTriggered: (row.ListView.view as FeedListView).feed.openReport(row.post)
             }
         }
     }

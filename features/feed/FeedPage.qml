@@ -1,5 +1,5 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Layouts
 import Vorn.UI
 import Vorn.Feed
 
@@ -22,47 +22,13 @@ Rectangle {
         anchors.fill: parent
         posts: st.posts
         emptyText: st.emptyText
-        // The list's Loader builds the header and gives it nothing, and Qt 6.4
-        // cannot load a component bound to this file, so the header reaches the
-        // page's state by id: those lines alone are let through.
+        // The page's head scrolls with the posts as the list's header.
         headerPart: Component {
-            ColumnLayout {
-                spacing: 14
-                PageTitle {
-                    title: "动态"
-                    subtitle: "用一句话记录今天"
-                    trailing: Component {
-                        GhostButton {
-                            objectName: "publishButton"
-                            title: "发布"
-                            Accessible.name: "发布"
-                            onClicked: composerSheet.open() // qmllint disable unqualified
-                        }
-                    }
-                }
-                Row {
-                    spacing: 8
-                    // The two choices read as one group, named by the page.
-                    Accessible.role: Accessible.Grouping
-                    Accessible.name: "动态"
-                    RadioChip {
-                        objectName: "segmentSquare"
-                        title: "广场"
-                        chosen: st.seg === 0 // qmllint disable unqualified
-                        onClicked: st.seg = 0 // qmllint disable unqualified
-                    }
-                    RadioChip {
-                        objectName: "segmentMine"
-                        title: "我的"
-                        chosen: st.seg === 1 // qmllint disable unqualified
-                        onClicked: st.seg = 1 // qmllint disable unqualified
-                    }
-                }
-                RankingCard {
-                    rows: st.ranking // qmllint disable unqualified
-                    empty: st.rankingEmpty // qmllint disable unqualified
-                    emptyText: st.rankingEmptyText // qmllint disable unqualified
-                }
+            FeedHeader {
+                width: list.width
+                feed: st
+                columnWidth: list.columnWidth
+                onPublish: composerSheet.open()
             }
         }
     }

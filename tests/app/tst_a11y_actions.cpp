@@ -443,6 +443,7 @@ private slots:
             "@Vorn.Feed ComposerSheet {}",
             "@Vorn.SignIn ProfileEditPage {}",
             "DiscoverFilterView {}",
+            "LikesView {}",
             "PicturePickerPage {}",
         };
         for (const char *page : more) {

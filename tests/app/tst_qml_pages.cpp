@@ -103,6 +103,10 @@ private slots:
             // A page's part that requires its page's state loads with a fresh
             // one, as its page gives it; every other type loads bare.
             static const QHash<QString, QString> given = {
+                {QStringLiteral("Vorn.Chat.ChatsHeader"),
+                 QStringLiteral("width: parent.width\n columnWidth: 600\n gap: 12\n chats: ChatsState {}")},
+                {QStringLiteral("Vorn.Feed.FeedHeader"),
+                 QStringLiteral("width: parent.width\n columnWidth: 600\n feed: FeedPageState {}")},
                 {QStringLiteral("Vorn.Discover.DiscoverHeader"),
                  QStringLiteral("width: parent.width\n columnWidth: 600\n cardsBelow: false\n discover: DiscoverState {}")},
             };

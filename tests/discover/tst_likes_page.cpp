@@ -5,6 +5,7 @@
 
 #include <LikesPageState.h>
 #include <LikesViewState.h>
+#include <FocusItem.h>
 #include <ServiceStore.h>
 
 #include <QSignalSpy>
@@ -205,6 +206,38 @@ private Q_SLOTS:
         PeopleView view;
         QVERIFY(view.load("import Vorn.Discover\nLikesView {}"));
         QTRY_COMPARE(view.visibleItems(QStringLiteral("likesViewRow")).size(), 2);
+    }
+
+    // The compact list's buttons say whose they are, and each row stands for
+    // its person, so the focus stays with that person when the list changes.
+    void compactListRowsSayWhose()
+    {
+        run(store()->loadLikes());
+        LikesViewState st;
+        QStringList uids;
+        for (const QVariant &r : st.rows()) {
+            const QVariantMap row = r.toMap();
+            const QString name = row.value(QStringLiteral("name")).toString();
+            QVERIFY(!name.isEmpty());
+            QCOMPARE(row.value(QStringLiteral("answerName")).toString(), QStringLiteral("回应 ") + name);
+            QCOMPARE(row.value(QStringLiteral("ignoreName")).toString(), QStringLiteral("忽略 ") + name);
+            uids.append(row.value(QStringLiteral("uid")).toString());
+        }
+        QCOMPARE(uids.size(), 3);
+        PeopleView view;
+        QVERIFY(view.load("import Vorn.Discover\nLikesView {}"));
+        QTRY_COMPARE(view.visibleItems(QStringLiteral("likesViewRow")).size(), 3);
+        QStringList keys;
+        for (QQuickItem *row : view.visibleItems(QStringLiteral("likesViewRow")))
+            keys.append(FocusItem::keyOf(row));
+        keys.sort();
+        uids.sort();
+        QCOMPARE(keys, uids);
+        QStringList names;
+        for (QQuickItem *button : view.visibleItems(QStringLiteral("likesViewIgnore")))
+            names.append(button->property("accessibleName").toString());
+        QCOMPARE(names.size(), 3);
+        QVERIFY2(!names.contains(QStringLiteral("忽略")) && names.removeDuplicates() == 0, qPrintable(names.join(u',')));
     }
 };
 

@@ -512,6 +512,30 @@ private slots:
         QVERIFY(sceneItem("row4")->mapToItem(list, QPointF(0, 100)).y() <= 500);
     }
 
+    // A page with a list whose head is a part goes quietly: while it is torn
+    // down the list lays out nothing again, so its scroll bar starts no fade
+    // in a view that is going (Qt 6.4 then warns from its animation timer).
+    void headedListGoesWithoutLayingOut()
+    {
+        QVERIFY(show("Loader { id: loader; objectName: \"loader\"; width: 400; height: 300\n"
+                     "  sourceComponent: Component { HeadedList { objectName: \"list\"; model: 3\n"
+                     "    ScrollBar.vertical: KitScrollBar { objectName: \"bar\" }\n"
+                     "    headerPart: Component { Rectangle { objectName: \"head\"; width: 400; height: 900 } }\n"
+                     "    delegate: Rectangle { width: 400; height: 50 } } } }",
+                     "import QtQuick.Controls.Basic"));
+        QTRY_VERIFY(sceneItem("head"));
+        QQuickItem *list = sceneItem("list");
+        QQuickItem *bar = sceneItem("bar");
+        QVERIFY(list && bar);
+        QTRY_COMPARE(bar->property("policy").toInt(), 2);   // ScrollBar.AlwaysOn
+        QSignalSpy laidOut(list, SIGNAL(contentHeightChanged()));
+        QSignalSpy barFlipped(bar, SIGNAL(policyChanged()));
+        item("loader")->setProperty("active", false);
+        QTRY_VERIFY(!sceneItem("list"));
+        QCOMPARE(laidOut.count(), 0);
+        QCOMPARE(barFlipped.count(), 0);
+    }
+
     // A long toast wraps inside its width and keeps every character.
     void toastWraps()
     {

@@ -36,13 +36,19 @@ RowLayout {
         }
     }
     Item { Layout.fillWidth: true }
-    Loader {
+    // Built where it was written, so a file bound to its own ids
+    // (pragma ComponentBehavior: Bound) may give one that uses them.
+    Item {
         objectName: "pageTitleTrailing"
-        active: root.trailing !== null
-        visible: active
-        sourceComponent: root.trailing
+        visible: root.trailing !== null
+        implicitWidth: trailingHost.width
+        implicitHeight: trailingHost.height
         // A view without text lines up its bottom edge with the title's baseline.
-        baselineOffset: (item as Item)?.baselineOffset || (item as Item)?.height || 0
+        baselineOffset: trailingHost.item?.baselineOffset || trailingHost.height || 0
         Layout.alignment: Qt.AlignBaseline
+        PartHost {
+            id: trailingHost
+            part: root.trailing
+        }
     }
 }

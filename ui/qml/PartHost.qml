@@ -42,5 +42,9 @@ Item {
         host.ready = true
         host.build()
     }
-    Component.onDestruction: host.drop()
+    // Nothing is dropped when the host goes: the part is its child and goes
+    // with it. Dropped first, the host would shrink while the page around it
+    // is torn down, its list would lay out once more and start its scroll
+    // bar's fade, and Qt 6.4's animation timer then stops its driver twice
+    // ("stopAnimationDriver: driver is not running").
 }
