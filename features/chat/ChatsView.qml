@@ -209,6 +209,13 @@ Rectangle {
                     }
                 }
 
+                LoadStateView {
+                    page: st
+                    name: "chats"
+                    width: column.width
+                    onRetry: st.retry()
+                }
+
                 CardBox {
                     objectName: "chatsEmptyCard"
                     visible: st.emptyText !== ""

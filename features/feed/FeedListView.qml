@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Vorn.Core
 import Vorn.UI
 import Vorn.Feed
 
@@ -10,6 +11,10 @@ ListView {
     id: root
     property var posts: []
     property string emptyText
+    // The page's state: whether the posts have loaded, or failed to.
+    required property PageState loadState
+    // "重试" after a failed first load.
+    signal retryRequested()
     property Component headerPart: null
     readonly property real columnWidth: Math.max(0, Math.min(720, width - 44))
     readonly property real columnX: (width - columnWidth) / 2
@@ -76,17 +81,29 @@ ListView {
         }
     }
 
+    // Without posts: how their load went, and the empty text only once they
+    // have loaded.
     footer: Item {
         width: root.width // qmllint disable unqualified
-        height: (root.count === 0 ? empty.implicitHeight : 0) + 22 // qmllint disable unqualified
-        EmptyBox {
-            id: empty
-            objectName: "feedEmpty"
+        height: (root.count === 0 ? noPosts.implicitHeight : 0) + 22 // qmllint disable unqualified
+        Column {
+            id: noPosts
             x: root.columnX // qmllint disable unqualified
             width: root.columnWidth // qmllint disable unqualified
             visible: root.count === 0 // qmllint disable unqualified
-            text: root.emptyText // qmllint disable unqualified
-            icon: "wind"
+            LoadStateView {
+                page: root.loadState // qmllint disable unqualified
+                name: "feed"
+                width: noPosts.width
+                onRetry: root.retryRequested() // qmllint disable unqualified
+            }
+            EmptyBox {
+                objectName: "feedEmpty"
+                width: noPosts.width
+                visible: root.loadState.hasLoaded // qmllint disable unqualified
+                text: root.emptyText // qmllint disable unqualified
+                icon: "wind"
+            }
         }
     }
 

@@ -22,6 +22,8 @@ Rectangle {
         anchors.fill: parent
         posts: st.posts
         emptyText: st.emptyText
+        loadState: st
+        onRetryRequested: st.retry()
         // The list's Loader builds the header and gives it nothing, and Qt 6.4
         // cannot load a component bound to this file, so the header reaches the
         // page's state by id: those lines alone are let through.
@@ -59,6 +61,8 @@ Rectangle {
                     }
                 }
                 RankingCard {
+                    // Its empty line is news only once the posts have loaded.
+                    visible: st.hasLoaded // qmllint disable unqualified
                     rows: st.ranking // qmllint disable unqualified
                     empty: st.rankingEmpty // qmllint disable unqualified
                     emptyText: st.rankingEmptyText // qmllint disable unqualified
