@@ -11,8 +11,9 @@ ListView {
     id: root
     property var posts: []
     property string emptyText
-    // The page's state: whether the posts have loaded, or failed to.
-    required property PageState loadState
+    // The page's state: whether the posts have loaded, or failed to. Without
+    // one, no posts are simply no posts.
+    property PageState loadState: null
     // "重试" after a failed first load.
     signal retryRequested()
     property Component headerPart: null
@@ -100,7 +101,7 @@ ListView {
             EmptyBox {
                 objectName: "feedEmpty"
                 width: noPosts.width
-                visible: root.loadState.hasLoaded // qmllint disable unqualified
+                visible: !root.loadState || root.loadState.hasLoaded // qmllint disable unqualified
                 text: root.emptyText // qmllint disable unqualified
                 icon: "wind"
             }

@@ -27,9 +27,11 @@ SubPage {
         id: scroll
         visible: !st.loading
 
+        // Shown with the page once the state has been read: made visible
+        // inside the hidden page, its layout would not settle.
         CardBox {
             objectName: "lotteryHeader"
-            visible: st.stateLoaded
+            visible: st.stateLoaded && !st.loading
             padding: 16
             ColumnLayout {
                 Layout.fillWidth: true
