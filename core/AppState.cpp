@@ -238,17 +238,51 @@ AppState::LoadTicket AppState::startLoad(Load kind)
     return LoadTicket(currentSession(), kind, ++m_loadSeq[size_t(kind)]);
 }
 
-QCoro::Task<AppState::Answer> AppState::awaitLoad(Load kind, QCoro::Task<JsonResult> request)
+QCoro::Task<AppState::Answer> AppState::awaitLoad(Load kind, QCoro::Task<JsonResult> request, std::optional<List> list)
 {
     const LoadTicket ticket = startLoad(kind);
+    if (list)
+        loadStarted(*list);
     const JsonResult r = co_await request;
     if (!ticket)
         co_return Answer{r, false};
     if (!r.ok()) {
         showToast(r.message());
+        if (list)
+            loadFailed(*list, r.message());
         co_return Answer{r, false};
     }
     co_return Answer{r, true};
+}
+
+// ---- Load records ----
+
+void AppState::loadStarted(List list)
+{
+    LoadRecord record = loadRecord(list);
+    record.error.clear();
+    setLoadRecord(list, record);
+}
+
+void AppState::loadSucceeded(List list)
+{
+    setLoadRecord(list, LoadRecord{true, QString()});
+}
+
+void AppState::loadFailed(List list, const QString &error)
+{
+    LoadRecord record = loadRecord(list);
+    record.error = error;
+    setLoadRecord(list, record);
+}
+
+void AppState::setLoadRecord(List list, const LoadRecord &record)
+{
+    LoadRecord &slot = m_loadRecords[size_t(list)];
+    if (slot == record)
+        return;
+    slot = record;
+    Q_EMIT loadRecordChanged(list);
 }
 
 // ---- Ending the session ----
@@ -287,6 +321,8 @@ void AppState::endSessionHere()
     setSkinBubble(QStringLiteral("bubble_default"));
     setSkinFont(QStringLiteral("font_default"));
     setSkinBoard(QStringLiteral("board_default"));
+    for (size_t i = 0; i < size_t(List::Count); ++i)
+        setLoadRecord(List(i), LoadRecord());
     setBusy(false);
     setBoot(Boot::LoggedOut);
 }

@@ -5,6 +5,7 @@
 #include "CheckinDay.h"
 #include "DiscoverCard.h"
 #include "IdText.h"
+#include "LoadRecord.h"
 #include "MatchItem.h"
 #include "MatchPeek.h"
 #include "MatchPrefs.h"
@@ -92,6 +93,10 @@ class AppState : public QObject
 public:
     enum class Boot { Unknown, LoggedOut, Ready };
     Q_ENUM(Boot)
+    // The lists whose loads are recorded (loadRecord()), so a page showing
+    // one tells a list still loading or that failed to load from an empty one.
+    enum class List { Notices, Likes, Threads, Feed, Count };
+    Q_ENUM(List)
 
     using OpenChatHook = std::function<void(qint64 tid, const QString &peerName)>;
 
@@ -179,6 +184,8 @@ public:
     // Every assignment is written to "vorn.seekFilter", also an unchanged value.
     void setSeekFilter(const QString &filter);
     API *api() const { return m_api; }
+    // What became of the loads of `list` in this session.
+    LoadRecord loadRecord(List list) const { return m_loadRecords[size_t(list)]; }
 
     // Tabs for QML.
     Q_INVOKABLE QString tabTitle(Tab::Value tab) const;
@@ -234,7 +241,11 @@ public:
     QCoro::Task<bool> reportTarget(QString kind, qint64 targetId, QString reason, QString note = QString());
 
     // Conversations.
+    // A round of the list's refresh: a failure is silent and, once a list has
+    // been shown, changes nothing; before that it is the list's load failure.
     QCoro::Task<> refreshThreads();
+    // A load the user asked for: until it ends the list counts as loading
+    // again, not as failed.
     QCoro::Task<> loadThreads();
     QCoro::Task<ThreadLoad> threadMessages(qint64 tid, qint64 myUid);
     // True when the service took the message.
@@ -297,6 +308,7 @@ Q_SIGNALS:
     void openChatHookChanged();
     void todayPointsChanged();
     void seekFilterChanged();
+    void loadRecordChanged(AppState::List list);
 
 private:
     // Field writes used by the operations; each announces its own change.
@@ -389,8 +401,15 @@ private:
     };
     QCoro::Task<Answer> awaitAnswer(QCoro::Task<JsonResult> request);
     // The same for a load: also not usable (and silent) once a newer load of
-    // the same kind has started.
-    QCoro::Task<Answer> awaitLoad(Load kind, QCoro::Task<JsonResult> request);
+    // the same kind has started. A load of a recorded `list` starts its record
+    // and records its failure; its caller records the success.
+    QCoro::Task<Answer> awaitLoad(Load kind, QCoro::Task<JsonResult> request, std::optional<List> list = std::nullopt);
+    // The record of `list`'s loads: a load the user asked for starts (an
+    // earlier failure no longer counts), one succeeded, one failed with `error`.
+    void loadStarted(List list);
+    void loadSucceeded(List list);
+    void loadFailed(List list, const QString &error);
+    void setLoadRecord(List list, const LoadRecord &record);
     // Takes a privacy answer to a request numbered `seq`, except for the
     // switches a newer request has been sent for.
     void applyPrivacy(const PrivacyPrefs &answer, quint64 seq);
@@ -452,6 +471,7 @@ private:
     // was last changed here (a delete, a new match) or never read.
     QByteArray m_threadsDigest;
     std::array<quint64, size_t(Load::Count)> m_loadSeq{};
+    std::array<LoadRecord, size_t(List::Count)> m_loadRecords{};
     // Privacy requests by number: the newest one started for each key, so an
     // answer never undoes a switch flipped after its request went out.
     quint64 m_privacySeq = 0;

@@ -33,9 +33,15 @@ QCoro::Task<> AppState::refreshThreads()
     // into rows again (megabytes of JSON for a long list, every 5 s).
     const QByteArray known = m_threadsDigest;
     Result<API::Fresh> chats = co_await m_api->getObjectIfChanged(u"/api/chats"_s, known);
-    // Silent: the list refreshes on a timer, a failure just waits for the next round.
-    if (!self || !chats.ok())
+    if (!self)
         co_return;
+    // Silent: the list refreshes on a timer, a failure just waits for the
+    // next round. Only the newest round's failure counts for the record.
+    if (!chats.ok()) {
+        if (seq == m_threadsSeq)
+            loadFailed(List::Threads, chats.message());
+        co_return;
+    }
     // A list older than the one shown: a newer round asks for the counts too.
     if (seq <= m_threadsApplied)
         co_return;
@@ -53,8 +59,11 @@ QCoro::Task<> AppState::refreshThreads()
         bool unreadable = false;
         QList<ChatThread> rows = ThreadsAnswer::takeRows(list, m_threads, &unreadable);
         // Silent as any other failure: the list shown stays.
-        if (unreadable)
+        if (unreadable) {
+            if (seq == m_threadsSeq)
+                loadFailed(List::Threads, AnswerRules::kUnreadable);
             co_return;
+        }
         setThreads(std::move(rows));
         m_threadsDigest = chats.value.digest;
         setRemainingNew(remainingNew);
@@ -62,6 +71,7 @@ QCoro::Task<> AppState::refreshThreads()
         if (m_threads.size() >= FreedMemory::kWorthFromRows)
             FreedMemory::release();
     }
+    loadSucceeded(List::Threads);
 
     const JsonResult counts = co_await m_api->getObject(u"/api/unread"_s);
     if (!self || !counts.ok() || seq <= m_unreadApplied)
@@ -73,6 +83,7 @@ QCoro::Task<> AppState::refreshThreads()
 
 QCoro::Task<> AppState::loadThreads()
 {
+    loadStarted(List::Threads);
     co_await refreshThreads();
 }
 

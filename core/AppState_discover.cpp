@@ -69,7 +69,7 @@ QCoro::Task<> AppState::passUser(qint64 userId)
 
 QCoro::Task<> AppState::loadLikes()
 {
-    const Answer r = co_await awaitLoad(Load::Likes, m_api->getObject(u"/api/likes"_s));
+    const Answer r = co_await awaitLoad(Load::Likes, m_api->getObject(u"/api/likes"_s), List::Likes);
     if (!r.usable)
         co_return;
     Rows<DiscoverCard> incoming = dRows(r.value, u"incoming"_s, toLiker);
@@ -80,11 +80,13 @@ QCoro::Task<> AppState::loadLikes()
                                  incoming.held + mutual.held + outgoing.held};
     if (all.unreadable()) {
         showToast(AnswerRules::kUnreadable);
+        loadFailed(List::Likes, AnswerRules::kUnreadable);
         co_return;
     }
     setLikes(std::move(incoming.items));
     setLikesMutual(std::move(mutual.items));
     setLikesOut(std::move(outgoing.items));
+    loadSucceeded(List::Likes);
 }
 
 QCoro::Task<bool> AppState::likeBack(qint64 userId)

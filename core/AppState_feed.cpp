@@ -49,15 +49,17 @@ QCoro::Task<> AppState::loadToday()
 
 QCoro::Task<> AppState::loadFeed()
 {
-    const Answer r = co_await awaitLoad(Load::Feed, m_api->getObject(u"/api/daily?limit=30"_s));
+    const Answer r = co_await awaitLoad(Load::Feed, m_api->getObject(u"/api/daily?limit=30"_s), List::Feed);
     if (!r.usable)
         co_return;
     Rows<Post> posts = dRows(r.value, u"posts"_s, toPost);
     if (posts.unreadable()) {
         showToast(AnswerRules::kUnreadable);
+        loadFailed(List::Feed, AnswerRules::kUnreadable);
         co_return;
     }
     setPosts(std::move(posts.items));
+    loadSucceeded(List::Feed);
 }
 
 QCoro::Task<> AppState::loadScenes()

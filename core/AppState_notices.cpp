@@ -21,18 +21,20 @@ qint64 unreadCount(const QList<Notice> &notices)
 
 QCoro::Task<> AppState::loadNotices()
 {
-    const Answer r = co_await awaitLoad(Load::Notices, m_api->getObject(u"/api/notices"_s));
+    const Answer r = co_await awaitLoad(Load::Notices, m_api->getObject(u"/api/notices"_s), List::Notices);
     if (!r.usable)
         co_return;
     Rows<Notice> rows = dRows(r.value, u"notices"_s, toNotice);
     if (rows.unreadable()) {
         showToast(AnswerRules::kUnreadable);
+        loadFailed(List::Notices, AnswerRules::kUnreadable);
         co_return;
     }
     QList<Notice> notices = std::move(rows.items);
     const qint64 unread = dInt(r.value, u"unread"_s, unreadCount(notices));
     setNotices(std::move(notices));
     setNoticeUnread(unread);
+    loadSucceeded(List::Notices);
 }
 
 QCoro::Task<> AppState::markNoticeRead(qint64 noticeId)

@@ -35,6 +35,16 @@ void PageState::setHasLoaded()
     }
 }
 
+void PageState::showLoad(const LoadRecord &record)
+{
+    const bool loadedChanged = record.loaded != m_hasLoaded;
+    m_hasLoaded = record.loaded;
+    setErr(record.loaded ? QString() : record.error);
+    setLoading(record.loading());
+    if (loadedChanged)
+        Q_EMIT loadStateChanged();
+}
+
 void PageState::setBusy(bool v)
 {
     if (v != m_busy) {

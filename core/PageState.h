@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LoadRecord.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -28,7 +30,9 @@ class AppState;
 class PageState : public QObject
 {
     Q_OBJECT
-    QML_ANONYMOUS
+    // Named for the kit's views that show any page's load state.
+    QML_ELEMENT
+    QML_UNCREATABLE("a page creates its own state")
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QString err READ err NOTIFY errChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
@@ -60,6 +64,10 @@ protected:
     void setBusy(bool v);
     // A load succeeded: from now on an empty list is an empty list.
     void setHasLoaded();
+    // For a page that shows one of the store's lists: its flags are the
+    // store's record of that list's loads. A later load that fails while the
+    // list is shown leaves no error here (the store's toast tells of it).
+    void showLoad(const LoadRecord &record);
 
     // The current store's client (tests give the store their own), else the app's.
     static API &api();

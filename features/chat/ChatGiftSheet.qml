@@ -6,8 +6,8 @@ import Vorn.Chat
 
 // "送个礼物" of one conversation (400 × 460): the user's points, then every
 // gift of the catalogue with its "送出". It stays open after a send; "关闭"
-// emits dismissRequested(). A failed or empty catalogue says so and offers
-// "重试" instead of spinning.
+// emits dismissRequested(). A failed catalogue says so and offers "重试"
+// instead of spinning; an empty one says it is empty.
 //
 //   Sheet { page: Component { ChatGiftSheet { chat: st } } }
 Rectangle {
@@ -88,28 +88,23 @@ Rectangle {
             width: scroll.width - 32
             spacing: 8
 
-            LoadingHint {
-                objectName: "chatGiftLoading"
-                visible: root.cs.giftsLoading && root.cs.giftRows.length === 0
+            LoadStateView {
+                id: giftLoad
+                name: "chatGift"
                 width: list.width
-                height: 60
+                height: giftLoad.loading ? 60 : implicitHeight
+                loading: root.cs.giftsLoading && root.cs.giftRows.length === 0
+                error: root.cs.giftsError
+                failed: root.cs.giftsFailed
+                centered: true
+                onRetry: root.cs.fetchGifts()
             }
-            Column {
+            EmptyBox {
                 objectName: "chatGiftEmpty"
-                visible: !root.cs.giftsLoading && root.cs.giftRows.length === 0
+                visible: root.cs.giftsLoaded && !root.cs.giftsLoading && root.cs.giftRows.length === 0
                 width: list.width
-                spacing: 4
-                EmptyBox {
-                    width: list.width
-                    text: "暂时没有可送的礼物"
-                    icon: "gift"
-                }
-                GhostButton {
-                    objectName: "chatGiftRetry"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    title: "重试"
-                    onClicked: root.cs.fetchGifts()
-                }
+                text: "暂时没有可送的礼物"
+                icon: "gift"
             }
             Repeater {
                 model: root.cs.giftRows

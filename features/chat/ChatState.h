@@ -101,6 +101,11 @@ class ChatState : public PageState
     Q_PROPERTY(bool acting READ acting NOTIFY namesChanged)
     // The gift catalogue (ChatState_gifts.cpp).
     Q_PROPERTY(bool giftsLoading READ giftsLoading NOTIFY giftsChanged)
+    // An empty catalogue is empty only once a load has read it; until then
+    // the last load's failure, if any, and whether that was all there was.
+    Q_PROPERTY(bool giftsLoaded READ giftsLoaded NOTIFY giftsChanged)
+    Q_PROPERTY(QString giftsError READ giftsError NOTIFY giftsChanged)
+    Q_PROPERTY(bool giftsFailed READ giftsFailed NOTIFY giftsChanged)
     Q_PROPERTY(QVariantList giftBar READ giftBar NOTIFY giftsChanged)
     Q_PROPERTY(QVariantList giftRows READ giftRows NOTIFY giftsChanged)
     Q_PROPERTY(QString giftTitle READ giftTitle NOTIFY giftTitleChanged)
@@ -172,6 +177,9 @@ public:
     static QString giftName(const QJsonObject &gift);
     static qint64 giftPrice(const QJsonObject &gift);
     bool giftsLoading() const { return m_giftLoads > 0; }
+    bool giftsLoaded() const { return m_giftsLoaded; }
+    QString giftsError() const { return m_giftsLoaded ? QString() : m_giftsError; }
+    bool giftsFailed() const { return !m_giftsLoaded && !m_giftsError.isEmpty(); }
     // The bar's chips: the first six gifts, {name, priceText, enabled}; none is
     // enabled while a gift is on its way.
     QVariantList giftBar() const;
@@ -277,6 +285,8 @@ private:
     QString m_title;
     int m_acting = 0;        // blocks and deletes under way
     int m_giftLoads = 0;     // catalogue loads under way
+    bool m_giftsLoaded = false;   // a catalogue load has succeeded
+    QString m_giftsError;         // why the newest catalogue load failed
     quint64 m_giftSeq = 0;   // the newest catalogue load started
     MessageList m_messages;
     std::optional<Profile> m_peer;

@@ -96,6 +96,10 @@ QCoro::Task<> ChatState::loadGifts()
         if (r.ok()) {
             for (const QJsonObject &g : dArr(r.value, u"gifts"_s))
                 gifts.append(g.toVariantMap());
+            m_giftsLoaded = true;
+            m_giftsError.clear();
+        } else {
+            m_giftsError = r.message();
         }
         m_gifts = gifts;
     }

@@ -166,39 +166,18 @@ Rectangle {
         color: SkinTokens.boardBg(AppState.skinBoard)
         clip: true
 
-        LoadingHint {
-            objectName: "chatHistoryLoading"
-            visible: st.historyLoading
-            anchors.fill: parent
-        }
-        Column {
-            objectName: "chatHistoryFailed"
-            visible: st.historyFailed
+        LoadStateView {
+            name: "chatHistory"
+            loading: st.historyLoading
+            failed: st.historyFailed
+            error: st.historyError
+            failTitle: "聊天记录加载失败"
+            failIcon: "exclamationmark.bubble"
+            centered: true
             width: parent.width
-            topPadding: 42
-            spacing: 8
-            EmptyBox {
-                width: parent.width
-                height: implicitHeight
-                text: "聊天记录加载失败"
-                icon: "exclamationmark.bubble"
-            }
-            Text {
-                objectName: "chatHistoryError"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: st.historyError
-                font: AppFont.small(12)
-                color: C.sub
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
-            }
-            GhostButton {
-                objectName: "chatHistoryRetry"
-                anchors.horizontalCenter: parent.horizontalCenter
-                title: "重试"
-                onClicked: st.reload()
-            }
+            y: st.historyLoading ? 0 : 42
+            height: st.historyLoading ? parent.height : implicitHeight
+            onRetry: st.reload()
         }
         Column {
             id: emptyState

@@ -164,6 +164,13 @@ Item {
             }
         }
 
+        LoadStateView {
+            page: head.chats
+            name: "chats"
+            width: column.width
+            onRetry: head.chats.retry()
+        }
+
         CardBox {
             objectName: "chatsEmptyCard"
             visible: head.chats.emptyText !== ""

@@ -12,6 +12,13 @@ ChatsState::ChatsState(QObject *parent)
         connect(m_app, &AppState::threadsChanged, this, &ChatsState::rebuild);
         connect(m_app, &AppState::remainingNewChanged, this, &ChatsState::subtitleChanged);
         connect(m_app, &AppState::noticeUnreadChanged, this, &ChatsState::noticeDotChanged);
+        connect(m_app, &AppState::loadRecordChanged, this, [this](AppState::List list) {
+            if (list != AppState::List::Threads)
+                return;
+            showLoad(m_app->loadRecord(list));
+            rebuild();
+        });
+        showLoad(m_app->loadRecord(AppState::List::Threads));
     }
     rebuild();
 }
@@ -23,6 +30,12 @@ void ChatsState::start()
     m_started = true;
     m_app->loadThreads();
     m_clock->callAfter(kRefreshInterval, this, [this] { tick(); });
+}
+
+void ChatsState::retry()
+{
+    if (m_app)
+        m_app->loadThreads();
 }
 
 void ChatsState::tick()
@@ -136,8 +149,9 @@ void ChatsState::rebuild()
     const QList<ChatThread> all = m_app ? m_app->threads() : QList<ChatThread>();
     const QList<ChatThread> shown = filter(all, m_query);
     m_shown.setThreads(shown);
-    // "No conversations" holds whatever the search says.
-    const QString kind = all.isEmpty() ? u"none"_s : shown.isEmpty() ? u"miss"_s : QString();
+    // "No conversations" holds whatever the search says, once a load has
+    // said so: before that the list is loading or could not be loaded.
+    const QString kind = all.isEmpty() ? (hasLoaded() ? u"none"_s : QString()) : shown.isEmpty() ? u"miss"_s : QString();
     if (kind != m_emptyKind) {
         m_emptyKind = kind;
         Q_EMIT emptyChanged();

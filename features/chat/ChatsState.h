@@ -24,7 +24,9 @@ class Clock;
 //
 // For the view: `threads` (ThreadList of the rows the search keeps),
 // `subtitle`, `noticeDot`, `query`/`showClear`/clearQuery(), the empty card
-// (`emptyText`, `emptyIcon`, `emptyHint`; "" while rows are shown),
+// (`emptyText`, `emptyIcon`, `emptyHint`; "" while rows are shown, and until
+// a load of the list has succeeded: the page's load state shows meanwhile),
+// retry() after a failed first load,
 // askDelete(row)/confirmDelete()/cancelDelete() with `confirming`,
 // `deleting`, and `showNotices`.
 class ChatsState : public PageState
@@ -52,6 +54,8 @@ public:
 
     // The page is shown: one load, then a refresh every 5 s until the page goes.
     Q_INVOKABLE void start();
+    // "重试" after a failed first load: the list loads again at once.
+    Q_INVOKABLE void retry();
 
     QString query() const { return m_query; }
     void setQuery(const QString &query);

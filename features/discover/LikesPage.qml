@@ -80,9 +80,15 @@ SubPage {
             }
         }
 
+        LoadStateView {
+            page: st
+            name: "likes"
+            onRetry: st.load()
+        }
+
         ColumnLayout {
             objectName: "likesEmpty"
-            visible: st.rows.length === 0
+            visible: st.hasLoaded && st.rows.length === 0
             Layout.fillWidth: true
             spacing: 0
             EmptyBox {
@@ -104,7 +110,7 @@ SubPage {
             }
         }
         Item {
-            visible: st.rows.length === 0
+            visible: !st.loading && st.rows.length === 0
             Layout.fillHeight: true
         }
 

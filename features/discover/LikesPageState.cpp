@@ -19,6 +19,11 @@ LikesPageState::LikesPageState(QObject *parent)
         connect(m_app, signal, this, &LikesPageState::listsChanged);
         connect(m_app, signal, this, &LikesPageState::rowsChanged);
     }
+    connect(m_app, &AppState::loadRecordChanged, this, [this](AppState::List list) {
+        if (list == AppState::List::Likes)
+            showLoad(m_app->loadRecord(list));
+    });
+    showLoad(m_app->loadRecord(AppState::List::Likes));
 }
 
 void LikesPageState::setSeg(int seg)

@@ -47,7 +47,7 @@ public:
     QString emptyText() const;
     bool showEmptyHint() const { return m_seg == 0; }
 
-    // Each time the page comes on screen.
+    // Each time the page comes on screen, and "重试" after a failed first load.
     Q_INVOKABLE void load();
     // "回应": likes the person back, then reloads the lists.
     void answer(qint64 uid);

@@ -65,14 +65,21 @@ Rectangle {
             color: C.line
         }
 
+        LoadStateView {
+            page: st
+            name: "likesView"
+            Layout.margins: 16
+            onRetry: st.load()
+        }
         EmptyBox {
-            visible: st.rows.length === 0
+            objectName: "likesViewEmpty"
+            visible: st.hasLoaded && st.rows.length === 0
             text: "还没有人喜欢你，完善资料更容易被看见"
             icon: "heart.slash"
             Layout.margins: 16
         }
         Item {
-            visible: st.rows.length === 0
+            visible: !st.loading && st.rows.length === 0
             Layout.fillHeight: true
         }
 

@@ -14,8 +14,14 @@ LikesViewState::LikesViewState(QObject *parent)
 {
     connect(this, &LikesViewState::rowsChanged, m_rowModel, [this] { m_rowModel->setRows(rows()); });
     m_rowModel->setRows(rows());
-    if (m_app)
-        connect(m_app, &AppState::likesChanged, this, &LikesViewState::rowsChanged);
+    if (!m_app)
+        return;
+    connect(m_app, &AppState::likesChanged, this, &LikesViewState::rowsChanged);
+    connect(m_app, &AppState::loadRecordChanged, this, [this](AppState::List list) {
+        if (list == AppState::List::Likes)
+            showLoad(m_app->loadRecord(list));
+    });
+    showLoad(m_app->loadRecord(AppState::List::Likes));
 }
 
 QString LikesViewState::countText() const

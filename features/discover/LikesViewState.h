@@ -32,6 +32,7 @@ public:
     QVariantList rows() const;
     KeyedRows *rowModel() const { return m_rowModel; }
 
+    // When the page is built, and "重试" after a failed first load.
     Q_INVOKABLE void load();
     // "回应" and "忽略".
     void respond(qint64 uid);

@@ -52,6 +52,8 @@ Item {
             }
         }
         RankingCard {
+            // Its empty line is news only once the posts have loaded.
+            visible: head.feed.hasLoaded
             rows: head.feed.ranking
             empty: head.feed.rankingEmpty
             emptyText: head.feed.rankingEmptyText

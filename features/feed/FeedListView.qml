@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Vorn.Core
 import Vorn.UI
 import Vorn.Feed
 
@@ -14,6 +15,11 @@ HeadedList {
     // item goes, and hands it the focus wherever the focus was.
     currentIndex: -1
     property string emptyText
+    // The page's state: whether the posts have loaded, or failed to. Without
+    // one, no posts are simply no posts.
+    property PageState loadState: null
+    // "重试" after a failed first load.
+    signal retryRequested()
     readonly property real columnWidth: Math.max(0, Math.min(720, width - 44))
     readonly property real columnX: (width - columnWidth) / 2
     // What the rows act through; they read it from their list.
@@ -72,18 +78,30 @@ HeadedList {
 
     // The list builds its footer and rows in a context of its own and gives
     // them nothing of this file: they read the list through ListView.view.
+    // Without posts, the footer tells how their load went, and the empty text
+    // only once they have loaded.
     footer: Item {
         id: foot
         width: (foot.ListView.view as FeedListView) ? (foot.ListView.view as FeedListView).width : 0
-        height: (empty.visible ? empty.implicitHeight : 0) + 22
-        EmptyBox {
-            id: empty
-            objectName: "feedEmpty"
+        height: (noPosts.visible ? noPosts.implicitHeight : 0) + 22
+        Column {
+            id: noPosts
             x: (foot.ListView.view as FeedListView) ? (foot.ListView.view as FeedListView).columnX : 0
             width: (foot.ListView.view as FeedListView) ? (foot.ListView.view as FeedListView).columnWidth : 0
             visible: (foot.ListView.view as FeedListView) !== null && (foot.ListView.view as FeedListView).count === 0
-            text: (foot.ListView.view as FeedListView) ? (foot.ListView.view as FeedListView).emptyText : ""
-            icon: "wind"
+            LoadStateView {
+                page: (foot.ListView.view as FeedListView) ? (foot.ListView.view as FeedListView).loadState : null
+                name: "feed"
+                width: noPosts.width
+                onRetry: (foot.ListView.view as FeedListView).retryRequested()
+            }
+            EmptyBox {
+                objectName: "feedEmpty"
+                width: noPosts.width
+                visible: (foot.ListView.view as FeedListView) !== null && (!(foot.ListView.view as FeedListView).loadState || (foot.ListView.view as FeedListView).loadState.hasLoaded)
+                text: (foot.ListView.view as FeedListView) ? (foot.ListView.view as FeedListView).emptyText : ""
+                icon: "wind"
+            }
         }
     }
 

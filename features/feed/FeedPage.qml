@@ -22,6 +22,8 @@ Rectangle {
         anchors.fill: parent
         posts: st.posts
         emptyText: st.emptyText
+        loadState: st
+        onRetryRequested: st.retry()
         // The page's head scrolls with the posts as the list's header.
         headerPart: Component {
             FeedHeader {

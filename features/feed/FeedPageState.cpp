@@ -13,6 +13,11 @@ FeedPageState::FeedPageState(QObject *parent)
     if (AppState *app = AppState::current()) {
         connect(app, &AppState::postsChanged, this, &FeedPageState::recompute);
         connect(app, &AppState::meChanged, this, &FeedPageState::recompute);
+        connect(app, &AppState::loadRecordChanged, this, [this, app](AppState::List list) {
+            if (list == AppState::List::Feed)
+                showLoad(app->loadRecord(list));
+        });
+        showLoad(app->loadRecord(AppState::List::Feed));
     }
     recompute();
 }

@@ -38,6 +38,8 @@ public:
     // scenes while they are empty. Nothing else.
     Q_INVOKABLE void appear();
     QCoro::Task<> appearNow();
+    // "重试" after a failed first load: the posts load again.
+    Q_INVOKABLE void retry() { appear(); }
 
 signals:
     void segChanged();

@@ -9,9 +9,21 @@ NoticesState::NoticesState(QObject *parent)
     , m_store(AppState::current())
     , m_noticeModel(new KeyedRows(this))
 {
-    if (m_store)
+    if (m_store) {
         connect(m_store, &AppState::noticesChanged, this, &NoticesState::follow);
+        connect(m_store, &AppState::loadRecordChanged, this, [this](AppState::List list) {
+            if (list == AppState::List::Notices)
+                followLoads();
+        });
+    }
     follow();
+    followLoads();
+}
+
+void NoticesState::followLoads()
+{
+    if (m_store)
+        showLoad(m_store->loadRecord(AppState::List::Notices));
 }
 
 void NoticesState::follow()

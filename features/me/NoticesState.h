@@ -35,6 +35,8 @@ public:
 
     // The view task: the list afresh each time the page is shown.
     Q_INVOKABLE void appear();
+    // "重试" after a failed first load.
+    Q_INVOKABLE void retry() { appear(); }
     // A tap on a row: an unread notice is marked read, a read one is left alone.
     Q_INVOKABLE void tap(const Notice &notice);
     // "全部已读": always sends, whatever is unread.
@@ -42,6 +44,7 @@ public:
 
 private:
     void follow();
+    void followLoads();
 
     QPointer<AppState> m_store;
     KeyedRows *m_noticeModel;

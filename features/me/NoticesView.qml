@@ -82,10 +82,18 @@ Rectangle {
                 padding: 16
                 spacing: 10
 
+                LoadStateView {
+                    page: st
+                    name: "notices"
+                    width: list.width - 2 * list.padding
+                    height: st.loading ? scroller.height - 2 * list.padding : implicitHeight
+                    onRetry: st.retry()
+                }
+
                 EmptyBox {
                     objectName: "noticesEmpty"
                     width: list.width - 2 * list.padding
-                    visible: AppState.notices.length === 0
+                    visible: st.hasLoaded && AppState.notices.length === 0
                     text: "暂时没有通知"
                     icon: "bell.slash"
                 }

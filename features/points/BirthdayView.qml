@@ -19,20 +19,15 @@ SubPage {
     }
     Component.onCompleted: st.load()
 
-    LoadingHint { visible: st.loading }
+    LoadStateView {
+        page: st
+        name: "birthday"
+        onRetry: st.load()
+    }
 
     PointsScroll {
         id: scroll
         visible: !st.loading
-
-        PageError { objectName: "birthdayError"; text: st.err }
-
-        GhostButton {
-            objectName: "birthdayRetry"
-            visible: st.firstLoadFailed
-            title: "重试"
-            onClicked: st.load()
-        }
 
         EmptyBox {
             objectName: "birthdayEmpty"

@@ -18,19 +18,15 @@ SubPage {
     }
     Component.onCompleted: st.load()
 
-    LoadingHint { visible: st.loading }
+    LoadStateView {
+        page: st
+        name: "blocks"
+        onRetry: st.load()
+    }
 
     PointsScroll {
         id: scroll
         visible: !st.loading
-
-        PageError { objectName: "blocksError"; text: st.err }
-        GhostButton {
-            objectName: "blocksRetry"
-            visible: st.firstLoadFailed
-            title: "重试"
-            onClicked: st.load()
-        }
 
         HintLine {
             text: "被拉黑的人无法再联系你"

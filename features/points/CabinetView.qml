@@ -18,19 +18,15 @@ SubPage {
     }
     Component.onCompleted: st.load()
 
-    LoadingHint { visible: st.loading }
+    LoadStateView {
+        page: st
+        name: "cabinet"
+        onRetry: st.load()
+    }
 
     PointsScroll {
         id: scroll
         visible: !st.loading
-
-        PageError { objectName: "cabinetError"; text: st.err }
-        GhostButton {
-            objectName: "cabinetRetry"
-            visible: st.firstLoadFailed
-            title: "重试"
-            onClicked: st.load()
-        }
 
         HintLine {
             text: "收到和送出的礼物"

@@ -120,6 +120,7 @@ QCoro::Task<> LotteryState::loadNow()
         co_return;
     }
     m_st = state.value;
+    m_stateLoaded = true;
     emit stateChanged();
     const JsonResult records = co_await api().getObject(u"/api/lottery/records"_s);
     if (!self)
@@ -132,8 +133,16 @@ QCoro::Task<> LotteryState::loadNow()
     }
     m_records = dArr(records.value, u"records"_s);
     m_prizes = dArr(m_st, u"prizes"_s);
+    setHasLoaded();
     emit listsChanged();
     setLoading(false);
+}
+
+void LotteryState::retry()
+{
+    setErr(QString());
+    setLoading(true);
+    loadNow();
 }
 
 void LotteryState::draw()

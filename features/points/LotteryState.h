@@ -17,7 +17,8 @@ class LotteryState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
-    // Header
+    // Header: its values are shown once the lottery state has been read.
+    Q_PROPERTY(bool stateLoaded READ stateLoaded NOTIFY stateChanged)
     Q_PROPERTY(QString pointsText READ pointsText NOTIFY stateChanged)
     Q_PROPERTY(QString leftLine READ leftLine NOTIFY stateChanged)
     Q_PROPERTY(QString pityLine READ pityLine NOTIFY stateChanged)
@@ -39,6 +40,7 @@ public:
 
     QJsonObject st() const { return m_st; }
     QJsonObject last() const { return m_last; }
+    bool stateLoaded() const { return m_stateLoaded; }
 
     QString pointsText() const;
     QString leftLine() const;
@@ -55,9 +57,12 @@ public:
     QVariantList prizeRows() const;
     QVariantList recordRows() const;
 
-    // The lottery state, then the records; a failure stops at its step.
+    // The lottery state, then the records; a failure stops at its step. The
+    // page has loaded once both have been read.
     Q_INVOKABLE void load();
     QCoro::Task<> loadNow();
+    // "重试" after a failed first load: the page shows it is loading again.
+    Q_INVOKABLE void retry();
     // One draw, unless one is running.
     Q_INVOKABLE void draw();
     QCoro::Task<> drawNow();
@@ -70,6 +75,7 @@ signals:
 
 private:
     QJsonObject m_st;
+    bool m_stateLoaded = false;
     QList<QJsonObject> m_records;
     QList<QJsonObject> m_prizes;
     QJsonObject m_last;

@@ -17,24 +17,21 @@ SubPage {
     }
     Component.onCompleted: st.load()
 
-    LoadingHint { visible: st.loading }
+    LoadStateView {
+        page: st
+        name: "lottery"
+        onRetry: st.retry()
+    }
 
     PointsScroll {
         id: scroll
         visible: !st.loading
 
-        HintLine {
-            objectName: "lotteryError"
-            visible: st.err.length > 0
-            text: st.err
-            color: C.brand
-            size: 12
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-        }
-
+        // Shown with the page once the state has been read: made visible
+        // inside the hidden page, its layout would not settle.
         CardBox {
             objectName: "lotteryHeader"
+            visible: st.stateLoaded && !st.loading
             padding: 16
             ColumnLayout {
                 Layout.fillWidth: true
@@ -146,7 +143,13 @@ SubPage {
             }
         }
 
-        InfoText { text: "抽奖记录"; font: AppFont.medium(14); color: C.ink }
+        InfoText {
+            objectName: "lotteryRecordsTitle"
+            visible: st.hasLoaded
+            text: "抽奖记录"
+            font: AppFont.medium(14)
+            color: C.ink
+        }
 
         CardBox {
             id: recordCard
@@ -189,7 +192,7 @@ SubPage {
 
         EmptyBox {
             objectName: "lotteryNoRecords"
-            visible: st.records.length === 0
+            visible: st.hasLoaded && st.records.length === 0
             text: "还没有抽奖记录"
             icon: "sparkles"
         }

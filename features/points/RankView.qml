@@ -16,27 +16,15 @@ SubPage {
     }
     Component.onCompleted: st.load()
 
-    LoadingHint { visible: st.loading }
+    LoadStateView {
+        page: st
+        name: "rank"
+        onRetry: st.load()
+    }
 
     PointsScroll {
         id: scroll
         visible: !st.loading
-
-        HintLine {
-            objectName: "rankError"
-            visible: st.err.length > 0
-            text: st.err
-            color: C.brand
-            size: 12
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-        }
-        GhostButton {
-            objectName: "rankRetry"
-            visible: st.firstLoadFailed
-            title: "重试"
-            onClicked: st.load()
-        }
 
         CardBox {
             objectName: "rankMineCard"

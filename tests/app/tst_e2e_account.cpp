@@ -207,6 +207,32 @@ private slots:
 
     // Run last: this run's account is deleted through the page, and the app
     // lands on the sign-in page.
+    // The invitations page after a failed first load: the failure and 重试,
+    // never a "—" code and zero counts that would pass for the account's own;
+    // 重试 brings the real ones.
+    void invitationsAfterAFailedLoad()
+    {
+        AppDriver::SignedInApp app(m_service);
+        QVERIFY(app.started);
+        QQuickWindow *window = app.window();
+        press(window, "tabButton_我的");
+        QTRY_VERIFY(showing(window, "MeView"));
+        m_service.failRoute("GET", QStringLiteral("/api/invite/mine"), 500, QStringLiteral("服务繁忙"));
+        meState(window)->setProperty("sheet", QStringLiteral("invite"));
+        QTRY_VERIFY(showing(window, "inviteRetry"));
+        QCOMPARE(item(window, "inviteError")->property("text").toString(), QStringLiteral("服务繁忙"));
+        for (const char *value : {"inviteCode", "inviteInvited", "inviteRewarded", "invitePoints", "inviteEmpty"})
+            QVERIFY2(!showing(window, value), value);
+
+        m_service.clearRouteFailures();
+        press(window, "inviteRetry");
+        QTRY_VERIFY(showing(window, "inviteCode"));
+        QVERIFY(item(window, "inviteCode")->property("text").toString() != QStringLiteral("\u2014"));
+        QVERIFY(showing(window, "inviteInvited"));
+        QVERIFY(!showing(window, "inviteRetry") && !showing(window, "inviteError"));
+        closeSheet(window, "InviteView", 0);
+    }
+
     void deleteAccount()
     {
         AppDriver::SignedInApp app(m_service);

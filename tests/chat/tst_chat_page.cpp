@@ -169,7 +169,8 @@ private slots:
         QCOMPARE(f->requests("GET", u"/api/chats/%1"_s.arg(f->tid)).size(), loads + 1);
     }
 
-    // A failed catalogue is no endless load: empty and idle, and "重试" loads again.
+    // A failed catalogue is no endless load and no empty catalogue: failed
+    // with the service's text, and "重试" loads again.
     void failedCatalogue()
     {
         f = std::make_unique<ChatFixture>();
@@ -182,12 +183,18 @@ private slots:
         QVERIFY(!st->giftsLoading());
         QVERIFY(st->giftRows().isEmpty());
         QVERIFY(st->giftBar().isEmpty());
+        QVERIFY(st->giftsFailed());
+        QVERIFY(!st->giftsLoaded());
+        QCOMPARE(st->giftsError(), u"坏了"_s);
         QVERIFY(!f->store->hasToast() || f->store->toastText() != u"坏了"_s);
 
         f->service.clearRouteFailures();
         st->fetchGifts();
         QTRY_VERIFY(!st->giftRows().isEmpty());
         QVERIFY(!st->giftsLoading());
+        QVERIFY(st->giftsLoaded());
+        QVERIFY(!st->giftsFailed());
+        QCOMPARE(st->giftsError(), QString());
         QCOMPARE(f->requests("GET", u"/api/gifts/shop"_s).size(), 2);
     }
 

@@ -426,8 +426,9 @@ private slots:
         }
     }
 
-    // A failed catalogue shows its empty state with "重试", which loads again;
-    // loaded gifts fill the sheet and bring the bar.
+    // A failed catalogue shows the failure with "重试", never the empty
+    // catalogue; "重试" loads again, and loaded gifts fill the sheet and bring
+    // the bar. A catalogue read empty says so.
     void giftSheetStates()
     {
         f = std::make_unique<ChatFixture>();
@@ -438,18 +439,32 @@ private slots:
         QTRY_VERIFY(item(u"chatGiftSheet"_s));
         QQuickItem *sheet = item(u"chatGiftSheet"_s);
         QCOMPARE(QSizeF(sheet->width(), sheet->height()), QSizeF(400, 460));
-        QTRY_VERIFY(item(u"chatGiftEmpty"_s));
+        QTRY_VERIFY(item(u"chatGiftRetry"_s));
+        QCOMPARE(item(u"chatGiftError"_s)->property("text").toString(), u"坏了"_s);
+        QVERIFY(!item(u"chatGiftEmpty"_s));
         QVERIFY(!item(u"chatGiftLoading"_s));
         QVERIFY(!item(u"chatGiftBar"_s));
         f->service.clearRouteFailures();
         click(item(u"chatGiftRetry"_s));
         QTRY_VERIFY(items(u"chatGiftRow"_s).size() == f->service.store().gifts.size());
         QVERIFY(!item(u"chatGiftEmpty"_s));
+        QVERIFY(!item(u"chatGiftRetry"_s) && !item(u"chatGiftError"_s));
         QTRY_VERIFY(item(u"chatGiftBar"_s));
         QCOMPARE(items(u"chatGiftChip"_s).size(), qMin(6, int(f->service.store().gifts.size())));
         click(item(u"chatGiftClose"_s));
         QTRY_VERIFY(!item(u"chatGiftSheet"_s));
         QVERIFY(!st()->showGift());
+    }
+
+    void emptyGiftCatalogue()
+    {
+        f = std::make_unique<ChatFixture>();
+        f->service.store().gifts.clear();
+        open(f->tid);
+        QTRY_VERIFY(item(u"chatGiftButton"_s));
+        click(item(u"chatGiftButton"_s));
+        QTRY_VERIFY(item(u"chatGiftEmpty"_s));
+        QVERIFY(!item(u"chatGiftRetry"_s) && !item(u"chatGiftError"_s) && !item(u"chatGiftLoading"_s));
     }
 };
 

@@ -125,6 +125,13 @@ private slots:
         StoreRig rig(server.baseUrl());
         AppState::setCurrent(rig.store.get());
         ChatsState st;
+        // Nothing loaded yet: no empty card, the list is loading.
+        QCOMPARE(st.emptyText(), QString());
+        QVERIFY(st.loading());
+        server.answer(QStringLiteral("GET /api/chats"), {{"threads", QJsonArray{}}});
+        server.answer(QStringLiteral("GET /api/unread"), {{"total", 0}, {"notices", 0}});
+        QCoro::waitFor(rig.store->refreshThreads());
+        QVERIFY(st.hasLoaded());
         QCOMPARE(st.emptyText(), QStringLiteral("还没有会话"));
         QCOMPARE(st.emptyHint(), QStringLiteral("互相喜欢之后就能开始聊天。"));
         QVERIFY(!st.noticeDot());
@@ -151,6 +158,77 @@ private slots:
         QCoro::waitFor(rig.store->refreshThreads());
         QVERIFY(!st.noticeDot());
         AppState::setCurrent(nullptr);
+    }
+
+    // A failed first load is not an empty list: no "还没有会话" but the failure
+    // and 重试; the timer's rounds keep the failure shown instead of flashing
+    // the loading state, and only a load that succeeds shows the empty card.
+    void aFailedFirstLoadIsNotAnEmptyList_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("unreadable") << 200 << QByteArray("<html>") << QStringLiteral("响应异常");
+        QTest::newRow("every row unreadable") << 200 << QByteArray(R"({"threads":[{"id":0,"user":{"id":3}}]})")
+                                              << QStringLiteral("响应异常");
+        QTest::newRow("refused") << 500 << QByteArray(R"({"detail":"服务繁忙"})") << QStringLiteral("服务繁忙");
+    }
+    void aFailedFirstLoadIsNotAnEmptyList()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        StoreFixture fresh;
+        const QString path = QStringLiteral("/api/chats");
+        fresh.service.garbleRoute("GET", path, status, body);
+        // The sign-in's own load of the list fails, silently.
+        QVERIFY(fresh.signIn(QStringLiteral("13712345678")));
+        auto st = std::make_unique<ChatsState>();
+        QVERIFY(st->firstLoadFailed());
+        QCOMPARE(st->err(), error);
+        QCOMPARE(st->emptyText(), QString());
+        // The page's own load: loading until it ends.
+        st->start();
+        QVERIFY(st->loading());
+        QCOMPARE(st->emptyText(), QString());
+        QTRY_VERIFY(st->firstLoadFailed());
+        QCOMPARE(st->err(), error);
+        QVERIFY(!st->loading());
+        QCOMPARE(st->emptyText(), QString());
+
+        const qsizetype loads = fresh.requests("GET", path).size();
+        fresh.clock.advance(ChatsState::kRefreshInterval);
+        QTRY_COMPARE(fresh.requests("GET", path).size(), loads + 1);
+        fresh.sendMarker();
+        QVERIFY(st->firstLoadFailed());
+        QCOMPARE(st->emptyText(), QString());
+
+        fresh.service.clearRouteFailures();
+        fresh.service.holdRoute("GET", path, 1);
+        st->retry();
+        QVERIFY(st->loading());
+        QVERIFY(!st->firstLoadFailed());
+        QTRY_COMPARE(fresh.service.heldCount("GET", path), 1);
+        fresh.service.releaseRoute("GET", path);
+        QTRY_VERIFY(st->hasLoaded());
+        QCOMPARE(st->err(), QString());
+        QCOMPARE(st->emptyText(), QStringLiteral("还没有会话"));
+    }
+
+    // A round that fails once conversations are shown changes nothing.
+    void aLaterFailureKeepsTheRows()
+    {
+        f = std::make_unique<ChatFixture>();
+        ChatsState st;
+        QVERIFY(st.hasLoaded());
+        const int rows = st.threadList()->count();
+        QVERIFY(rows > 0);
+        f->service.failRoute("GET", QStringLiteral("/api/chats"), 500, QStringLiteral("服务繁忙"));
+        QCoro::waitFor(f->store->refreshThreads());
+        QCOMPARE(st.threadList()->count(), rows);
+        QVERIFY(st.hasLoaded());
+        QCOMPARE(st.err(), QString());
+        QCOMPARE(st.emptyText(), QString());
     }
 
     // One load when shown, then a refresh every 5 s until the page goes.

@@ -194,6 +194,63 @@ private Q_SLOTS:
         QVERIFY(!view.showing(QStringLiteral("likesEmptyHint")));
     }
 
+    // Both likes pages: a failed first load is not an empty list. While it
+    // runs the page says it is loading, after it the failure and 重试, never
+    // the placeholder, which shows once a load found nobody.
+    void aFailedFirstLoadIsNotAnEmptyList_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("empty");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        const struct { const char *page, *prefix, *empty; } pages[] = {
+            {"LikesPage", "likes", "likesEmptyBox"},
+            {"LikesView", "likesView", "likesViewEmpty"},
+        };
+        for (const auto &p : pages) {
+            QTest::addRow("%s unreadable", p.page) << QByteArray(p.page) << p.prefix << p.empty << 200
+                                                   << QByteArray("<html>") << QStringLiteral("响应异常");
+            QTest::addRow("%s every person unreadable", p.page)
+                << QByteArray(p.page) << p.prefix << p.empty << 200
+                << QByteArray(R"({"incoming":[{"id":0,"nickname":"坏"}],"mutual":[],"outgoing":[]})") << QStringLiteral("响应异常");
+            QTest::addRow("%s refused", p.page) << QByteArray(p.page) << p.prefix << p.empty << 500
+                                                << QByteArray(R"({"detail":"服务繁忙"})") << QStringLiteral("服务繁忙");
+        }
+    }
+    void aFailedFirstLoadIsNotAnEmptyList()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, prefix);
+        QFETCH(QString, empty);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        m_service->store().user(m_service->demoUserId())->liked.clear();
+        for (qint64 id : {2, 3, 5, 7, 9, 11})
+            m_service->store().user(id)->liked.clear();
+        const QString path = QStringLiteral("/api/likes");
+        m_service->garbleRoute("GET", path, status, body);
+        m_service->holdRoute("GET", path);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        PeopleView view;
+        QVERIFY(view.load("import Vorn.Discover\n" + page + " {}"));
+        QTRY_VERIFY(m_service->heldCount("GET", path) > 0);
+        QVERIFY(view.showing(prefix + QStringLiteral("Loading")));
+        QVERIFY(!view.showing(empty) && !view.showing(prefix + QStringLiteral("Retry")));
+
+        m_service->releaseRoute("GET", path);
+        QTRY_VERIFY(view.showing(prefix + QStringLiteral("Retry")));
+        QCOMPARE(view.item(prefix + QStringLiteral("Error"))->property("text").toString(), error);
+        QVERIFY(!view.showing(empty) && !view.showing(prefix + QStringLiteral("Loading")));
+
+        m_service->clearRouteFailures();
+        view.click(prefix + QStringLiteral("Retry"));
+        QTRY_VERIFY(view.showing(empty));
+        QVERIFY(!view.showing(prefix + QStringLiteral("Error")) && !view.showing(prefix + QStringLiteral("Retry")));
+    }
+
     void compactListAnswersWithoutReload()
     {
         run(store()->loadLikes());

@@ -132,6 +132,55 @@ private slots:
         QCOMPARE(page.ranking().size(), 1);
     }
 
+    // A failed first load is not an empty feed: the page is loading until the
+    // posts have been read, failed (with the store's text) after a failed
+    // first load, and only a load that succeeds makes an empty list empty.
+    // Once posts have loaded, a failed reload keeps them and leaves no error.
+    void aFailedFirstLoadIsNotAnEmptyList_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("unreadable") << 200 << QByteArray("<html>") << u"响应异常"_s;
+        QTest::newRow("every post unreadable") << 200 << QByteArray(R"({"posts":[{"id":0}]})") << u"响应异常"_s;
+        QTest::newRow("refused") << 500 << QByteArray(R"({"detail":"服务繁忙"})") << u"服务繁忙"_s;
+    }
+    void aFailedFirstLoadIsNotAnEmptyList()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        startCanned();
+        useStore();
+        m_server->answer(kFeed, status, body);
+        m_server->answer(kScenes, obj(R"({"scenes":[]})"));
+        FeedPageState page;
+        QVERIFY(page.loading());
+        QVERIFY(!page.hasLoaded());
+        run(page.appearNow());
+        QVERIFY(page.firstLoadFailed());
+        QCOMPARE(page.err(), error);
+        QVERIFY(!page.loading());
+
+        m_server->answer(kFeed, obj(R"({"posts":[]})"));
+        page.retry();
+        QVERIFY(page.loading());
+        QTRY_VERIFY(page.hasLoaded());
+        QVERIFY(!page.firstLoadFailed());
+        QCOMPARE(page.err(), QString());
+        QVERIFY(page.posts().isEmpty());
+
+        m_server->answer(kFeed, obj(R"({"posts":[{"id":1}]})"));
+        run(m_rig->store->loadFeed());
+        QCOMPARE(page.posts().size(), 1);
+        m_server->answer(kFeed, status, body);
+        run(m_rig->store->loadFeed());
+        QCOMPARE(page.posts().size(), 1);
+        QVERIFY(page.hasLoaded());
+        QCOMPARE(page.err(), QString());
+        QCOMPARE(m_rig->store->toastText(), error);
+    }
+
     void pageFollowsTheStoreAndTheSegment()
     {
         startSignedIn();

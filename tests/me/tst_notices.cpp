@@ -5,6 +5,7 @@
 #include "StoreFixture.h"
 
 #include <NoticesState.h>
+#include <ServiceStore.h>
 
 class TestNotices : public QObject
 {
@@ -134,15 +135,75 @@ private slots:
     void emptyListShowsThePlaceholder()
     {
         StoreFixture f;
+        f.service.store().notices.clear();
+        QVERIFY(f.signIn(QStringLiteral("13712345678")));
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
         MeQml qml;
-        // Signed out: the load fails, the page keeps its (empty) list.
         QVERIFY(qml.load(QStringLiteral("NoticesView {}")));
-        QVERIFY(qml.item("noticesEmpty"));
+        QTRY_VERIFY(qml.item("noticesEmpty"));
+        QVERIFY(!qml.item("noticesLoading") && !qml.item("noticesError") && !qml.item("noticesRetry"));
         QCOMPARE(qml.item("noticesEmpty")->property("text").toString(), QStringLiteral("暂时没有通知"));
         QCOMPARE(qml.item("noticesEmpty")->property("icon").toString(), QStringLiteral("bell.slash"));
         QCOMPARE(qml.all("noticeRow").size(), 0);
         QVERIFY(qml.item("noticesMarkAll")->isEnabled());
+    }
+
+    // A failed first load is not an empty list: while it runs the page says it
+    // is loading, after it the failure and 重试, never "暂时没有通知"; the
+    // placeholder shows once a load found no notice.
+    void aFailedFirstLoadIsNotAnEmptyList_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("unreadable") << 200 << QByteArray("<html>") << QStringLiteral("响应异常");
+        QTest::newRow("every notice unreadable") << 200 << QByteArray(R"({"notices":[{"id":0,"title":"坏"}]})")
+                                                 << QStringLiteral("响应异常");
+        QTest::newRow("refused") << 500 << QByteArray(R"({"detail":"服务繁忙"})") << QStringLiteral("服务繁忙");
+    }
+    void aFailedFirstLoadIsNotAnEmptyList()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        StoreFixture f;
+        f.service.store().notices.clear();
+        QVERIFY(f.signIn(QStringLiteral("13712345678")));
+        const QString path = QStringLiteral("/api/notices");
+        f.service.garbleRoute("GET", path, status, body);
+        f.service.holdRoute("GET", path);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        MeQml qml;
+        QVERIFY(qml.load(QStringLiteral("NoticesView {}")));
+        QTRY_VERIFY(f.service.heldCount("GET", path) > 0);
+        QVERIFY(qml.item("noticesLoading"));
+        QVERIFY(!qml.item("noticesEmpty") && !qml.item("noticesRetry"));
+
+        f.service.releaseRoute("GET", path);
+        QTRY_VERIFY(qml.item("noticesRetry"));
+        QCOMPARE(qml.text("noticesError"), error);
+        QVERIFY(!qml.item("noticesEmpty") && !qml.item("noticesLoading"));
+
+        f.service.clearRouteFailures();
+        qml.click("noticesRetry");
+        QTRY_VERIFY(qml.item("noticesEmpty"));
+        QVERIFY(!qml.item("noticesError") && !qml.item("noticesRetry") && !qml.item("noticesLoading"));
+    }
+
+    // A reload that fails while notices are shown keeps them; the toast tells.
+    void aLaterFailureKeepsTheRows()
+    {
+        StoreFixture f;
+        QVERIFY(f.signIn(QStringLiteral(VORN_DEMO_PHONE)));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        MeQml qml;
+        QVERIFY(qml.load(QStringLiteral("NoticesView {}")));
+        QTRY_COMPARE(qml.all("noticeRow").size(), 4);
+        f.service.failRoute("GET", QStringLiteral("/api/notices"), 500, QStringLiteral("服务繁忙"));
+        QCoro::waitFor(f.store->loadNotices());
+        QCOMPARE(f.store->toastText(), QStringLiteral("服务繁忙"));
+        QCOMPARE(qml.all("noticeRow").size(), 4);
+        QVERIFY(!qml.item("noticesError") && !qml.item("noticesRetry") && !qml.item("noticesEmpty"));
     }
 
     // "全部已读" with a list: every dot goes, the count drops to 0.

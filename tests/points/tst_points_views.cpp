@@ -127,6 +127,8 @@ private slots:
         QVERIFY(!shown("checkinWeekLoading"));
     }
 
+    // The state read, the records not: the header shows what was read, the
+    // records the failure and 重试, never the empty box.
     void lotteryEmptyAndFailed()
     {
         m_server->answer("GET /api/lottery", QJsonObject{{"left", 0}});
@@ -135,13 +137,21 @@ private slots:
         QVERIFY(shown("lotteryHeader"));
         QVERIFY(shown("lotteryError"));
         QCOMPARE(text("lotteryError"), QStringLiteral("记录暂不可用"));
+        QVERIFY(shown("lotteryRetry"));
         QVERIFY(!shown("lotteryHint"));
         QVERIFY(!shown("lotteryLast"));
         QVERIFY(!shown("lotteryPrizes"));
         QVERIFY(!shown("lotteryRecords"));
-        QVERIFY(shown("lotteryNoRecords"));
+        QVERIFY(!shown("lotteryNoRecords"));
         QVERIFY(!at("drawButton")->isEnabled());
         QCOMPARE(at("drawButton")->property("title").toString(), QStringLiteral("抽一次（0 积分）"));
+
+        m_server->answer("GET /api/lottery/records", QJsonObject{});
+        QMetaObject::invokeMethod(at("lotteryRetry"), "clicked");
+        QTRY_VERIFY(shown("lotteryNoRecords"));
+        QVERIFY(!shown("lotteryError"));
+        QVERIFY(!shown("lotteryRetry"));
+        QVERIFY(shown("lotteryHeader"));
     }
 
     void lotteryFull()
@@ -174,18 +184,22 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QString>("values"); // what shows the answer's values, if any
+        QTest::addColumn<QString>("emptyName"); // the placeholder, when not <prefix>Empty
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        const struct { const char *type, *path, *prefix, *values; } pages[] = {
-            {"BirthdayView", "/api/birthdays", "birthday", ""},
-            {"GiftShopView", "/api/gifts/shop", "giftShop", "giftShopPointsCard"},
-            {"RankView", "/api/daily/rank", "rank", "rankMineCard"},
+        const struct { const char *row, *type, *path, *prefix, *values, *emptyName; } pages[] = {
+            {"birthday", "BirthdayView", "/api/birthdays", "birthday", "", ""},
+            {"giftShop", "GiftShopView", "/api/gifts/shop", "giftShop", "giftShopPointsCard", ""},
+            {"rank", "RankView", "/api/daily/rank", "rank", "rankMineCard", ""},
+            // The lottery's state, then its records: the header's zeros are no values either.
+            {"lottery", "LotteryView", "/api/lottery", "lottery", "lotteryHeader", "lotteryNoRecords"},
+            {"lottery records", "LotteryView", "/api/lottery/records", "lottery", "", "lotteryNoRecords"},
         };
         for (const auto &p : pages) {
-            QTest::addRow("%s unreadable", p.prefix)
-                << p.type << p.path << p.prefix << p.values << 200 << QByteArray("<html>");
-            QTest::addRow("%s refused", p.prefix)
-                << p.type << p.path << p.prefix << p.values << 500 << QByteArray(R"({"detail":"服务繁忙"})");
+            QTest::addRow("%s unreadable", p.row)
+                << p.type << p.path << p.prefix << p.values << p.emptyName << 200 << QByteArray("<html>");
+            QTest::addRow("%s refused", p.row)
+                << p.type << p.path << p.prefix << p.values << p.emptyName << 500 << QByteArray(R"({"detail":"服务繁忙"})");
         }
     }
     void aFailedFirstLoadIsNotAnEmptyList()
@@ -194,13 +208,17 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, prefix);
         QFETCH(QString, values);
+        QFETCH(QString, emptyName);
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         const QByteArray valuesName = values.toUtf8();
         const QString target = u"GET "_s + path;
+        // A page that loads in steps finds the others answered.
+        m_server->answer("GET /api/lottery", QJsonObject{});
+        m_server->answer("GET /api/lottery/records", QJsonObject{});
         m_server->answer(target, status, body);
         QVERIFY(open(type, prefix + u"State"_s));
-        const QByteArray empty = (prefix + u"Empty"_s).toUtf8();
+        const QByteArray empty = (emptyName.isEmpty() ? prefix + u"Empty"_s : emptyName).toUtf8();
         const QByteArray error = (prefix + u"Error"_s).toUtf8();
         const QByteArray retry = (prefix + u"Retry"_s).toUtf8();
         QVERIFY(!shown(empty.constData()));

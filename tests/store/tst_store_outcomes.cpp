@@ -319,6 +319,51 @@ private Q_SLOTS:
         QCOMPARE(after.me->nickname, before.me->nickname);
     }
 
+    // Each recorded list's loads: none yet, a failure with the service's text,
+    // a success; once loaded, a failure (here unreadable) leaves it loaded, and
+    // sign-out forgets it.
+    void loadRecords_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("notices") << int(AppState::List::Notices) << noticesTarget;
+        QTest::newRow("likes") << int(AppState::List::Likes) << likesTarget;
+        QTest::newRow("feed") << int(AppState::List::Feed) << feedTarget;
+        QTest::newRow("threads") << int(AppState::List::Threads) << QStringLiteral("GET /api/chats");
+    }
+    void loadRecords()
+    {
+        QFETCH(int, list);
+        QFETCH(QString, target);
+        AppState &s = *m_rig->store;
+        const auto kind = AppState::List(list);
+        const auto load = [&] {
+            switch (kind) {
+            case AppState::List::Notices: run(s.loadNotices()); break;
+            case AppState::List::Likes: run(s.loadLikes()); break;
+            case AppState::List::Feed: run(s.loadFeed()); break;
+            default: run(s.loadThreads()); break;
+            }
+        };
+        m_server->answer(QStringLiteral("GET /api/unread"), 200, j("{}"));
+        QVERIFY(s.loadRecord(kind) == LoadRecord());
+        QVERIFY(s.loadRecord(kind).loading());
+        m_server->answer(target, 403, j(R"({"detail":"服务暂时拒绝"})"));
+        load();
+        QVERIFY(s.loadRecord(kind) == (LoadRecord{false, QStringLiteral("服务暂时拒绝")}));
+        QVERIFY(s.loadRecord(kind).firstLoadFailed());
+        m_server->answer(target, 200, j("{}"));
+        load();
+        QVERIFY(s.loadRecord(kind) == (LoadRecord{true, QString()}));
+        m_server->answer(target, 200, j("<html>"));
+        load();
+        QVERIFY(s.loadRecord(kind) == (LoadRecord{true, QStringLiteral("响应异常")}));
+        QVERIFY(!s.loadRecord(kind).loading() && !s.loadRecord(kind).firstLoadFailed());
+        m_server->answer(QStringLiteral("POST /api/auth/logout"), 200, j("{}"));
+        run(s.logout());
+        QVERIFY(s.loadRecord(kind) == LoadRecord());
+    }
+
     // Answering someone who liked the user: the card leaves the incoming list
     // only, the toast tells whether it became mutual, and nothing is reloaded.
     void likeBackToast_data()

@@ -21,10 +21,10 @@ SubPage {
 
     Component.onCompleted: st.loadQml()
 
-    LoadingHint {
-        visible: st.loading
-        Layout.fillWidth: true
-        Layout.fillHeight: true
+    LoadStateView {
+        page: st
+        name: "feedback"
+        onRetry: st.retryQml()
     }
 
     PageScroll {
@@ -42,20 +42,6 @@ SubPage {
             width: scroller.columnWidth
             spacing: 12
 
-            HintLine {
-                objectName: "feedbackError"
-                visible: st.err !== ""
-                text: st.err
-                color: C.brand
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
-            }
-            GhostButton {
-                objectName: "feedbackRetry"
-                visible: st.firstLoadFailed
-                title: "重试"
-                onClicked: st.retryQml()
-            }
             HintLine {
                 objectName: "feedbackOk"
                 visible: st.ok !== ""

@@ -50,10 +50,10 @@ SubPage {
         }
     }
 
-    LoadingHint {
-        visible: st.loading
-        Layout.fillWidth: true
-        Layout.fillHeight: true
+    LoadStateView {
+        page: st
+        name: "invite"
+        onRetry: st.retryQml()
     }
 
     PageScroll {
@@ -72,18 +72,6 @@ SubPage {
             spacing: 12
 
             HintLine {
-                objectName: "inviteError"
-                visible: st.err !== ""
-                text: st.err
-                color: C.brand
-            }
-            GhostButton {
-                objectName: "inviteRetry"
-                visible: st.firstLoadFailed
-                title: "重试"
-                onClicked: st.retryQml()
-            }
-            HintLine {
                 objectName: "inviteOk"
                 visible: st.ok !== ""
                 text: st.ok
@@ -91,7 +79,11 @@ SubPage {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
+            // The code and the counts are shown once read: after a failed
+            // first load, "—" and zeros would pass for the account's own.
             CardBox {
+                objectName: "inviteCodeCard"
+                visible: st.hasLoaded
                 padding: 18
                 ColumnLayout {
                     spacing: 8
@@ -136,6 +128,8 @@ SubPage {
                 }
             }
             CardBox {
+                objectName: "inviteStats"
+                visible: st.hasLoaded
                 padding: 16
                 RowLayout {
                     spacing: 0
@@ -164,6 +158,7 @@ SubPage {
                 }
             }
             Text {
+                visible: st.hasLoaded
                 text: "邀请记录"
                 font: AppFont.medium(14)
                 color: C.ink
