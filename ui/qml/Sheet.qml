@@ -50,7 +50,12 @@ Popup {
     property Item focusBefore: null
 
     parent: T.Overlay.overlay
-    anchors.centerIn: parent
+    // Centred; over another sheet, low enough that the one under it shows
+    // its title (see SheetStack).
+    property Item sheetBelow: null
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    y: parent ? SheetStack.stackedTop(parent.height, height, windowMargin, sheetBelow !== null && sheetBelow.visible,
+                                      sheetBelow ? sheetBelow.y : 0) : 0
     // Modal only while on top: Qt's overlay lets a lower modal popup eat the
     // wheel meant for a sheet opened over it. The sheet above is modal and
     // its dimmer covers this one, so nothing under it takes input either way.
@@ -185,6 +190,7 @@ Popup {
         layer.raise()
         // Over every open sheet for input too (the wheel follows this order).
         sheet.z = SheetStack.zAbove(sheet.parent, sheet.contentItem ? sheet.contentItem.parent : null)
+        sheet.sheetBelow = SheetStack.sheetBelow(sheet.parent, sheet.contentItem ? sheet.contentItem.parent : null)
     }
     // A route's page is built after the opening, and a page may show its
     // fields only once its first load is in.
@@ -198,6 +204,7 @@ Popup {
     }
     onClosed: {
         sheet.pageAsked = 0
+        sheet.sheetBelow = null
         layer.lower()
         // Unless a conversation has since opened over it, or its page has
         // gone: then the uncovered layer hands the focus to its top.
