@@ -42,9 +42,6 @@ private slots:
         QVERIFY(app.started);
         QQuickWindow *window = app.window();
         QCOMPARE(window->rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
-        // Known fault: drawing the field as one layer keeps it inside the sheet but stops its
-        // caret from being redrawn, so the software renderer still draws past the sheet.
-        QSKIP("the software renderer draws a scrolled multi-line field past its sheet");
         window->resize(960, 640);
         QTRY_COMPARE(window->height(), 640);
         click(window, item(window, "tabButton_我的"));
