@@ -15,10 +15,10 @@ bool ClipGuard::isClippedAway(const QQuickItem *item)
             continue;
         clipped = true;
         shown &= p->mapRectToScene(p->clipRect());
-        if (shown.width() < 1 || shown.height() < 1)
+        if (shown.width() < 2 || shown.height() < 2)
             return true;
     }
-    return clipped && (shown.width() < 1 || shown.height() < 1);
+    return clipped && (shown.width() < 2 || shown.height() < 2);
 }
 
 void ClipGuard::componentComplete()

@@ -24,8 +24,8 @@ public:
 
     bool clippedAway() const { return m_clippedAway; }
     // Whether `item` lies wholly outside the clip rectangles of its clipping
-    // ancestors (less than a pixel of it left in sight); false for an item
-    // that no ancestor clips.
+    // ancestors (less than two pixels of it left in sight, as the renderer
+    // rounds clips to whole pixels); false for an item no ancestor clips.
     static bool isClippedAway(const QQuickItem *item);
 
 signals:
