@@ -229,9 +229,12 @@ private slots:
         QTRY_VERIFY(item(window(), "pickerCount") && item(window(), "pickerCount")->isVisible());
         settle(sceneRoot(window()));
         const QImage after = window()->grabWindow();
-        // (The shot is read at every standard size anyway.)
+        // The shot is read at every standard size; other sizes are kept as
+        // drawn.
         if (size == sizeBefore)
             shoot(u"6-composer-under-picker"_s);
+        else
+            after.save(m_shots.filePath(u"6-composer-under-picker-%1x%2.png"_s.arg(size.width()).arg(size.height())));
 
         // The composer's sheet is the popup's frame around the page; the
         // picker hides its middle, so its strips above and below are read,
