@@ -7,6 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="${VORN_BUILD_DIR:-$root/build}"
 port="${VORN_SERVICE_PORT:-8787}"
 bash "$root/scripts/build.sh" vorn vorn-service
+[[ -z "${VORN_BUILD_DRY:-}" ]] || exit 0
 
 # VORN_SERVICE_ARGS: more options for the stand-in, e.g. "--demo-member".
 "$build/service/vorn-service" --port "$port" ${VORN_SERVICE_ARGS:-} &

@@ -9,5 +9,6 @@ export VORN_BUILD_DIR="${VORN_BUILD_DIR:-$root/build-tests}"
 export VORN_BUILD_TYPE="${VORN_BUILD_TYPE-}"
 build="$VORN_BUILD_DIR"
 bash "$root/scripts/build.sh"
+[[ -z "${VORN_BUILD_DRY:-}" ]] || exit 0
 exec bash "$root/scripts/with-test-session.sh" \
     ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"

@@ -390,6 +390,14 @@ void VornService::garbleRoute(const QByteArray &method, const QString &path, int
                     RouteFault{status, QString(), count, body, contentType});
 }
 
+void VornService::rewriteRoute(const QByteArray &method, const QString &path,
+                               std::function<QByteArray(const QByteArray &)> rewrite)
+{
+    m_rewrites.insert(QString::fromLatin1(method) + QLatin1Char(' ') + path, std::move(rewrite));
+}
+
+void VornService::clearRouteRewrites() { m_rewrites.clear(); }
+
 void VornService::setIdleLimit(int ms) { m_front->setIdleLimit(ms); }
 
 ServiceStore &VornService::store() { return *m_store; }
@@ -415,6 +423,10 @@ void VornService::handle(const QHttpServerRequest &request, QTcpSocket *socket)
 
     const QString routeKey = QString::fromLatin1(req.method) + QLatin1Char(' ') + req.path;
     auto answer = [&](QHttpServerResponse &&response) {
+        if (const auto rewrite = m_rewrites.constFind(routeKey);
+            rewrite != m_rewrites.constEnd() && response.statusCode() == QHttpServerResponse::StatusCode::Ok) {
+            response = QHttpServerResponse(response.mimeType(), (*rewrite)(response.data()), response.statusCode());
+        }
         if (m_echo) {
             QTextStream(stdout) << req.method << ' ' << req.path << ' ' << int(response.statusCode()) << Qt::endl;
         }

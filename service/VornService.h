@@ -122,6 +122,11 @@ public:
     // failRoute): a garbled, truncated or foreign answer where JSON belongs.
     void garbleRoute(const QByteArray &method, const QString &path, int status, const QByteArray &body,
                      const QByteArray &contentType = "application/json", int count = -1);
+    // The route's answers with status 200 go out as `rewrite` makes them from the
+    // bytes this service wrote (until cleared): a service that writes its rows
+    // as this one never does, with its own rows around them.
+    void rewriteRoute(const QByteArray &method, const QString &path, std::function<QByteArray(const QByteArray &)> rewrite);
+    void clearRouteRewrites();
     ServiceStore &store();
     // A keep-alive connection without a request for this long is closed.
     void setIdleLimit(int ms);
@@ -150,6 +155,7 @@ private:
     int m_refuseHandshake = 0;
     int m_refuseCount = 0;
     QHash<QString, RouteFault> m_faults;            // "METHOD path"
+    QHash<QString, std::function<QByteArray(const QByteArray &)>> m_rewrites;   // "METHOD path"
     QHash<QString, int> m_holds;                    // "METHOD path" -> answers still to hold (-1: all)
     std::vector<std::unique_ptr<HeldAnswer>> m_held;
     quint16 m_port = 0;

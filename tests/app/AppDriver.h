@@ -51,6 +51,18 @@ inline void findAll(QQuickItem *from, const QString &name, QList<QQuickItem *> &
         findAll(child, name, out);
 }
 
+// One property of each item, in the order they are drawn, top to bottom.
+inline QStringList topToBottom(QList<QQuickItem *> list, const char *property)
+{
+    std::stable_sort(list.begin(), list.end(), [](QQuickItem *a, QQuickItem *b) {
+        return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
+    });
+    QStringList out;
+    for (QQuickItem *i : list)
+        out.append(i->property(property).toString());
+    return out;
+}
+
 inline QQuickItem *sceneRoot(QQuickWindow *window)
 {
     QQuickItem *root = window->contentItem();

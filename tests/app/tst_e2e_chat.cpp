@@ -71,14 +71,7 @@ class TestE2EChat : public QObject
     // the search field, and as a screen reader walks them: the three agree.
     static QStringList drawnRows(QQuickWindow *w)
     {
-        QList<QQuickItem *> rows = items(w, "chatRow");
-        std::stable_sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) {
-            return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
-        });
-        QStringList names;
-        for (QQuickItem *row : rows)
-            names.append(row->property("title").toString());
-        return names;
+        return topToBottom(items(w, "chatRow"), "title");
     }
     static QStringList tabRows(QQuickWindow *w)
     {
@@ -371,16 +364,7 @@ private slots:
         QVERIFY(list);
         QTRY_VERIFY(!list->property("following").toBool());
 
-        auto drawn = [&] {
-            QList<QQuickItem *> texts = items(w, "messageText");
-            std::stable_sort(texts.begin(), texts.end(), [](QQuickItem *a, QQuickItem *b) {
-                return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
-            });
-            QStringList out;
-            for (QQuickItem *t : texts)
-                out.append(t->property("text").toString());
-            return out;
-        };
+        auto drawn = [&] { return topToBottom(items(w, "messageText"), "text"); };
         auto read = [&](const QStringList &among) {
             QStringList out;
             std::function<void(QAccessibleInterface *, int)> walk = [&](QAccessibleInterface *face, int depth) {

@@ -52,6 +52,22 @@ private:
         return root;
     }
 
+    // The field, once what the page loads first is in, so that nothing
+    // arriving later writes over what the test types.
+    static QQuickItem *loadedField(QQuickItem *root, const QString &name)
+    {
+        QList<QPointer<QObject>> states;
+        for (QObject *o : root->findChildren<QObject *>()) {
+            if (!o->inherits("QQuickItem") && o->metaObject()->indexOfProperty("loaded") >= 0)
+                states.append(o);
+        }
+        for (const QPointer<QObject> &st : states) {
+            if (!QTest::qWaitFor([&] { return !st || st->property("loaded").toBool(); }, 10000))
+                return nullptr;
+        }
+        return find(root, name);
+    }
+
     // The text editor itself: the kit's field keeps it inside.
     static QQuickItem *editorOf(QQuickItem *field)
     {
@@ -140,15 +156,7 @@ private slots:
         QQuickWindow *w = m_app->window();
         std::unique_ptr<QQuickItem> root = load(imports, page);
         QVERIFY(root);
-        // What the page loads first is in before anything is typed.
-        QList<QPointer<QObject>> states;
-        for (QObject *o : root->findChildren<QObject *>()) {
-            if (!o->inherits("QQuickItem") && o->metaObject()->indexOfProperty("loaded") >= 0)
-                states.append(o);
-        }
-        for (const QPointer<QObject> &st : states)
-            QTRY_VERIFY(!st || st->property("loaded").toBool());
-        QQuickItem *found = find(root.get(), field);
+        QQuickItem *found = loadedField(root.get(), field);
         QVERIFY2(found, qPrintable(field));
         if (found->property("limit").isValid() && limit >= 0)
             QCOMPARE(found->property("limit").toInt(), limit);
@@ -249,14 +257,7 @@ private slots:
         QQuickWindow *w = m_app->window();
         std::unique_ptr<QQuickItem> root = load(imports, page);
         QVERIFY(root);
-        QList<QPointer<QObject>> states;
-        for (QObject *o : root->findChildren<QObject *>()) {
-            if (!o->inherits("QQuickItem") && o->metaObject()->indexOfProperty("loaded") >= 0)
-                states.append(o);
-        }
-        for (const QPointer<QObject> &st : states)
-            QTRY_VERIFY(!st || st->property("loaded").toBool());
-        QQuickItem *found = find(root.get(), field);
+        QQuickItem *found = loadedField(root.get(), field);
         QVERIFY2(found, qPrintable(field));
         QQuickItem *editor = editorOf(found);
         reveal(editor);

@@ -44,6 +44,7 @@ inline const QList<IdCase> &idCases()
         {"blank after", "\"25 \"", std::nullopt},
         {"empty text", "\"\"", std::nullopt},
         {"exponent text", "\"1e3\"", std::nullopt},
+        {"letters", "\"abc\"", std::nullopt},
         {"past 64 bits", "1e20", std::nullopt},
         {"true", "true", std::nullopt},
         {"null", "null", std::nullopt},

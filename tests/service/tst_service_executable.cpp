@@ -24,6 +24,20 @@ qint64 statusKiB(qint64 pid, const QByteArray &key)
     return -1;
 }
 
+// Starts the stand-in's program on a free port and gives the line it prints
+// first, which names its address.
+QString startService(QProcess &process)
+{
+    process.start(QStringLiteral(VORN_SERVICE_EXE), {"--port", "0", "--quiet"});
+    if (!process.waitForStarted())
+        return {};
+    while (!process.canReadLine()) {
+        if (!process.waitForReadyRead())
+            return {};
+    }
+    return QString::fromUtf8(process.readLine()).trimmed();
+}
+
 } // namespace
 
 class TestServiceExecutable : public QObject
@@ -33,11 +47,7 @@ private slots:
     void printsItsAddressAndServes()
     {
         QProcess process;
-        process.start(QStringLiteral(VORN_SERVICE_EXE), {"--port", "0", "--quiet"});
-        QVERIFY(process.waitForStarted());
-        while (!process.canReadLine())
-            QVERIFY(process.waitForReadyRead());
-        const QString line = QString::fromUtf8(process.readLine()).trimmed();
+        const QString line = startService(process);
         const auto m = QRegularExpression("^listening on (http://127\\.0\\.0\\.1:(\\d+))$").match(line);
         QVERIFY2(m.hasMatch(), qPrintable(line));
         QVERIFY(m.captured(2).toInt() > 0);
@@ -59,11 +69,7 @@ private slots:
     void uploadsAtOnceHoldTheLimitEach()
     {
         QProcess process;
-        process.start(QStringLiteral(VORN_SERVICE_EXE), {"--port", "0", "--quiet"});
-        QVERIFY(process.waitForStarted());
-        while (!process.canReadLine())
-            QVERIFY(process.waitForReadyRead());
-        const QString line = QString::fromUtf8(process.readLine()).trimmed();
+        const QString line = startService(process);
         const quint16 port = line.section(QLatin1Char(':'), -1).toUShort();
         QVERIFY2(port > 0, qPrintable(line));
         // Measured from a service that has answered once.

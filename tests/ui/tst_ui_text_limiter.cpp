@@ -43,6 +43,32 @@ private:
         return f;
     }
 
+    // The kit's field bound to a page's stored value, as the screens use it;
+    // the page takes each edit as `store` writes it. Gives the field's editor.
+    QQuickItem *editField(bool tall, const QByteArray &store)
+    {
+        m_root.reset();
+        QQmlComponent component(m_engine.get());
+        component.setData(QByteArray("import QtQuick\nimport Vorn.UI\n"
+                                     "Window { width: 400; height: 300; visible: true\n"
+                                     "  property string stored: \"\"\n"
+                                     "  property alias field: e\n"
+                                     "  EditField { id: e; width: 300; limit: 5; tall: ")
+                              + (tall ? "true" : "false") + "; text: stored; onEdited: t => stored = " + store
+                              + " }\n}\n",
+                          QUrl(QStringLiteral("qrc:/inline/Edit.qml")));
+        m_root.reset(component.create());
+        if (!m_root) {
+            qWarning().noquote() << component.errorString();
+            return nullptr;
+        }
+        if (!QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow *>(m_root.get())))
+            return nullptr;
+        auto *editor = m_root->property("field").value<QQuickItem *>()->property("editor").value<QQuickItem *>();
+        editor->forceActiveFocus();
+        return editor;
+    }
+
     static void commit(QQuickItem *target, const QString &text, const QString &preedit = {})
     {
         QList<QInputMethodEvent::Attribute> attrs;
@@ -142,20 +168,8 @@ private slots:
     void editFieldLimitReachesState()
     {
         QFETCH(bool, tall);
-        m_root.reset();
-        QQmlComponent component(m_engine.get());
-        component.setData(QByteArray("import QtQuick\nimport Vorn.UI\n"
-                                     "Window { width: 400; height: 300; visible: true\n"
-                                     "  property string stored: \"\"\n"
-                                     "  property alias field: e\n"
-                                     "  EditField { id: e; width: 300; limit: 5; tall: ") + (tall ? "true" : "false")
-                              + "; text: stored; onEdited: t => stored = t }\n}\n",
-                          QUrl(QStringLiteral("qrc:/inline/Edit.qml")));
-        m_root.reset(component.create());
-        QVERIFY2(m_root, qPrintable(component.errorString()));
-        QVERIFY(QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow *>(m_root.get())));
-        auto *editor = m_root->property("field").value<QQuickItem *>()->property("editor").value<QQuickItem *>();
-        editor->forceActiveFocus();
+        QQuickItem *editor = editField(tall, "t");
+        QVERIFY(editor);
         commit(editor, QStringLiteral("一二三四"));
         commit(editor, QStringLiteral("五六"), QStringLiteral("qi"));
         QCOMPARE(editor->property("preeditText").toString(), QStringLiteral("qi"));
@@ -184,25 +198,10 @@ private slots:
     {
         QFETCH(QByteArray, control);
         QQuickItem *f = nullptr;
-        if (control.startsWith("EditField")) {
-            m_root.reset();
-            QQmlComponent component(m_engine.get());
-            component.setData(QByteArray("import QtQuick\nimport Vorn.UI\n"
-                                         "Window { width: 400; height: 300; visible: true\n"
-                                         "  property string stored: \"\"\n"
-                                         "  property alias field: e\n"
-                                         "  EditField { id: e; width: 300; limit: 5; tall: ")
-                                  + (control.contains("tall") ? "true" : "false")
-                                  + "; text: stored; onEdited: t => stored = KitText.limited(t, 5) }\n}\n",
-                              QUrl(QStringLiteral("qrc:/inline/Edit.qml")));
-            m_root.reset(component.create());
-            QVERIFY2(m_root, qPrintable(component.errorString()));
-            QVERIFY(QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow *>(m_root.get())));
-            f = m_root->property("field").value<QQuickItem *>()->property("editor").value<QQuickItem *>();
-            f->forceActiveFocus();
-        } else {
+        if (control.startsWith("EditField"))
+            f = editField(control.contains("tall"), "KitText.limited(t, 5)");
+        else
             f = field(control);
-        }
         QVERIFY(f);
         commit(f, QStringLiteral("一二三四"));
         f->setProperty("cursorPosition", 2);
