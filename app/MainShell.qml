@@ -182,13 +182,9 @@ Rectangle {
             anchors.fill: parent
             covered: shell.inChat
             // The remembered control is gone (the list rebuilt its rows, or
-            // the conversation was blocked or deleted): its row if it is
-            // still listed, else the list's search field.
-            onFocusWanted: {
-                if (!KitFocus.focusNamed(shellView.page.item, "chatRow", "rowTid", shellView.lastChatTid)
-                        && !KitFocus.focusFirstField(shellView.page.item))
-                    pageLayer.forceActiveFocus()
-            }
+            // the conversation was blocked or deleted): the conversation's
+            // row if it is still listed, else the page's first field.
+            coverKey: shellView.lastChatTid
 
             // Pages are named by address, not by type, so a page's QML (and all
             // it uses) is compiled when the tab is first opened, not at start.

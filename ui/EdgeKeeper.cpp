@@ -1,6 +1,9 @@
 #include "EdgeKeeper.h"
 
+#include "KitFocus.h"
+
 #include <QMetaMethod>
+#include <QQuickWindow>
 #include <QtGlobal>
 
 namespace {
@@ -159,6 +162,17 @@ void EdgeKeeper::keep(bool viewResized)
         return;
     }
     m_keeping = true;
+    // A new size of the view keeps the control with the keyboard focus in
+    // sight rather than the edge: a list would otherwise let go of a row
+    // scrolled out of view, and the focus with it.
+    QQuickItem *focus = m_target->window() ? m_target->window()->activeFocusItem() : nullptr;
+    if (viewResized && focus && focus != m_target && m_target->isAncestorOf(focus)) {
+        KitFocus::reveal(focus);
+        m_shape = shape();
+        note();
+        m_keeping = false;
+        return;
+    }
     // A list lays out the rows at that edge first, so its content's length
     // there is known rather than guessed; its margins are added after.
     if (m_target->inherits("QQuickListView") && m_held != None)

@@ -9,7 +9,9 @@
 // content changes size: a list at its top stays at its top, one at its end
 // (a conversation at its newest message) stays at its end, whatever the
 // window, a bar above it or rows growing as they lay out do to it. Anywhere
-// in between it keeps its offset, never past its content. A scroll that
+// in between it keeps its offset, never past its content. A new size of the
+// view with the keyboard focus inside the list keeps the focused control in
+// sight instead (a list lets go of rows it scrolls away). A scroll that
 // comes with a new size of the view is the list's own doing, so it never
 // changes the edge held; any other is the person's (or the page's), and does.
 class EdgeKeeper : public QObject

@@ -1,5 +1,7 @@
 #include "FocusItem.h"
 
+#include "FocusKeeper.h"
+
 #include <QQuickItem>
 #include <QtQml/qqml.h>
 
@@ -24,6 +26,26 @@ void FocusItem::setReturnsFocus(bool on)
         return;
     m_returnsFocus = on;
     emit returnsFocusChanged();
+}
+
+void FocusItem::setEmptyList(bool on)
+{
+    if (m_emptyList == on)
+        return;
+    m_emptyList = on;
+    emit emptyListChanged();
+}
+
+void FocusItem::setEntry(bool on)
+{
+    if (m_entry == on)
+        return;
+    m_entry = on;
+    emit entryChanged();
+    // Marked while its layer is opening: the window's keeper looks again.
+    auto *item = qobject_cast<QQuickItem *>(parent());
+    if (on && item && item->window())
+        FocusKeeper::of(item->window())->entryMarked(item);
 }
 
 namespace {
@@ -54,4 +76,16 @@ bool FocusItem::returnsFocus(const QQuickItem *item)
 {
     const FocusItem *a = attached(item);
     return a && a->m_returnsFocus;
+}
+
+bool FocusItem::emptyList(const QQuickItem *item)
+{
+    const FocusItem *a = attached(item);
+    return a && a->m_emptyList;
+}
+
+bool FocusItem::entry(const QQuickItem *item)
+{
+    const FocusItem *a = attached(item);
+    return a && a->m_entry;
 }

@@ -14,6 +14,12 @@ class QQuickItem;
 // A control that undoes what opened an editor in its item (an editor's
 // "取消") hands the focus back to the control that opened it:
 //   GhostButton { title: "取消"; FocusItem.returnsFocus: true }
+// The control a layer gives the focus to as it opens, before its first field
+// (an alert's default button), also when it is marked only after the opening:
+//   KitButton { FocusItem.entry: title === alert.returnButton }
+// What a list shows instead of its rows while it has none (its empty note)
+// takes the focus of the last row that left:
+//   EmptyBox { FocusItem.emptyList: true; ... }
 class FocusItem : public QObject
 {
     Q_OBJECT
@@ -24,6 +30,8 @@ class FocusItem : public QObject
     // the item is no row.
     Q_PROPERTY(QVariant key READ key WRITE setKey NOTIFY keyChanged)
     Q_PROPERTY(bool returnsFocus READ returnsFocus WRITE setReturnsFocus NOTIFY returnsFocusChanged)
+    Q_PROPERTY(bool emptyList READ emptyList WRITE setEmptyList NOTIFY emptyListChanged)
+    Q_PROPERTY(bool entry READ entry WRITE setEntry NOTIFY entryChanged)
 public:
     explicit FocusItem(QObject *parent = nullptr);
 
@@ -33,18 +41,28 @@ public:
     void setKey(const QVariant &key);
     bool returnsFocus() const { return m_returnsFocus; }
     void setReturnsFocus(bool on);
+    bool emptyList() const { return m_emptyList; }
+    void setEmptyList(bool on);
+    bool entry() const { return m_entry; }
+    void setEntry(bool on);
 
     // The key of `item` as text, "" when it stands for no item.
     static QString keyOf(const QQuickItem *item);
     // The row `item` lies in (itself included), or null.
     static QQuickItem *rowOf(QQuickItem *item);
     static bool returnsFocus(const QQuickItem *item);
+    static bool emptyList(const QQuickItem *item);
+    static bool entry(const QQuickItem *item);
 
 signals:
     void keyChanged();
     void returnsFocusChanged();
+    void emptyListChanged();
+    void entryChanged();
 
 private:
     QVariant m_key;
     bool m_returnsFocus = false;
+    bool m_emptyList = false;
+    bool m_entry = false;
 };

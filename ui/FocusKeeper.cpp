@@ -4,6 +4,8 @@
 #include "KitFocus.h"
 #include "KitLayer.h"
 
+#include <QKeyEvent>
+#include <QMetaProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <algorithm>
@@ -93,6 +95,60 @@ QQuickItem *namedControl(QQuickItem *row, const QString &name, int rank)
     return same.at(qBound(0, rank, int(same.size()) - 1));
 }
 
+// A shown empty note (FocusItem.emptyList) inside `root`, outside rows and
+// other layers.
+QQuickItem *emptyNoteIn(QQuickItem *root)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (FocusItem::emptyList(root))
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (FocusItem::keyOf(child).isEmpty() && !qobject_cast<KitLayer *>(child)) {
+            if (QQuickItem *found = emptyNoteIn(child))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+// What `list` shows instead of its rows now it has none: the nearest empty
+// note around it in its own layer.
+QQuickItem *emptyNoteFor(QQuickItem *list)
+{
+    KitLayer *own = innermostLayer(list);
+    for (QQuickItem *p = list; p && own; p = p->parentItem()) {
+        if (QQuickItem *note = emptyNoteIn(p))
+            return note;
+        if (p == own)
+            break;
+    }
+    return nullptr;
+}
+
+// The shown, enabled control inside `root` marked as its entry.
+QQuickItem *entryIn(QQuickItem *root)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    for (QQuickItem *child : root->childItems()) {
+        if (FocusItem::entry(child) && KitFocus::canFocus(child))
+            return child;
+        if (QQuickItem *found = entryIn(child))
+            return found;
+    }
+    return nullptr;
+}
+
+// True when `focused` is no control the person could have moved to:
+// nothing, an item around `scope`, or a non-control inside it.
+bool unplaced(const QQuickItem *scope, const QQuickItem *focused)
+{
+    if (!focused || focused->isAncestorOf(scope))
+        return true;
+    return inside(scope, focused) && !KitFocus::isControl(focused);
+}
+
 QQuickItem *firstField(QQuickItem *root)
 {
     if (!root || !root->isVisible() || !root->isEnabled())
@@ -112,6 +168,35 @@ QQuickItem *firstField(QQuickItem *root)
 FocusKeeper::FocusKeeper(QQuickWindow *window) : QObject(window), m_window(window)
 {
     connect(window, &QQuickWindow::activeFocusItemChanged, this, &FocusKeeper::noted);
+    window->installEventFilter(this);
+}
+
+bool FocusKeeper::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_Tab && mods == Qt::NoModifier)
+            tabbedInPlace(true);
+        else if (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && mods == Qt::ShiftModifier))
+            tabbedInPlace(false);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void FocusKeeper::tabbedInPlace(bool forward)
+{
+    // Qt moves nothing when the Tab chain comes round to the focused control
+    // itself (a sheet with one button), and the control keeps the reason it
+    // was first focused for, often not the keyboard: it would stay unringed.
+    QQuickItem *now = m_window ? m_window->activeFocusItem() : nullptr;
+    if (!now || !now->activeFocusOnTab() || KitFocus::isTextField(now) || now->nextItemInFocusChain(forward) != now)
+        return;
+    const int index = now->metaObject()->indexOfProperty("focusReason");
+    if (index < 0)
+        return;
+    now->metaObject()->property(index).write(now, QVariant::fromValue(forward ? Qt::TabFocusReason
+                                                                              : Qt::BacktabFocusReason));
 }
 
 FocusKeeper *FocusKeeper::of(QQuickWindow *window)
@@ -148,11 +233,75 @@ void FocusKeeper::raised(KitLayer *layer)
     Memory &memory = m_memory[layer];
     memory.last = nullptr;
     memory.place = {};
+    memory.opener = m_window ? m_window->activeFocusItem() : nullptr;
+}
+
+void FocusKeeper::lowered(KitLayer *layer)
+{
+    disconnect(m_memory[layer].opening);
+    QQuickItem *opener = std::exchange(m_memory[layer].opener, nullptr);
+    if (KitFocus::canFocus(opener))
+        opener->forceActiveFocus(Qt::OtherFocusReason);
 }
 
 void FocusKeeper::forget(KitLayer *layer)
 {
+    disconnect(m_memory.value(layer).opening);
     m_memory.remove(layer);
+}
+
+bool FocusKeeper::takeOpening(KitLayer *layer)
+{
+    if (QQuickItem *entry = entryIn(layer)) {
+        entry->forceActiveFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return KitFocus::focusFirstField(layer);
+}
+
+void FocusKeeper::opened(KitLayer *layer)
+{
+    Memory &memory = m_memory[layer];
+    disconnect(memory.opening);
+    if (!m_window)
+        return;
+    if (takeOpening(layer))
+        return;
+    layer->forceActiveFocus(Qt::OtherFocusReason);
+    // After the frame, not inside it: the focus moves once the scene is
+    // synchronised, and what became visible in it is laid out.
+    QPointer<KitLayer> guard(layer);
+    memory.opening = connect(
+        m_window, &QQuickWindow::afterAnimating, this,
+        [this, guard] {
+            if (guard)
+                stepOpening(guard);
+        },
+        Qt::QueuedConnection);
+    later(layer, &FocusKeeper::stepOpening);
+}
+
+void FocusKeeper::entryMarked(QQuickItem *item)
+{
+    KitLayer *layer = innermostLayer(item);
+    if (layer && m_memory.value(layer).opening)
+        later(layer, &FocusKeeper::stepOpening);
+}
+
+void FocusKeeper::stepOpening(KitLayer *layer)
+{
+    Memory &memory = m_memory[layer];
+    if (!memory.opening)
+        return;
+    QQuickItem *focused = m_window && layer->raised() ? m_window->activeFocusItem() : nullptr;
+    bool done = !m_window || !layer->raised();
+    if (!done && !unplaced(layer, focused))
+        // The person took the focus to a control of this layer: theirs now.
+        done = layer->isAncestorOf(focused);
+    else if (!done)
+        done = takeOpening(layer);
+    if (done)
+        disconnect(memory.opening);
 }
 
 QQuickItem *FocusKeeper::lastFocus(KitLayer *layer) const
@@ -169,11 +318,17 @@ void FocusKeeper::uncovered(KitLayer *layer)
     Memory &memory = m_memory[layer];
     memory.atUncover = m_window->activeFocusItem();
     memory.takingBack = true;
+    later(layer, &FocusKeeper::takeFocusBack);
+}
+
+void FocusKeeper::later(KitLayer *layer, void (FocusKeeper::*step)(KitLayer *))
+{
+    // Once the events queued so far have run, if the layer still exists.
     QPointer<KitLayer> guard(layer);
     QMetaObject::invokeMethod(
-        this, [this, guard] {
+        this, [this, guard, step] {
             if (guard)
-                takeFocusBack(guard);
+                (this->*step)(guard);
         },
         Qt::QueuedConnection);
 }
@@ -206,6 +361,9 @@ void FocusKeeper::noted()
         if (auto *layer = qobject_cast<KitLayer *>(p))
             noteIn(layer, now);
     }
+    // Tab onto a control below the fold of a sheet scrolls it into view.
+    if (KitLayer *layer = innermostLayer(now); layer && layer->raised())
+        KitFocus::reveal(now);
 }
 
 void FocusKeeper::checkFocused()
@@ -246,15 +404,8 @@ void FocusKeeper::noteIn(KitLayer *layer, QQuickItem *now)
     Memory &memory = m_memory[layer];
     if (!isPlace(now)) {
         // Fallen back onto a scope here: the control may be going away.
-        if (!layer->inert() && innermostLayer(now) == layer && memory.place.set) {
-            QPointer<KitLayer> guard(layer);
-            QMetaObject::invokeMethod(
-                this, [this, guard] {
-                    if (guard)
-                        lost(guard);
-                },
-                Qt::QueuedConnection);
-        }
+        if (!layer->inert() && innermostLayer(now) == layer && memory.place.set)
+            later(layer, &FocusKeeper::lost);
         return;
     }
     if (layer->inert()) {
@@ -275,13 +426,7 @@ void FocusKeeper::lost(KitLayer *layer)
         return;
     // A layer just uncovered gives its own focus back first.
     if (anyTakingBack()) {
-        QPointer<KitLayer> guard(layer);
-        QMetaObject::invokeMethod(
-            this, [this, guard] {
-                if (guard)
-                    lost(guard);
-            },
-            Qt::QueuedConnection);
+        later(layer, &FocusKeeper::lost);
         return;
     }
     QQuickItem *now = m_window->activeFocusItem();
@@ -348,6 +493,13 @@ bool FocusKeeper::replace(KitLayer *layer, const Place &place)
             give(next);
             return true;
         }
+        // The last row left: what the list shows instead, its own control if
+        // it has one, else the note itself.
+        if (QQuickItem *note = emptyNoteFor(place.list)) {
+            if (!KitFocus::focusFirstControl(note))
+                give(note);
+            return true;
+        }
     }
     if (place.key.isEmpty()) {
         // No item: the neighbour in Tab order within the same layer, or the
@@ -360,6 +512,32 @@ bool FocusKeeper::replace(KitLayer *layer, const Place &place)
             give(row ? row : near);
             return true;
         }
+    }
+    return false;
+}
+
+bool FocusKeeper::focusCoverItem(KitLayer *layer)
+{
+    const QString key = layer->coverKey();
+    if (key.isEmpty())
+        return false;
+    QList<QQuickItem *> queue{layer};
+    while (!queue.isEmpty()) {
+        QQuickItem *it = queue.takeFirst();
+        if (!it->isVisible() || !it->isEnabled() || (it != layer && insideInert(it)))
+            continue;
+        if (FocusItem::keyOf(it) != key) {
+            queue.append(it->childItems());
+            continue;
+        }
+        // Not a row on its way out of its list.
+        settleLists(it);
+        if (!inside(layer, it) || !KitFocus::canFocus(it))
+            continue;
+        // The row's own control (what opened the item), else the row.
+        if (!KitFocus::focusFirstControl(it))
+            give(it);
+        return true;
     }
     return false;
 }
@@ -424,10 +602,8 @@ void FocusKeeper::takeFocusBack(KitLayer *layer)
         return;
     if (replace(layer, memory.place))
         return;
-    if (layer->ownerPicksFocus()) {
-        emit layer->focusWanted();
+    if (focusCoverItem(layer))
         return;
-    }
     placeHome(layer);
 }
 

@@ -19,8 +19,11 @@ bool KitFocus::isTextField(const QQuickItem *item)
 
 bool KitFocus::isControl(const QQuickItem *item)
 {
-    // A row standing for an item holds the focus once its control has gone.
-    return item && (item->activeFocusOnTab() || isTextField(item) || !FocusItem::keyOf(item).isEmpty());
+    // A row standing for an item holds the focus once its control has gone,
+    // and a list's empty note once its last row has.
+    return item
+           && (item->activeFocusOnTab() || isTextField(item) || !FocusItem::keyOf(item).isEmpty()
+               || FocusItem::emptyList(item));
 }
 
 namespace {
@@ -157,26 +160,4 @@ bool KitFocus::stillHeld(QQuickItem *root, QQuickItem *item)
 bool KitFocus::holds(QQuickItem *scope, QQuickItem *item)
 {
     return scope && item && (scope == item || scope->isAncestorOf(item));
-}
-
-bool KitFocus::focusNamed(QQuickItem *root, const QString &name, const QString &property, const QVariant &value)
-{
-    if (!root)
-        return false;
-    QList<QQuickItem *> queue{root};
-    const QByteArray key = property.toUtf8();
-    while (!queue.isEmpty()) {
-        QQuickItem *item = queue.takeFirst();
-        if (!shownAndEnabled(item))
-            continue;
-        const QVariant own = item->property(key.constData());
-        if (item->objectName() == name && own.isValid() && own.toString() == value.toString()) {
-            if (!stillHeld(root, item) || !shownAndEnabled(item))
-                continue;
-            item->forceActiveFocus(Qt::TabFocusReason);
-            return item->hasActiveFocus();
-        }
-        queue.append(item->childItems());
-    }
-    return false;
 }

@@ -26,19 +26,14 @@ public:
     // A text field: something the person types into.
     static bool isTextField(const QQuickItem *item);
     // A place where the focus means something: a control reached by Tab, a
-    // text field or a row standing for an item (FocusItem), not a focus
-    // scope the focus fell back to.
+    // text field, a row standing for an item or a list's empty note
+    // (FocusItem), not a focus scope the focus fell back to.
     static bool isControl(const QQuickItem *item);
     // Scrolls every Flickable that holds `item` just far enough to show it whole.
     Q_INVOKABLE static void reveal(QQuickItem *item);
     // Scrolls the Flickable holding a multi-line editor so its caret shows,
     // e.g. after a cut to a limit moved it.
     Q_INVOKABLE static void revealCaret(QQuickItem *editor);
-    // Focuses the first shown, enabled item inside `root` named `name` whose
-    // `property` equals `value` (e.g. a list's row of one conversation).
-    // False when there is none (the row was removed or not built).
-    Q_INVOKABLE static bool focusNamed(QQuickItem *root, const QString &name, const QString &property,
-                                       const QVariant &value);
     // Lets every list that holds `item` apply its model's pending changes
     // first (a list drops the row of a removed entry only when it next lays
     // out); true when `item` is then still inside `root`, false when it was

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <utility>
 #include <QHash>
-#include <QMetaMethod>
 #include <QQmlContext>
 #include <QtQml/qqml.h>
 #include <QQmlProperty>
@@ -96,18 +95,28 @@ void KitLayer::raise()
     auto &stack = stacks()[m_window.data()];
     stack.removeAll(this);
     stack.append(this);
-    FocusKeeper::of(m_window)->raised(this);
+    m_keeper = FocusKeeper::of(m_window);
+    m_keeper->raised(this);
     refresh(m_window);
 }
 
 void KitLayer::lower()
 {
-    if (!m_window)
-        return;
-    auto &stack = stacks()[m_window.data()];
-    if (stack.removeAll(this) == 0)
-        return;
-    refresh(m_window);
+    if (m_window) {
+        auto &stack = stacks()[m_window.data()];
+        if (stack.removeAll(this) > 0)
+            refresh(m_window);
+    }
+    // A closing popup may have taken this layer out of its window already
+    // (off the stack then): the focus still goes back.
+    if (FocusKeeper *keeper = std::exchange(m_keeper, nullptr))
+        keeper->lowered(this);
+}
+
+void KitLayer::opened()
+{
+    if (m_window)
+        FocusKeeper::of(m_window)->opened(this);
 }
 
 void KitLayer::refresh(QQuickWindow *window)
@@ -156,10 +165,12 @@ void KitLayer::updateInert()
         FocusKeeper::of(m_window)->uncovered(this);
 }
 
-bool KitLayer::ownerPicksFocus() const
+void KitLayer::setCoverKey(const QString &key)
 {
-    static const QMetaMethod wanted = QMetaMethod::fromSignal(&KitLayer::focusWanted);
-    return isSignalConnected(wanted);
+    if (m_coverKey == key)
+        return;
+    m_coverKey = key;
+    emit coverKeyChanged();
 }
 
 KitLayer *KitLayer::top(const QQuickWindow *window)

@@ -4,6 +4,8 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
+class FocusKeeper;
+
 // One layer of the window: the screen itself, the tab page under an open
 // conversation, or the content of one sheet or alert. A layer that something
 // covers is inert: screen readers see it empty (it stays mounted, its lists
@@ -26,6 +28,10 @@ class KitLayer : public QQuickItem
     Q_PROPERTY(bool inert READ inert NOTIFY inertChanged)
     // Some sheet or alert is open in this layer's window.
     Q_PROPERTY(bool stackOpen READ stackOpen NOTIFY stackOpenChanged)
+    // The item (its FocusItem.key) that what covers this layer was opened
+    // for, e.g. the conversation over the tab page: uncovered, with the
+    // control it remembered gone, the focus goes to that item's row.
+    Q_PROPERTY(QString coverKey READ coverKey WRITE setCoverKey NOTIFY coverKeyChanged)
 public:
     explicit KitLayer(QQuickItem *parent = nullptr);
     ~KitLayer() override;
@@ -36,28 +42,30 @@ public:
     void setBase(bool base);
     bool inert() const { return m_inert; }
     bool stackOpen() const { return m_stackOpen; }
+    QString coverKey() const { return m_coverKey; }
+    void setCoverKey(const QString &key);
 
-    // Puts this layer on top of its window's stack (a sheet or alert opened)
-    // and moves the focus into it unless it is there already.
+    // Puts this layer on top of its window's stack (a sheet or alert
+    // opening); the control focused now gets the focus back when it closes.
     Q_INVOKABLE void raise();
-    // Takes it off the stack (closed); the layer below comes alive again.
+    // Takes it off the stack (closed); the layer below comes alive again and
+    // the focus goes back to where it was when this one was raised.
     Q_INVOKABLE void lower();
+    // Its sheet or alert has opened: the focus goes into it (see
+    // FocusKeeper::opened).
+    Q_INVOKABLE void opened();
     bool raised() const;
 
     // Every layer of `window` whose inertness follows the window's stack.
     static void refresh(QQuickWindow *window);
     // The topmost raised layer of `window`, or null.
     static KitLayer *top(const QQuickWindow *window);
-    // Someone answers focusWanted().
-    bool ownerPicksFocus() const;
 
 signals:
     void coveredChanged();
     void inertChanged();
     void stackOpenChanged();
-    // Uncovered, and the control it remembered is gone with its item and
-    // its neighbours: the owner picks one (see FocusKeeper).
-    void focusWanted();
+    void coverKeyChanged();
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
@@ -71,5 +79,8 @@ private:
     bool m_base = false;
     bool m_inert = false;
     bool m_stackOpen = false;
+    QString m_coverKey;
     QPointer<QQuickWindow> m_window;
+    // The keeper of the window this layer was raised in, until lowered.
+    QPointer<FocusKeeper> m_keeper;
 };

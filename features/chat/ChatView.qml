@@ -234,6 +234,9 @@ Rectangle {
         ListView {
             id: messageList
             objectName: "messageList"
+            // No current row: a list builds its current row again when that row's
+            // item goes, and hands it the focus wherever the focus was.
+            currentIndex: -1
             anchors.fill: parent
             visible: st.messageCount > 0
             spacing: 10

@@ -3,6 +3,8 @@
 #include <IdText.h>
 #include <KitFocus.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QQuickWindow>
 
 #include <algorithm>
@@ -12,6 +14,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kCard = u"discoverCard"_s;
+
+QEvent::Type placeBackEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
 
 void collect(QQuickItem *root, const QString &name, QList<QQuickItem *> &out)
 {
@@ -54,8 +62,105 @@ void DeckFocus::setList(QQuickItem *list)
 {
     if (list == m_list)
         return;
+    if (m_list)
+        disconnect(m_list, nullptr, this, nullptr);
     m_list = list;
+    if (list)
+        connect(list, &QQuickItem::windowChanged, this, &DeckFocus::watchWindow);
+    watchWindow(list ? list->window() : nullptr);
     emit listChanged();
+}
+
+void DeckFocus::watchWindow(QQuickWindow *window)
+{
+    if (window == m_window)
+        return;
+    release();
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool DeckFocus::eventFilter(QObject *watched, QEvent *event)
+{
+    // Before the page lays out at the new size.
+    if (watched == m_window && event->type() == QEvent::Resize)
+        resized();
+    return QObject::eventFilter(watched, event);
+}
+
+void DeckFocus::resized()
+{
+    if (!m_list || !m_window || !m_deck)
+        return;
+    m_held.frames = 0;
+    m_held.settled = 0;
+    if (!m_held.uid.isEmpty())
+        return;
+    QQuickItem *focus = m_window->activeFocusItem();
+    QQuickItem *card = cardAround(m_list, focus);
+    if (!card)
+        return;
+    m_held.uid = card->property("uid").toString();
+    m_held.part = focus == card ? QString() : focus->objectName();
+    m_held.index = m_deck->indexOf(m_held.uid);
+    m_watch = {connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &DeckFocus::focusMoved),
+               connect(m_window, &QQuickWindow::frameSwapped, this, &DeckFocus::drawn, Qt::QueuedConnection)};
+}
+
+void DeckFocus::focusMoved()
+{
+    if (m_held.uid.isEmpty() || !m_list || !m_window)
+        return;
+    QQuickItem *now = m_window->activeFocusItem();
+    if (QQuickItem *card = cardAround(m_list, now)) {
+        // Still with the person, or moved on to someone else by the person.
+        if (card->property("uid").toString() != m_held.uid)
+            release();
+        return;
+    }
+    if (KitFocus::isControl(now)) {
+        release();
+        return;
+    }
+    // Fallen back onto the list as it let go of the card, from inside its
+    // own layout: put back once that is done, before the window's focus
+    // keeper sends a lost focus elsewhere.
+    QCoreApplication::postEvent(this, new QEvent(placeBackEvent()), Qt::HighEventPriority);
+}
+
+void DeckFocus::drawn()
+{
+    // Two frames drawn with the focus on the person: the list has settled
+    // at the new size. Given up after a few more.
+    QQuickItem *card = m_list && m_window ? cardAround(m_list, m_window->activeFocusItem()) : nullptr;
+    const bool holds = card && card->property("uid").toString() == m_held.uid;
+    m_held.settled = holds ? m_held.settled + 1 : 0;
+    if (m_held.settled >= 2 || ++m_held.frames >= 10)
+        release();
+}
+
+void DeckFocus::release()
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_watch))
+        disconnect(c);
+    m_watch.clear();
+    m_held = {};
+}
+
+bool DeckFocus::event(QEvent *event)
+{
+    if (event->type() != placeBackEvent())
+        return QObject::event(event);
+    if (!m_held.uid.isEmpty()) {
+        m_uid = m_held.uid;
+        m_part = m_held.part;
+        m_index = m_held.index;
+        follow();
+    }
+    return true;
 }
 
 QQuickItem *DeckFocus::cardAround(QQuickItem *list, QQuickItem *item)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtQml/qqmlregistration.h>
 
 // Keeps the focus with its person while the deck changes around them. A
@@ -13,7 +14,9 @@
 // new card there; the focus then goes to that card, on the same control
 // ("资料", "喜欢", ...). When the person left the deck, the card now in
 // their place takes it (the card itself, never one of its buttons, so a
-// second key acts on nobody unseen).
+// second key acts on nobody unseen). A resized window lays the lines out
+// anew, which may take the focused card out of the list's view, and the
+// list lets go of it: the focus goes back to the person's card, in view.
 //   DeckFocus { deck: deck; list: scroller }
 class DeckFocus : public QObject
 {
@@ -36,9 +39,20 @@ Q_SIGNALS:
     void deckChanged();
     void listChanged();
 
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void note();
     void follow();
+    void watchWindow(QQuickWindow *window);
+    // The window changes size: the person whose card has the focus is held
+    // until the list has drawn itself at the new size.
+    void resized();
+    void focusMoved();
+    void drawn();
+    void release();
 
     QPointer<DiscoverDeckModel> m_deck;
     QPointer<QQuickItem> m_list;
@@ -47,4 +61,14 @@ private:
     QString m_uid;
     QString m_part;
     int m_index = -1;
+    QPointer<QQuickWindow> m_window;
+    struct Held
+    {
+        QString uid;
+        QString part;
+        int index = -1;
+        int frames = 0;
+        int settled = 0;
+    } m_held;
+    QList<QMetaObject::Connection> m_watch;
 };

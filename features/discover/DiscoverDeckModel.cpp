@@ -64,16 +64,32 @@ int DiscoverDeckModel::lineOf(const QString &uid) const
 
 void DiscoverDeckModel::setCards(const QList<DiscoverCard> &cards)
 {
+    if (cards == m_cards)
+        return;
+    layOut(cards, m_columns);
+}
+
+void DiscoverDeckModel::setColumns(int columns)
+{
+    columns = std::max(1, columns);
+    if (columns == m_columns)
+        return;
+    // A resized window: the same cards, other lines.
+    layOut(m_cards, columns);
+    emit columnsChanged();
+}
+
+void DiscoverDeckModel::layOut(const QList<DiscoverCard> &cards, int columns)
+{
     // Lines are places and stay; each merges its new cards by person, so a
     // card's delegate lives as long as its person stays in its line. Lines
     // gained or lost go at the end.
-    if (cards == m_cards)
-        return;
     emit cardsAboutToMove();
     const int before = count();
     const int oldLines = int(m_lines.size());
-    const int newLines = linesFor(cards.size());
     m_cards = cards;
+    m_columns = columns;
+    const int newLines = linesFor(cards.size());
     for (int row = 0; row < std::min(oldLines, newLines); ++row)
         m_lines[row]->setRows(line(row));
     if (newLines < oldLines) {
@@ -93,23 +109,6 @@ void DiscoverDeckModel::setCards(const QList<DiscoverCard> &cards)
     if (count() != before)
         emit countChanged();
     emit cardsMoved();
-}
-
-void DiscoverDeckModel::setColumns(int columns)
-{
-    columns = std::max(1, columns);
-    if (columns == m_columns)
-        return;
-    beginResetModel();
-    m_columns = columns;
-    const QList<KeyedRows *> gone = m_lines;
-    m_lines.clear();
-    for (int row = 0; row < linesFor(m_cards.size()); ++row)
-        m_lines.append(makeLine(row));
-    endResetModel();
-    for (KeyedRows *cards : gone)
-        cards->deleteLater();
-    emit columnsChanged();
 }
 
 int DiscoverDeckModel::rowCount(const QModelIndex &parent) const

@@ -19,8 +19,8 @@ class AppState;
 // the same delegate while its person stays in that line, and moves with
 // them within it). A person who changes lines leaves one line's model and
 // enters another's in one update, told by `cardsAboutToMove` and
-// `cardsMoved`. Follows the store's deck and filter as they change, never
-// with a reset (but for a change of columns).
+// `cardsMoved`. Follows the store's deck and filter as they change, and a
+// change of columns, never with a reset.
 class DiscoverDeckModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -84,6 +84,8 @@ signals:
 
 private:
     void reload();
+    // Puts `cards` into lines `columns` wide, keeping every line that stays.
+    void layOut(const QList<DiscoverCard> &cards, int columns);
     QVariantList line(int row) const;
     KeyedRows *makeLine(int row);
     int linesFor(qsizetype cards) const;

@@ -111,6 +111,9 @@ SubPage {
         ListView {
             id: list
             objectName: "likesList"
+            // No current row: a list builds its current row again when that row's
+            // item goes, and hands it the focus wherever the focus was.
+            currentIndex: -1
             visible: st.rows.length > 0
             Layout.fillWidth: true
             Layout.fillHeight: true

@@ -9,6 +9,9 @@ import Vorn.Feed
 ListView {
     id: root
     property var posts: []
+    // No current row: a list builds its current row again when that row's
+    // item goes, and hands it the focus wherever the focus was.
+    currentIndex: -1
     property string emptyText
     property Component headerPart: null
     readonly property real columnWidth: Math.max(0, Math.min(720, width - 44))

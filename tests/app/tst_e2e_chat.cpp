@@ -632,11 +632,15 @@ private slots:
         QTRY_COMPARE(app.store()->toastText(), QStringLiteral("已拉黑，对方无法再联系你"));
         QTRY_VERIFY(!rowFor(w, other.id));
         // The list drops the person's row only when it next lays out: the
-        // focus goes to a control that stays, never to that row on its way out.
+        // focus goes to a control that stays, never to that row on its way
+        // out; with no row left, to what the list shows instead.
         const auto onLivingControl = [w] {
             QQuickItem *f = w->activeFocusItem();
-            return f && f->isVisible() && f->isEnabled()
-                   && (f->activeFocusOnTab() || f->inherits("QQuickTextInput") || f->inherits("QQuickTextEdit"));
+            if (!f || !f->isVisible() || !f->isEnabled())
+                return false;
+            if (visibleCount(w, "chatRow") == 0)
+                return f->objectName() == QLatin1String("chatsEmpty");
+            return f->activeFocusOnTab() || f->inherits("QQuickTextInput") || f->inherits("QQuickTextEdit");
         };
         QTRY_VERIFY2(onLivingControl(), "the focus is on no control after the block");
         shoot(w, m_shots, QStringLiteral("24-after-block"));

@@ -266,6 +266,103 @@ private slots:
         QCOMPARE(state->property("targetId").toString(), QString::number(owner));
     }
 
+    // A resized window lays the deck out in another number of cards a line:
+    // the focused card's person keeps the focus, on the same control, and a
+    // card whose person stays in its line stays the same card (the lines are
+    // laid out again, not built again), so the focus never falls to the page.
+    void focusSurvivesResize_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("at");     // the person's place in the deck
+        QTest::addColumn<bool>("wider"); // narrow to wide, else wide to narrow
+        QTest::newRow("first card, 资料, narrower") << "profileButton" << 0 << false;
+        QTest::newRow("first card, the card, wider") << "cardBody" << 0 << true;
+        QTest::newRow("first card, 喜欢, wider") << "likeButton" << 0 << true;
+        QTest::newRow("second card, 跳过, narrower") << "skipButton" << 1 << false;
+        // Below the first line: the new size would scroll the card out of
+        // the list's view, which then lets go of it.
+        QTest::newRow("second line, 喜欢, narrower") << "likeButton" << 3 << false;
+        QTest::newRow("second line, 跳过, wider") << "skipButton" << 2 << true;
+    }
+    void focusSurvivesResize()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, at);
+        QFETCH(bool, wider);
+        VornService service;
+        QVERIFY(service.listen(0));
+        SignedInApp app(service);
+        QVERIFY(app.started);
+        QQuickWindow *w = app.window();
+        const QSize wide(1280, 900);
+        const QSize narrow(800, 640);
+        w->resize(wider ? narrow : wide);
+        QTRY_COMPARE(w->size(), wider ? narrow : wide);
+        QTRY_VERIFY(showing(w, "DiscoverView"));
+        QTRY_VERIFY(!items(w, "discoverCard").isEmpty());
+        QQuickItem *list = item(w, "discoverScroller");
+        auto *deck = list->property("model").value<QObject *>();
+        QVERIFY(deck);
+        QTRY_VERIFY(app.store()->discover().size() > at + 3);
+        // Laid out for the first size before anything is focused.
+        {
+            QSignalSpy drawn(w, &QQuickWindow::frameSwapped);
+            w->update();
+            QVERIFY(drawn.wait(5000));
+        }
+        const int columnsBefore = deck->property("columns").toInt();
+        const qint64 person = app.store()->discover().at(at).user.id;
+        const auto cardOf = [&](qint64 uid) -> QQuickItem * {
+            for (QQuickItem *card : items(w, "discoverCard")) {
+                if (card->property("uid").toLongLong() == uid && card->isVisible())
+                    return card;
+            }
+            return nullptr;
+        };
+        QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, at / std::max(1, columnsBefore)),
+                                          Q_ARG(int, 4 /* Contain */)));
+        QTRY_VERIFY(cardOf(person));
+        const QPointer<QQuickItem> card = cardOf(person);
+        QQuickItem *focused = find(card, control);
+        QVERIFY(focused);
+        bringIntoView(w, focused);
+        focused->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(w->activeFocusItem(), focused);
+
+        w->resize(wider ? wide : narrow);
+        QTRY_COMPARE(w->size(), wider ? wide : narrow);
+        QTRY_VERIFY(deck->property("columns").toInt() != columnsBefore);
+        const int columnsAfter = deck->property("columns").toInt();
+        QVERIFY2(wider ? columnsAfter > columnsBefore : columnsAfter < columnsBefore,
+                 qPrintable(QStringLiteral("%1 cards a line, then %2").arg(columnsBefore).arg(columnsAfter)));
+
+        const auto onPerson = [&] {
+            QQuickItem *now = w->activeFocusItem();
+            if (!now)
+                return QStringLiteral("focus on nothing");
+            if (now->objectName() != control)
+                return QStringLiteral("focus on %1 (%2)").arg(now->objectName(), QString::fromUtf8(now->metaObject()->className()));
+            for (QQuickItem *it = now; it; it = it->parentItem()) {
+                if (it->objectName() == QLatin1String("discoverCard"))
+                    return it->property("uid").toLongLong() == person
+                               ? QString()
+                               : QStringLiteral("focus on the card of %1").arg(it->property("name").toString());
+            }
+            return QStringLiteral("focus outside the cards");
+        };
+        QTRY_COMPARE(onPerson(), QString());
+        // A person in the first line is in it whatever its width.
+        if (at < std::min(columnsBefore, columnsAfter)) {
+            QVERIFY2(card, "the card of a person who stayed in its line was built again");
+            QCOMPARE(w->activeFocusItem(), focused);
+        }
+        // Still there once the page has drawn itself again.
+        QSignalSpy drawn(w, &QQuickWindow::frameSwapped);
+        w->update();
+        QVERIFY(drawn.wait(5000));
+        QCOMPARE(onPerson(), QString());
+    }
+
     // A profile from a card: its report sheet sent, its picture and block
     // alert opened; then the likes page, where a like is answered.
     void peoplePages()

@@ -253,6 +253,60 @@ private slots:
         closeRoute();
     }
 
+    // "解除" on the only blocked person: no row is left, so the focus goes to
+    // what the list shows instead (its empty note), never to "关闭", where a
+    // second Space would close the list unseen.
+    void theLastUnblockedRowHandsTheFocusToTheEmptyList()
+    {
+        ServiceStore &store = m_service.store();
+        const qint64 me = m_service.demoUserId();
+        store.user(me)->blocked.clear();
+        for (auto it = store.users.begin(); it != store.users.end(); ++it) {
+            if (it.key() != me) {
+                store.user(me)->blocked.insert(it.key(), u"骚扰"_s);
+                break;
+            }
+        }
+        openRoute(u"blocks"_s, {}, "BlocksView");
+        QTRY_COMPARE(items(w(), "blockRow").size(), 1);
+        tabTo(find(items(w(), "blockRow").first(), u"unblockButton"_s));
+        QTest::keyClick(w(), Qt::Key_Space);
+        QTRY_VERIFY(showing(w(), "unblockAlertButton_解除"));
+        tabTo(item(w(), "unblockAlertButton_解除"));
+        QTest::keyClick(w(), Qt::Key_Space);
+        QTRY_VERIFY(items(w(), "blockRow").isEmpty());
+        QTRY_VERIFY(showing(w(), "blocksEmpty"));
+        idle(80);
+        QVERIFY2(w()->activeFocusItem() == item(w(), "blocksEmpty"), qPrintable(u"the focus is on "_s + focused()));
+        QTest::keyClick(w(), Qt::Key_Space);
+        idle();
+        QVERIFY2(showing(w(), "BlocksView"), "Space after the unblock closed the list");
+        closeRoute();
+    }
+
+    // The first liker leaves the list by another way than the focused row:
+    // the focus stays on the button it was on, in its own row.
+    void aRowGoneAboveKeepsTheFocusWhereItWas()
+    {
+        openRoute(u"likes"_s, {}, "likesPage");
+        QTRY_VERIFY(items(w(), "likesRow").size() >= 3);
+        idle();
+        QList<QQuickItem *> rows = items(w(), "likesRow");
+        std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
+        const QString gone = idOf(rows.at(0));
+        const QString kept = idOf(rows.at(2));
+        QQuickItem *answer = find(rows.at(2), u"likesAnswer"_s);
+        tabTo(answer);
+        QObject *st = item(w(), "likesPage")->findChild<QObject *>(u"likesPageState"_s);
+        QVERIFY(st);
+        QVERIFY(QMetaObject::invokeMethod(st, "skip", Q_ARG(QString, gone)));
+        QTRY_VERIFY(!row("likesRow", gone));
+        idle(80);
+        QVERIFY2(w()->activeFocusItem() == answer,
+                 qPrintable(u"the focus is on "_s + focused() + u", not 回应 of "_s + kept));
+        closeRoute();
+    }
+
     // "跳过" on the likes page: the row now in its place takes the focus.
     void aSkippedLikerHandsTheFocusToTheRowInItsPlace()
     {

@@ -325,10 +325,6 @@ private slots:
     // input has the focus.
     void aConversationOpenedUnderASheetWaits()
     {
-        // Known fault under X11: the key that presses "去聊天" moves the focus to its row
-        // before the press ends, so the conversation never opens.
-        if (QGuiApplication::platformName() == QLatin1String("xcb"))
-            QSKIP("under X11 the press of 去聊天 loses the focus to its row");
         selectTab(u"遇见"_s);
         QQuickItem *likes = item(w(), "likesButton");
         QVERIFY(likes);
@@ -339,6 +335,15 @@ private slots:
         QVERIFY(sheetTop);
         click(w(), item(w(), "likesSeg1"));
         QTRY_VERIFY(!items(w(), "likesChat").isEmpty());
+        // The rows a person sees: until the list lays out its next frame it
+        // still holds the rows of the segment before, whose people left it
+        // (under X11 that frame waits for the display). A key on a button of
+        // such a row rightly acts on nobody: the row goes and the focus with it.
+        {
+            QSignalSpy drawn(w(), &QQuickWindow::frameSwapped);
+            w()->update();
+            QVERIFY(drawn.wait(5000));
+        }
         m_service.clearRequestLog();
         QQuickItem *go = items(w(), "likesChat").first();
         go->forceActiveFocus(Qt::TabFocusReason);

@@ -281,9 +281,6 @@ private slots:
                                        w->activeFocusItem() ? describe(w->activeFocusItem()) : QStringLiteral("nothing"),
                                        describe(stops.at(i))));
         }
-        // Known fault: the viewer's one control takes the focus as the sheet opens, and a Tab
-        // that finds no other stop leaves its ring unshown.
-        QEXPECT_FAIL("ImageViewerSheet", "the viewer's close button shows no ring after a Tab to itself", Abort);
         QVERIFY2(faults.isEmpty(), qPrintable(QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
 
         // Escape closes the sheet and the focus goes back where it was; so

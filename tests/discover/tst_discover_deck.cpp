@@ -134,6 +134,64 @@ private slots:
         if (!firstOfSecond.isEmpty())
             QCOMPARE(deck.lineOf(QString::number(firstOfSecond.at(0).unicode() - u'a' + 1)), 1);
     }
+
+    // A resized window changes how many cards a line holds: the same cards
+    // flow into the lines that stay (each keeping the rows of its people who
+    // stay in it) and lines are added or dropped at the end, never reset,
+    // announced as one move so the focus can follow its person.
+    void newWidth_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<QStringList>("lines"); // the lines' keys after
+        QTest::newRow("3 to 2") << 3 << 2 << QStringList{"a b", "c d", "e f", "g"};
+        QTest::newRow("2 to 3") << 2 << 3 << QStringList{"a b c", "d e f", "g"};
+        QTest::newRow("3 to 1") << 3 << 1 << QStringList{"a", "b", "c", "d", "e", "f", "g"};
+        QTest::newRow("1 to 4") << 1 << 4 << QStringList{"a b c d", "e f g"};
+        QTest::newRow("7 to 3, one line to three") << 7 << 3 << QStringList{"a b c", "d e f", "g"};
+    }
+    void newWidth()
+    {
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QFETCH(QStringList, lines);
+        DiscoverDeckModel deck;
+        deck.setColumns(before);
+        deck.setCards(deckOf(u"a b c d e f g"_s));
+        QAbstractItemModelTester tester(&deck, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const int oldLines = deck.rowCount();
+        QList<KeyedRows *> models;
+        std::vector<std::unique_ptr<KeyedModelCheck>> checks;
+        for (int row = 0; row < oldLines; ++row) {
+            KeyedRows *line = deck.lineModel(row);
+            models.append(line);
+            checks.push_back(std::make_unique<KeyedModelCheck>(line, [line](int i) { return nameAt(line, i).left(1); }));
+        }
+        QSignalSpy reset(&deck, &QAbstractItemModel::modelAboutToBeReset);
+        QSignalSpy aboutToMove(&deck, &DiscoverDeckModel::cardsAboutToMove);
+        QSignalSpy moved(&deck, &DiscoverDeckModel::cardsMoved);
+        QSignalSpy columnsChanged(&deck, &DiscoverDeckModel::columnsChanged);
+        deck.setColumns(after);
+
+        QCOMPARE(deck.columns(), after);
+        QCOMPARE(columnsChanged.size(), 1);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(aboutToMove.size(), 1);
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(deck.count(), 7);
+        QCOMPARE(deck.rowCount(), lines.size());
+        for (int row = 0; row < lines.size(); ++row) {
+            KeyedRows *line = deck.lineModel(row);
+            QCOMPARE(keysOf(line), KeyedCases::codes(lines[row]));
+            if (row < oldLines) {
+                QCOMPARE(line, models[row]);
+                QCOMPARE(checks[row]->errors, QStringList());
+                QCOMPARE(checks[row]->heldErrors(), QStringList());
+                QCOMPARE(checks[row]->shadow, keysOf(line));
+            }
+        }
+        QCOMPARE(deck.lineOf(u"5"_s), 4 / after);
+    }
 };
 
 QTEST_MAIN(TestDiscoverDeck)

@@ -37,7 +37,6 @@ Popup {
                                            ? alert.cancelButton : alert.defaultButton
     // The button drawn filled.
     readonly property string filledButton: alert.destructiveButton !== "" ? alert.destructiveButton : alert.defaultButton
-    property Item focusBefore: null
     property bool shown: false
 
     function press(button) {
@@ -75,37 +74,16 @@ Popup {
             alert.open()
     }
     onAboutToShow: {
-        alert.focusBefore = alert.parent ? alert.parent.Window.activeFocusItem : null
         body.raise()
         alert.z = SheetStack.zAbove(alert.parent, alert.contentItem ? alert.contentItem.parent : null)
     }
     // The return button takes the focus, with its ring; until it exists the
     // alert's body holds it. An alert opened in the same change that gives it
-    // its buttons is open before they are built, so their arrival and a new
-    // return button look again.
-    function focusReturnButton() {
-        for (let i = 0; i < buttonRow.count; ++i) {
-            const b = buttonRow.itemAt(i)
-            if (b && b.modelData === alert.returnButton) {
-                b.forceActiveFocus(Qt.TabFocusReason)
-                return true
-            }
-        }
-        return false
-    }
-    onOpened: {
-        if (!alert.focusReturnButton())
-            body.forceActiveFocus()
-    }
-    onReturnButtonChanged: {
-        if (alert.opened && body.activeFocus)
-            alert.focusReturnButton()
-    }
+    // its buttons is open before they are built: the button marked as the
+    // entry takes the focus when it arrives.
+    onOpened: body.opened()
     onClosed: {
         body.lower()
-        if (alert.focusBefore)
-            alert.focusBefore.forceActiveFocus()
-        alert.focusBefore = null
     }
 
     contentItem: KitLayer {
@@ -158,18 +136,14 @@ Popup {
                 layoutDirection: Qt.RightToLeft
                 spacing: 8
                 Repeater {
-                    id: buttonRow
                     model: alert.buttons
-                    onItemAdded: (index, item) => {
-                        if (alert.opened && body.activeFocus && (item as KitButton).title === alert.returnButton)
-                            alert.focusReturnButton()
-                    }
                     delegate: KitButton {
                         id: button
                         required property string modelData
                         readonly property bool emphasised: button.modelData === alert.filledButton
                         readonly property bool destructive: button.modelData === alert.destructiveButton
                         objectName: alert.objectName + "Button_" + button.modelData
+                        FocusItem.entry: button.modelData === alert.returnButton
                         title: button.modelData
                         leftPadding: 16
                         rightPadding: 16

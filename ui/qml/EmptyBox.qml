@@ -2,11 +2,18 @@ import QtQuick
 import QtQuick.Layouts
 import Vorn.UI
 
-// The empty-list placeholder: a muted symbol over a short text.
+// The empty-list placeholder: a muted symbol over a short text. It takes the
+// focus of the last row of its list that leaves, and is read as its text.
 Item {
     id: root
     property string text
     property string icon: "leaf"
+
+    FocusItem.emptyList: true
+    Accessible.role: Accessible.StaticText
+    Accessible.name: root.text
+    // Inside its edges: the box is as wide as the list it stands in for.
+    FocusRing { shown: root.activeFocus; gap: -4 }
 
     Layout.fillWidth: true
     implicitWidth: column.implicitWidth
@@ -32,8 +39,8 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: root.width > 0 ? Math.min(implicitWidth, root.width) : implicitWidth
             wrapMode: Text.Wrap
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            // Read once, as the box.
+            Accessible.ignored: true
         }
     }
 }

@@ -47,8 +47,6 @@ Popup {
     property bool shown: false
     signal dismissed()
 
-    property Item focusBefore: null
-
     parent: T.Overlay.overlay
     // Centred; over another sheet, low enough that the one under it shows
     // its title (see SheetStack).
@@ -167,14 +165,6 @@ Popup {
         ignoreUnknownSignals: true
         function onDismissRequested() { sheet.close() }
     }
-    // Tab onto a control below the fold scrolls it into view.
-    Connections {
-        target: sheet.parent ? sheet.parent.Window.window : null
-        enabled: sheet.visible
-        function onActiveFocusItemChanged() {
-            KitFocus.reveal(sheet.parent.Window.window.activeFocusItem)
-        }
-    }
     onShownChanged: {
         if (sheet.shown)
             sheet.open()
@@ -186,31 +176,19 @@ Popup {
             sheet.open()
     }
     onAboutToShow: {
-        sheet.focusBefore = sheet.parent ? sheet.parent.Window.activeFocusItem : null
         layer.raise()
         // Over every open sheet for input too (the wheel follows this order).
         sheet.z = SheetStack.zAbove(sheet.parent, sheet.contentItem ? sheet.contentItem.parent : null)
         sheet.sheetBelow = SheetStack.sheetBelow(sheet.parent, sheet.contentItem ? sheet.contentItem.parent : null)
     }
-    // A route's page is built after the opening, and a page may show its
+    // Its first field takes the focus, also one that shows up later: a
+    // route's page is built after the opening, and a page may show its
     // fields only once its first load is in.
-    FirstFieldFocus {
-        scope: layer
-        active: sheet.visible
-    }
-    onOpened: {
-        if (!KitFocus.focusFirstField(sheet.pageItem))
-            layer.forceActiveFocus()
-    }
+    onOpened: layer.opened()
     onClosed: {
         sheet.pageAsked = 0
         sheet.sheetBelow = null
         layer.lower()
-        // Unless a conversation has since opened over it, or its page has
-        // gone: then the uncovered layer hands the focus to its top.
-        if (KitFocus.canFocus(sheet.focusBefore))
-            sheet.focusBefore.forceActiveFocus()
-        sheet.focusBefore = null
         dismissed()
     }
 }
