@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 using namespace AppDriver;
 
@@ -193,6 +195,113 @@ private slots:
         QTRY_COMPARE(inCard(cardsOnScreen().first(), "postAuthor")->property("text").toString(),
                      store()->me()->nickname);
         shoot(u"8-published"_s);
+    }
+
+    // What a sheet covers stays drawn under the shade of the one over it,
+    // with its content: the composer under the picture picker (wider than
+    // the composer and nearly as tall) still shows where the picker leaves
+    // it in sight, only darker, at every window size people use.
+    void composerDrawnUnderThePicker_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1100x760") << QSize(1100, 760);
+        QTest::newRow("1280x900") << QSize(1280, 900);
+        QTest::newRow("960x640") << QSize(960, 640);
+    }
+    void composerDrawnUnderThePicker()
+    {
+        QFETCH(QSize, size);
+        const QSize sizeBefore = window()->size();
+        window()->resize(size);
+        QTRY_COMPARE(window()->size(), size);
+        QQuickItem *publish = item(window(), "publishButton");
+        const QRectF inWindow = QRectF(QPointF(), window()->size());
+        QTRY_VERIFY(inWindow.contains(publish->mapToScene(QPointF(publish->width() / 2, publish->height() / 2))));
+        settle(sceneRoot(window()));
+        click(window(), publish);
+        QTRY_VERIFY(sheetOpen("ComposerSheet"));
+        QQuickItem *composer = item(window(), "ComposerSheet");
+        settle(sceneRoot(window()));
+        const QImage before = window()->grabWindow();
+        click(window(), item(window(), "composerAdd"));
+        QTRY_VERIFY(sheetOpen("picturePicker"));
+        QQuickItem *picker = item(window(), "picturePicker");
+        QTRY_VERIFY(item(window(), "pickerCount") && item(window(), "pickerCount")->isVisible());
+        settle(sceneRoot(window()));
+        const QImage after = window()->grabWindow();
+        // The shot is read at every standard size; other sizes are kept as
+        // drawn.
+        if (size == sizeBefore)
+            shoot(u"6-composer-under-picker"_s);
+        else
+            after.save(m_shots.filePath(u"6-composer-under-picker-%1x%2.png"_s.arg(size.width()).arg(size.height())));
+
+        // The composer's sheet is the popup's frame around the page; the
+        // picker hides its middle, so its strips above and below are read,
+        // kept clear of the rounded corners.
+        const qreal scale = after.width() / qreal(window()->width());
+        const QRectF page = composer->mapRectToScene(QRectF(0, 0, composer->width(), composer->height()));
+        QQuickItem *frame = composer;
+        while (frame && frame->objectName() != u"sheetFrame"_s)
+            frame = frame->parentItem();
+        QVERIFY(frame);
+        const QRectF sheet = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+        const QRectF shown = page & sheet & QRectF(QPointF(), window()->size());
+        const QRectF hidden = picker->mapRectToScene(QRectF(0, 0, picker->width(), picker->height()));
+        const qreal edge = 14;
+        const QList<QRectF> strips = {
+            QRectF(QPointF(shown.left() + edge, shown.top() + edge), QPointF(shown.right() - edge, hidden.top())),
+            QRectF(QPointF(shown.left() + edge, hidden.bottom()), QPointF(shown.right() - edge, shown.bottom() - edge)),
+        };
+        QStringList faults;
+        int read = 0;
+        for (const QRectF &strip : strips) {
+            if (strip.height() <= 0 || strip.width() <= 0)
+                continue;
+            const QRect px = QRectF(strip.topLeft() * scale, strip.size() * scale).toAlignedRect() & after.rect();
+            if (px.width() < 20 || px.height() < 20)
+                continue;
+            // Each pixel keeps its place in the light order it had before:
+            // the lightness under the shade follows the lightness without it.
+            double n = 0, sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+            for (int y = px.top(); y <= px.bottom(); ++y) {
+                for (int x = px.left(); x <= px.right(); ++x) {
+                    const double b = QColor(before.pixel(x, y)).lightness();
+                    const double a = QColor(after.pixel(x, y)).lightness();
+                    n += 1;
+                    sa += a;
+                    sb += b;
+                    saa += a * a;
+                    sbb += b * b;
+                    sab += a * b;
+                }
+            }
+            const double varB = sbb / n - (sb / n) * (sb / n);
+            const double varA = saa / n - (sa / n) * (sa / n);
+            if (varB < 100) // nothing but background there
+                continue;
+            ++read;
+            const double covariance = sab / n - (sa / n) * (sb / n);
+            const double correlation = varA > 0 ? covariance / std::sqrt(varA * varB) : 0;
+            if (correlation <= 0.8)
+                faults.append(u"composer at %1,%2 %3x%4 not drawn under the picker (correlation %5)"_s
+                                  .arg(px.x()).arg(px.y()).arg(px.width()).arg(px.height()).arg(correlation));
+            // Darker than before: the picker's shade lies over it.
+            if (sa >= sb)
+                faults.append(u"composer at %1,%2 not dimmed"_s.arg(px.x()).arg(px.y()));
+        }
+        if (read == 0)
+            faults.append(u"no part of the composer in sight beside the picker"_s);
+        // Nothing of either sheet leaves the window.
+        if (!inWindow.contains(hidden) || !inWindow.contains(sheet))
+            faults.append(u"a sheet leaves the window"_s);
+
+        closeWithEscape("picturePicker");
+        QVERIFY(sheetOpen("ComposerSheet"));
+        closeWithEscape("ComposerSheet");
+        window()->resize(sizeBefore);
+        QTRY_COMPARE(window()->size(), sizeBefore);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     void openAPicture()

@@ -19,11 +19,15 @@ class TestE2eSheetClip : public QObject
 
     VornService m_service;
 
-    static void wheelOver(QQuickWindow *window, QQuickItem *target)
+    // A notch a tenth of a second after the last one: Flickable ignores a
+    // wheel event that comes no later than the one before it.
+    static void wheelAt(QQuickWindow *window, const QPointF &at)
     {
-        const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        static quint64 stamp = quint64(1) << 30;
+        stamp += 100;
         QWheelEvent event(at, window->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
+        event.setTimestamp(stamp);
         QCoreApplication::sendEvent(window, &event);
     }
 
@@ -42,9 +46,6 @@ private slots:
         QVERIFY(app.started);
         QQuickWindow *window = app.window();
         QCOMPARE(window->rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
-        // Known fault: drawing the field as one layer keeps it inside the sheet but stops its
-        // caret from being redrawn, so the software renderer still draws past the sheet.
-        QSKIP("the software renderer draws a scrolled multi-line field past its sheet");
         window->resize(960, 640);
         QTRY_COMPARE(window->height(), 640);
         click(window, item(window, "tabButton_我的"));
@@ -74,29 +75,79 @@ private slots:
         const QStringList typed = LayoutCheck::windowFaults(window);
         QVERIFY2(typed.isEmpty(), qPrintable(typed.join(u'\n')));
 
-        // The wheel over the page, a notch at a time, to its end: the field
-        // leaves through the sheet's top, and nothing of it may show past
-        // the sheet on the way.
+        // The wheel over the page below the field, a notch at a time, until
+        // the field leaves through the sheet's top, and nothing of it may
+        // show past the sheet on the way. (Over the field, the wheel would
+        // scroll its own lines first; how far a notch goes depends on the
+        // machine's pace, so the notches are counted only to end a stuck run.)
         const QQuickItem *sheet = item(window, "sheetFrame");
         QVERIFY(sheet);
-        // (The field under the pointer scrolls its own lines first.)
+        const qreal sheetTop = sheet->mapToScene(QPointF(0, 0)).y();
+        const QPointF belowTheField = sheet->mapToScene(QPointF(sheet->width() / 2, sheet->height() - 40));
         auto fieldTop = [&] { return editor->mapToScene(QPointF(0, 0)).y(); };
-        for (int notch = 0; notch < 24; ++notch) {
-            wheelOver(window, item(window, "FeedbackView"));
+        auto boxTop = [&] { return field->mapToScene(QPointF(0, 0)).y(); };
+        auto boxBottom = [&] { return field->mapToScene(QPointF(0, field->height())).y(); };
+        for (int notch = 0; notch < 300 && boxTop() >= sheetTop; ++notch) {
+            wheelAt(window, belowTheField);
             QCOMPARE(settle(window->contentItem()), QString());
             const QStringList faults = LayoutCheck::windowFaults(window);
             QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         }
-        QVERIFY2(fieldTop() < sheet->mapToScene(QPointF(0, 0)).y(), "the wheel left the field inside the sheet");
+        QVERIFY2(boxTop() < sheetTop && fieldTop() < sheetTop,
+                 qPrintable(QStringLiteral("the wheel left the field inside the sheet (field at %1, sheet at %2)")
+                                .arg(boxTop()).arg(sheetTop)));
         // The field redraws while out of view, as its caret does when it
-        // blinks: still nothing of it past the sheet.
+        // blinks: still nothing of it past the sheet, where it reaches
+        // across the sheet's top edge and once it has left the sheet whole
+        // (the page put there exactly, as the wheel's steps vary with the
+        // machine's pace).
+        QQuickItem *page = field->parentItem();
+        while (page && !page->inherits("QQuickFlickable"))
+            page = page->parentItem();
+        QVERIFY(page);
         const QColor ink = editor->property("color").value<QColor>();
-        for (const QColor &color : {QColor(Qt::black), ink}) {
-            editor->setProperty("color", color);
+        const auto redrawnInside = [&] {
+            for (const QColor &color : {QColor(Qt::black), ink}) {
+                editor->setProperty("color", color);
+                if (!settle(window->contentItem()).isEmpty())
+                    return QStringLiteral("the window did not settle");
+                const QStringList faults = LayoutCheck::windowFaults(window);
+                if (!faults.isEmpty())
+                    return faults.join(u'\n');
+            }
+            return QString();
+        };
+        QCOMPARE(redrawnInside(), QString());
+        // The field's bottom 40 and 10 px below the sheet's top, then the
+        // page at its end.
+        const qreal end = page->property("contentHeight").toReal() - page->height();
+        for (const qreal reach : {40.0, 10.0, -1000.0}) {
+            const qreal by = boxBottom() - (sheetTop + reach);
+            const qreal to = qBound(0.0, page->property("contentY").toReal() + by, end);
+            page->setProperty("contentY", to);
             QCOMPARE(settle(window->contentItem()), QString());
-            const QStringList faults = LayoutCheck::windowFaults(window);
-            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+            QVERIFY2(to == end || qAbs(boxBottom() - (sheetTop + reach)) < 1, "the page did not take the field there");
+            QCOMPARE(redrawnInside(), QString());
         }
+        // Out of sight it kept the keyboard, and back in sight it is drawn
+        // again, its text with it.
+        QVERIFY(editor->hasActiveFocus());
+        reveal(field);
+        QCOMPARE(settle(window->contentItem()), QString());
+        QVERIFY2(boxTop() >= sheetTop, "the field did not come back into view");
+        QVERIFY(editor->hasActiveFocus());
+        const QImage shown = window->grabWindow();
+        editor->setOpacity(0);
+        const QImage without = window->grabWindow();
+        editor->setOpacity(1);
+        const QRect box = field->mapRectToScene(QRectF(0, 0, field->width(), field->height())).toAlignedRect()
+                          & QRect(QPoint(), window->size());
+        bool drawn = false;
+        for (int y = box.top(); y <= box.bottom() && !drawn; ++y) {
+            for (int x = box.left(); x <= box.right() && !drawn; ++x)
+                drawn = shown.pixel(x, y) != without.pixel(x, y);
+        }
+        QVERIFY2(drawn, "the field's text is not drawn once back in sight");
     }
 };
 

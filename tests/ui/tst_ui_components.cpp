@@ -1,4 +1,5 @@
 #include "AppFont.h"
+#include "ClipGuard.h"
 #include "NetImage.h"
 #include "Palette.h"
 #include "ImageUtil.h"
@@ -1229,6 +1230,48 @@ private slots:
         };
         QVERIFY(inkIn(cn) > 200);
         QVERIFY(inkIn(icon) > 100);
+    }
+    // A box is clipped away once less than two pixels of it are left inside
+    // every clipping ancestor, also when two nested clips meet nowhere.
+    void clipGuardSeesWhatIsClippedAway_data()
+    {
+        QTest::addColumn<bool>("outerClips");
+        QTest::addColumn<QRectF>("inner");
+        QTest::addColumn<bool>("innerClips");
+        QTest::addColumn<QRectF>("box");
+        QTest::addColumn<bool>("away");
+        const QRectF whole(0, 0, 100, 100);
+        QTest::newRow("inside") << true << whole << false << QRectF(10, 10, 20, 20) << false;
+        QTest::newRow("partly above") << true << whole << false << QRectF(10, -25, 20, 30) << false;
+        QTest::newRow("wholly above") << true << whole << false << QRectF(10, -40, 20, 30) << true;
+        QTest::newRow("under two pixels left") << true << whole << false << QRectF(10, -28.5, 20, 30) << true;
+        QTest::newRow("two pixels left") << true << whole << false << QRectF(10, -28, 20, 30) << false;
+        QTest::newRow("below, nothing clips") << false << whole << false << QRectF(10, 400, 20, 30) << false;
+        QTest::newRow("inside a clip that lies outside") << true << QRectF(0, 150, 100, 100) << true
+                                                         << QRectF(10, 10, 20, 20) << true;
+        QTest::newRow("inside a clip that overlaps") << true << QRectF(0, 80, 100, 100) << true
+                                                     << QRectF(10, 5, 20, 20) << false;
+    }
+    void clipGuardSeesWhatIsClippedAway()
+    {
+        QFETCH(bool, outerClips);
+        QFETCH(QRectF, inner);
+        QFETCH(bool, innerClips);
+        QFETCH(QRectF, box);
+        QFETCH(bool, away);
+        QQuickItem root;
+        QQuickItem outer(&root);
+        outer.setPosition(QPointF(50, 50));
+        outer.setSize(QSizeF(100, 100));
+        outer.setClip(outerClips);
+        QQuickItem middle(&outer);
+        middle.setPosition(inner.topLeft());
+        middle.setSize(inner.size());
+        middle.setClip(innerClips);
+        QQuickItem item(&middle);
+        item.setPosition(box.topLeft());
+        item.setSize(box.size());
+        QCOMPARE(ClipGuard::isClippedAway(&item), away);
     }
 };
 

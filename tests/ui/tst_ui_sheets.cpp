@@ -3,6 +3,7 @@
 
 #include <QmlPageHost.h>
 #include <Routes.h>
+#include <SheetStack.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -195,6 +196,63 @@ private slots:
             QTRY_VERIFY(!lower->property("visible").toBool());
             QMetaObject::invokeMethod(base, "close");
             QTRY_VERIFY(!base->property("visible").toBool());
+        }
+    }
+
+    // A sheet alone is centred; one opened over a sheet lies low enough that
+    // the sheet under it shows its title row, as far as the window allows.
+    void sheetOverASheetLeavesItsTitleInSight_data()
+    {
+        QTest::addColumn<int>("lowerHeight");
+        QTest::addColumn<int>("upperHeight");
+        QTest::addColumn<int>("windowHeight");
+        QTest::addColumn<bool>("titleShows");
+        QTest::newRow("picker over composer") << 510 << 480 << 760 << true;
+        QTest::newRow("picker over composer, smallest window") << 510 << 480 << 640 << true;
+        QTest::newRow("small over tall") << 616 << 120 << 640 << true;
+        QTest::newRow("tall over small") << 200 << 600 << 640 << false;
+        QTest::newRow("capped over capped") << 616 << 616 << 640 << false;
+    }
+    void sheetOverASheetLeavesItsTitleInSight()
+    {
+        QFETCH(int, lowerHeight);
+        QFETCH(int, upperHeight);
+        QFETCH(int, windowHeight);
+        QFETCH(bool, titleShows);
+        QmlPageHost host(options());
+        host.window.resize(600, windowHeight);
+        QVERIFY(host.load(QStringLiteral(
+            "Item { anchors.fill: parent; property alias lower: lower; property alias upper: upper\n"
+            "  Sheet { id: lower; page: Component { Rectangle { objectName: \"lowerPage\"; width: 460; height: %1 } } }\n"
+            "  Sheet { id: upper; page: Component { Rectangle { objectName: \"upperPage\"; width: 560; height: %2 } } } }")
+                                  .arg(lowerHeight).arg(upperHeight)));
+        QTRY_COMPARE(host.window.height(), windowHeight);
+        auto *lower = host.root->property("lower").value<QObject *>();
+        auto *upper = host.root->property("upper").value<QObject *>();
+        const auto frame = [&](const char *name) {
+            QQuickItem *page = host.item(name);
+            return page ? page->mapRectToScene(QRectF(0, 0, page->width(), page->height())) : QRectF();
+        };
+        for (int round = 0; round < 2; ++round) {
+            QMetaObject::invokeMethod(lower, "open");
+            QTRY_VERIFY(lower->property("opened").toBool() && host.item("lowerPage"));
+            // Alone: in the middle of the window.
+            QTRY_COMPARE(frame("lowerPage").center().y(), qRound(windowHeight / 2.0) * 1.0);
+            const QRectF under = frame("lowerPage");
+            QMetaObject::invokeMethod(upper, "open");
+            QTRY_VERIFY(upper->property("opened").toBool() && host.item("upperPage"));
+            QTRY_VERIFY(frame("upperPage").height() > 0);
+            const QRectF over = frame("upperPage");
+            // The one under stays where it was, and the one over it stays
+            // inside the window, clear of its margin.
+            QCOMPARE(frame("lowerPage"), under);
+            QVERIFY2(over.top() >= 12 && over.bottom() <= windowHeight - 12,
+                     qPrintable(QStringLiteral("upper sheet at %1..%2").arg(over.top()).arg(over.bottom())));
+            QCOMPARE(over.top() >= under.top() + SheetStack::kHeadingBand, titleShows);
+            QMetaObject::invokeMethod(upper, "close");
+            QTRY_VERIFY(!upper->property("visible").toBool());
+            QMetaObject::invokeMethod(lower, "close");
+            QTRY_VERIFY(!lower->property("visible").toBool());
         }
     }
 

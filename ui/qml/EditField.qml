@@ -56,36 +56,41 @@ Rectangle {
         selectByMouse: true
         onAccepted: root.accepted()
     }
-    Flickable {
-        id: flick
+    // Its scrolled lines clip to the box; scrolled out of a sheet with its
+    // page, it is not drawn at all (see ClipGuard).
+    ClipGuard {
         visible: root.tall
         anchors.fill: parent
         anchors.leftMargin: 10
         anchors.rightMargin: 10
         anchors.topMargin: 7
         anchors.bottomMargin: 7
-        clip: true
-        TextArea.flickable: TextArea {
-            id: area
-            objectName: root.tall && root.editorName !== "" ? root.editorName : "editFieldTall"
-            padding: 0
-            leftPadding: 0
-            rightPadding: 0
-            topPadding: 0
-            bottomPadding: 0
-            background: null
-            font: AppFont.body(13)
-            color: C.ink
-            wrapMode: TextEdit.Wrap
-            selectByMouse: true
-            textFormat: TextEdit.PlainText
-            Accessible.name: root.label !== "" ? root.label : root.placeholder
-            // Return starts a new line, but Tab moves on: a keyboard user
-            // must be able to leave the editor.
-            Keys.onTabPressed: area.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
-            Keys.onBacktabPressed: area.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
-            // Also when a cut to the limit moves it: the caret stays in view.
-            onCursorRectangleChanged: KitFocus.revealCaret(area)
+        Flickable {
+            id: flick
+            anchors.fill: parent
+            clip: true
+            TextArea.flickable: TextArea {
+                id: area
+                objectName: root.tall && root.editorName !== "" ? root.editorName : "editFieldTall"
+                padding: 0
+                leftPadding: 0
+                rightPadding: 0
+                topPadding: 0
+                bottomPadding: 0
+                background: null
+                font: AppFont.body(13)
+                color: C.ink
+                wrapMode: TextEdit.Wrap
+                selectByMouse: true
+                textFormat: TextEdit.PlainText
+                Accessible.name: root.label !== "" ? root.label : root.placeholder
+                // Return starts a new line, but Tab moves on: a keyboard user
+                // must be able to leave the editor.
+                Keys.onTabPressed: area.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                Keys.onBacktabPressed: area.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+                // Also when a cut to the limit moves it: the caret stays in view.
+                onCursorRectangleChanged: KitFocus.revealCaret(area)
+            }
         }
     }
     // Shows root.text in the editor without losing the caret; the page hears

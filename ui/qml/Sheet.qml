@@ -48,7 +48,12 @@ Popup {
     signal dismissed()
 
     parent: T.Overlay.overlay
-    anchors.centerIn: parent
+    // Centred; over another sheet, low enough that the one under it shows
+    // its title (see SheetStack).
+    property Item sheetBelow: null
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    y: parent ? SheetStack.stackedTop(parent.height, height, windowMargin, sheetBelow !== null && sheetBelow.visible,
+                                      sheetBelow ? sheetBelow.y : 0) : 0
     // Modal only while on top: Qt's overlay lets a lower modal popup eat the
     // wheel meant for a sheet opened over it. The sheet above is modal and
     // its dimmer covers this one, so nothing under it takes input either way.
@@ -174,6 +179,7 @@ Popup {
         layer.raise()
         // Over every open sheet for input too (the wheel follows this order).
         sheet.z = SheetStack.zAbove(sheet.parent, sheet.contentItem ? sheet.contentItem.parent : null)
+        sheet.sheetBelow = SheetStack.sheetBelow(sheet.parent, sheet.contentItem ? sheet.contentItem.parent : null)
     }
     // Its first field takes the focus, also one that shows up later: a
     // route's page is built after the opening, and a page may show its
@@ -181,6 +187,7 @@ Popup {
     onOpened: layer.opened()
     onClosed: {
         sheet.pageAsked = 0
+        sheet.sheetBelow = null
         layer.lower()
         dismissed()
     }
