@@ -246,16 +246,18 @@ Rectangle {
             // The last row slides against the bottom edge (0.15 s, ease-out).
             function followNewest() {
                 edges.holdEnd()
-                Qt.callLater(function () { // qmllint disable type
-                    const from = messageList.contentY
-                    messageList.positionViewAtEnd()
-                    const to = messageList.contentY
-                    if (Math.abs(to - from) < 1)
-                        return
-                    messageList.contentY = from
-                    follow.to = to
-                    follow.restart()
-                })
+                Later.call(messageList, "slideToEnd")
+            }
+            // Once the new row is laid out.
+            function slideToEnd() {
+                const from = messageList.contentY
+                messageList.positionViewAtEnd()
+                const to = messageList.contentY
+                if (Math.abs(to - from) < 1)
+                    return
+                messageList.contentY = from
+                follow.to = to
+                follow.restart()
             }
             NumberAnimation {
                 id: follow
@@ -269,9 +271,12 @@ Rectangle {
                 }
             }
 
-            // The lines reach the list and the page's state by id: Qt 6.4 builds no
-            // component bound to this file in a sheet's Loader, and the file has such sheets.
+            // The lines reach the list and the page's state by id: Qt 6.4 builds a
+            // list's header and footer in a context of their own, which refuses a
+            // component bound to this file, and margins in their place do not keep
+            // the newest line whole at the end.
             delegate: MessageBubble {
+                id: bubble
                 required property int index
                 required property var model
                 width: messageList.width - messageList.leftMargin - messageList.rightMargin // qmllint disable unqualified
@@ -287,7 +292,7 @@ Rectangle {
                 bubbleKey: AppState.skinBubble
                 fontKey: AppState.skinFont
                 boardKey: AppState.skinBoard
-                onActivated: st.openMessage(index) // qmllint disable unqualified
+                onActivated: st.openMessage(bubble.index) // qmllint disable unqualified
             }
         }
     }
@@ -535,6 +540,7 @@ Rectangle {
         shown: st.showGift
         onDismissed: st.showGift = false
         // The gifts load as the page starts, before pageProperties would reach it.
+        // By id, as the lines above: this file cannot bind its components.
         page: Component { ChatGiftSheet { chat: page.chat } } // qmllint disable unqualified
     }
     Sheet {

@@ -46,10 +46,9 @@ Rectangle {
         // Deleted conversations, or a window grown taller, leave the view
         // where the longer list had it: back within what is there.
         function keepInBounds() { KitFocus.keepInBounds(list) }
-        // Later, never while the list lays out. Qt 6.4's lint reads Qt.callLater
-        // as a value that may not be a method, so these two lines are let through.
-        onContentHeightChanged: Qt.callLater(list.keepInBounds) // qmllint disable type
-        onHeightChanged: Qt.callLater(list.keepInBounds) // qmllint disable type
+        // Later, never while the list lays out.
+        onContentHeightChanged: Later.call(list, "keepInBounds")
+        onHeightChanged: Later.call(list, "keepInBounds")
 
         // The page's head scrolls with the rows as the list's header.
         headerPart: Component {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Vorn.UI
@@ -171,9 +172,7 @@ Rectangle {
                         model: st.dims
                         delegate: ReportDimEntry {
                             required property var modelData
-                            // A delegate reaches the column only by its id while the file cannot
-                            // bind its components (Qt 6.4 builds no bound one in a sheet's Loader).
-                            width: dimColumn.width // qmllint disable unqualified
+                            width: dimColumn.width
                             dim: modelData
                         }
                     }

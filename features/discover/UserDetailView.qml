@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -264,9 +265,7 @@ Rectangle {
                                 id: post
                                 required property var modelData
                                 objectName: "userPostRow"
-                                // A delegate reaches the column only by its id while the file cannot
-                                // bind its components (Qt 6.4 builds no bound one in a sheet's Loader).
-                                width: postList.width // qmllint disable unqualified
+                                width: postList.width
                                 topPadding: 8
                                 spacing: 5
                                 Text {

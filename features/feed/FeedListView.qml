@@ -71,9 +71,8 @@ HeadedList {
     }
     Connections {
         target: root.headerItem
-        // Later, never while the list is still laying out. Qt 6.4's lint reads
-        // Qt.callLater as a value that may not be a method: this line is let through.
-        function onHeightChanged() { Qt.callLater(root.stayAtTop) } // qmllint disable type
+        // Later, never while the list is still laying out.
+        function onHeightChanged() { Later.call(root, "stayAtTop") }
     }
 
     // The list builds its footer and rows in a context of its own and gives

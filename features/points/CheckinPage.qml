@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Vorn.UI
@@ -77,10 +78,8 @@ SubPage {
                             required property var modelData
                             objectName: "checkinDay"
                             readonly property string marker: modelData.marker
-                            // Shares the row's width; a delegate reaches the row only by its id
-                            // until the file can bind its components (Qt 6.4: a bound component
-                            // fails in a sheet's Loader, and this file has one).
-                            width: (week.width - week.spacing * (st.days.length - 1)) / st.days.length // qmllint disable unqualified
+                            // Shares the row's width.
+                            width: (week.width - week.spacing * (st.days.length - 1)) / st.days.length
                             height: cell.implicitHeight
                             Column {
                                 id: cell
