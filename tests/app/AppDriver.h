@@ -106,6 +106,42 @@ inline void click(QQuickWindow *window, QQuickItem *target)
     QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
 }
 
+// One more frame on screen, so what arrived last (a row, a sheet) has been
+// laid out where a click will look for it.
+inline bool drawFrame(QQuickWindow *window)
+{
+    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+    window->update();
+    return swapped.wait(5000);
+}
+
+// A click where the user sees the control: scrolled into view, after a drawn frame.
+inline void clickSeen(QQuickWindow *window, QQuickItem *target)
+{
+    QVERIFY(target);
+    reveal(target);
+    QVERIFY(drawFrame(window));
+    click(window, target);
+}
+
+// A sheet of a page hosted by the test opened by its own call, then drawn.
+inline void openSheet(QQuickWindow *window, QObject *host, const char *sheet, const char *page)
+{
+    QObject *s = host->findChild<QObject *>(QString::fromUtf8(sheet));
+    QVERIFY(s);
+    QVERIFY(QMetaObject::invokeMethod(s, "open"));
+    QTRY_VERIFY(showing(window, page));
+    QVERIFY(drawFrame(window));
+}
+
+// Escape pressed on the active window, until the page it closes is gone.
+inline void escapeFrom(QQuickWindow *window, const char *page)
+{
+    window->requestActivate();
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY2(!showing(window, page), page);
+}
+
 // Types into a field the way the page sees an edit.
 inline void type(QQuickWindow *window, const char *field, const QString &text)
 {

@@ -32,12 +32,7 @@ class TestE2eCompat : public QObject
     // A click where the user sees the control: scrolled into view, after a drawn frame.
     void press(QQuickItem *target)
     {
-        QVERIFY(target);
-        reveal(target);
-        QSignalSpy drawn(window(), &QQuickWindow::frameSwapped);
-        window()->update();
-        QVERIFY(drawn.wait(5000));
-        click(window(), target);
+        clickSeen(window(), target);
     }
 
     // Closes the topmost page: by its "关闭" on the first round, by Escape on the second.

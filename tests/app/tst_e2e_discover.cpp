@@ -37,9 +37,7 @@ void bringIntoView(QQuickWindow *window, QQuickItem *target)
 void press(QQuickWindow *window, QQuickItem *target)
 {
     bringIntoView(window, target);
-    QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
-    window->update();
-    QVERIFY(drawn.wait(5000));
+    QVERIFY(drawFrame(window));
     click(window, target);
 }
 }
@@ -305,11 +303,7 @@ private slots:
         QVERIFY(deck);
         QTRY_VERIFY(app.store()->discover().size() > at + 3);
         // Laid out for the first size before anything is focused.
-        {
-            QSignalSpy drawn(w, &QQuickWindow::frameSwapped);
-            w->update();
-            QVERIFY(drawn.wait(5000));
-        }
+        QVERIFY(drawFrame(w));
         const int columnsBefore = deck->property("columns").toInt();
         const qint64 person = app.store()->discover().at(at).user.id;
         const auto cardOf = [&](qint64 uid) -> QQuickItem * {
@@ -357,9 +351,7 @@ private slots:
             QCOMPARE(w->activeFocusItem(), focused);
         }
         // Still there once the page has drawn itself again.
-        QSignalSpy drawn(w, &QQuickWindow::frameSwapped);
-        w->update();
-        QVERIFY(drawn.wait(5000));
+        QVERIFY(drawFrame(w));
         QCOMPARE(onPerson(), QString());
     }
 

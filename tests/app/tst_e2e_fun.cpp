@@ -29,12 +29,7 @@ class TestE2EFun : public QObject
     // stays (a sheet is placed when the window next draws).
     void press(QQuickItem *target)
     {
-        QVERIFY(target);
-        reveal(target);
-        QSignalSpy frames(window(), &QQuickWindow::frameSwapped);
-        window()->update();
-        QTRY_VERIFY(frames.count() > 0);
-        click(window(), target);
+        clickSeen(window(), target);
     }
     void press(const char *name)
     {

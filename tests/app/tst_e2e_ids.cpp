@@ -201,26 +201,9 @@ class TestE2eIds : public QObject
             return target && target->isVisible() && target->isEnabled() ? target : nullptr;
         });
     }
-    void drawn()
-    {
-        QSignalSpy swapped(window(), &QQuickWindow::frameSwapped);
-        window()->update();
-        QVERIFY(swapped.wait(5000));
-    }
-    void openSheet(const char *sheet, const char *page)
-    {
-        QObject *s = m_host->findChild<QObject *>(QString::fromUtf8(sheet));
-        QVERIFY(s);
-        QVERIFY(QMetaObject::invokeMethod(s, "open"));
-        QTRY_VERIFY(showing(window(), page));
-        drawn();
-    }
-    void escape(const char *page)
-    {
-        window()->requestActivate();
-        QTest::keyClick(window(), Qt::Key_Escape);
-        QTRY_VERIFY2(!showing(window(), page), page);
-    }
+    void drawn() { QVERIFY(drawFrame(window())); }
+    void openSheet(const char *sheet, const char *page) { AppDriver::openSheet(window(), m_host.get(), sheet, page); }
+    void escape(const char *page) { escapeFrom(window(), page); }
     // The item named `name` inside the first visible `row` that matches (the row itself without a name).
     QQuickItem *inRow(const char *row, const std::function<bool(QQuickItem *)> &match, const char *name)
     {

@@ -339,11 +339,7 @@ private slots:
         // still holds the rows of the segment before, whose people left it
         // (under X11 that frame waits for the display). A key on a button of
         // such a row rightly acts on nobody: the row goes and the focus with it.
-        {
-            QSignalSpy drawn(w(), &QQuickWindow::frameSwapped);
-            w()->update();
-            QVERIFY(drawn.wait(5000));
-        }
+        QVERIFY(drawFrame(w()));
         m_service.clearRequestLog();
         QQuickItem *go = items(w(), "likesChat").first();
         go->forceActiveFocus(Qt::TabFocusReason);

@@ -192,11 +192,7 @@ private slots:
             return give != nullptr;
         }());
         AppDriver::reveal(give);
-        {
-            QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
-            window->update();
-            QVERIFY(drawn.wait(5000));
-        }
+        QVERIFY(AppDriver::drawFrame(window));
         AppDriver::click(window, give);
         QTRY_VERIFY(!showing(window, "GiftShopView"));
         QCOMPARE(app.store()->tab(), Tab::Chats);

@@ -54,12 +54,7 @@ class TestE2EPoints : public QObject
 
     // One more frame on screen, so a sheet that just opened sits where a
     // click will look for its buttons.
-    void drawn()
-    {
-        QSignalSpy swapped(window(), &QQuickWindow::frameSwapped);
-        window()->update();
-        QVERIFY(swapped.wait(5000));
-    }
+    void drawn() { QVERIFY(drawFrame(window())); }
 
     // The check-in page the way a user reaches it: the me tab's entry.
     void openCheckinFromMe()

@@ -238,12 +238,7 @@ class TestE2eUnreadableIds : public QObject
         }
     }
 
-    void drawn()
-    {
-        QSignalSpy swapped(window(), &QQuickWindow::frameSwapped);
-        window()->update();
-        QVERIFY(swapped.wait(5000));
-    }
+    void drawn() { QVERIFY(drawFrame(window())); }
     // The topmost, then leftmost, of the shown items so named (inside `row` when given):
     // where a copy would be, had it been shown.
     QQuickItem *first(const char *name, const char *row = nullptr)
@@ -297,20 +292,8 @@ class TestE2eUnreadableIds : public QObject
     {
         press([=, this] { return first(name, row); }, name);
     }
-    void openSheet(const char *sheet, const char *page)
-    {
-        QObject *s = m_host->findChild<QObject *>(QString::fromUtf8(sheet));
-        QVERIFY(s);
-        QVERIFY(QMetaObject::invokeMethod(s, "open"));
-        QTRY_VERIFY(showing(window(), page));
-        drawn();
-    }
-    void escape(const char *page)
-    {
-        window()->requestActivate();
-        QTest::keyClick(window(), Qt::Key_Escape);
-        QTRY_VERIFY2(!showing(window(), page), page);
-    }
+    void openSheet(const char *sheet, const char *page) { AppDriver::openSheet(window(), m_host.get(), sheet, page); }
+    void escape(const char *page) { escapeFrom(window(), page); }
     // Typed into the shown field until its page holds the text: a list that
     // reloads under the field makes it anew, and cards it replaced may linger hidden.
     void typeInto(const char *field, const QString &text)

@@ -1,4 +1,5 @@
 #include "ChatFixture.h"
+#include "FailedLoads.h"
 
 #include <ChatsState.h>
 #include <RouteServer.h>
@@ -163,16 +164,7 @@ private slots:
     // A failed first load is not an empty list: no "还没有会话" but the failure
     // and 重试; the timer's rounds keep the failure shown instead of flashing
     // the loading state, and only a load that succeeds shows the empty card.
-    void aFailedFirstLoadIsNotAnEmptyList_data()
-    {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("unreadable") << 200 << QByteArray("<html>") << QStringLiteral("响应异常");
-        QTest::newRow("every row unreadable") << 200 << QByteArray(R"({"threads":[{"id":0,"user":{"id":3}}]})")
-                                              << QStringLiteral("响应异常");
-        QTest::newRow("refused") << 500 << QByteArray(R"({"detail":"服务繁忙"})") << QStringLiteral("服务繁忙");
-    }
+    void aFailedFirstLoadIsNotAnEmptyList_data() { addFailedLoadRows(R"({"threads":[{"id":0,"user":{"id":3}}]})"); }
     void aFailedFirstLoadIsNotAnEmptyList()
     {
         QFETCH(int, status);

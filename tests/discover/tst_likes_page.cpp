@@ -1,6 +1,7 @@
 // The likes page against the stand-in: its segments follow the store, answers
 // and skips reload the lists, and "去聊天" opens the conversation or the tab.
 #include "PeopleView.h"
+#include "FailedLoads.h"
 #include "StoreTestCase.h"
 
 #include <LikesPageState.h>
@@ -209,14 +210,11 @@ private Q_SLOTS:
             {"LikesPage", "likes", "likesEmptyBox"},
             {"LikesView", "likesView", "likesViewEmpty"},
         };
+        const QByteArray noPersonReadable = R"({"incoming":[{"id":0,"nickname":"坏"}],"mutual":[],"outgoing":[]})";
         for (const auto &p : pages) {
-            QTest::addRow("%s unreadable", p.page) << QByteArray(p.page) << p.prefix << p.empty << 200
-                                                   << QByteArray("<html>") << QStringLiteral("响应异常");
-            QTest::addRow("%s every person unreadable", p.page)
-                << QByteArray(p.page) << p.prefix << p.empty << 200
-                << QByteArray(R"({"incoming":[{"id":0,"nickname":"坏"}],"mutual":[],"outgoing":[]})") << QStringLiteral("响应异常");
-            QTest::addRow("%s refused", p.page) << QByteArray(p.page) << p.prefix << p.empty << 500
-                                                << QByteArray(R"({"detail":"服务繁忙"})") << QStringLiteral("服务繁忙");
+            for (const FailedLoad &f : failedLoads(noPersonReadable))
+                QTest::addRow("%s %s", p.page, f.name)
+                    << QByteArray(p.page) << p.prefix << p.empty << f.status << f.body << f.error;
         }
     }
     void aFailedFirstLoadIsNotAnEmptyList()

@@ -2,6 +2,7 @@
 // where a fault must hit one request): the page's view task, likes, the
 // comment send and the composer's uploads and publish.
 #include "JsonFixture.h"
+#include "FailedLoads.h"
 #include "SampleJpeg.h"
 #include "StoreTestCase.h"
 
@@ -136,15 +137,7 @@ private slots:
     // posts have been read, failed (with the store's text) after a failed
     // first load, and only a load that succeeds makes an empty list empty.
     // Once posts have loaded, a failed reload keeps them and leaves no error.
-    void aFailedFirstLoadIsNotAnEmptyList_data()
-    {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("unreadable") << 200 << QByteArray("<html>") << u"响应异常"_s;
-        QTest::newRow("every post unreadable") << 200 << QByteArray(R"({"posts":[{"id":0}]})") << u"响应异常"_s;
-        QTest::newRow("refused") << 500 << QByteArray(R"({"detail":"服务繁忙"})") << u"服务繁忙"_s;
-    }
+    void aFailedFirstLoadIsNotAnEmptyList_data() { addFailedLoadRows(R"({"posts":[{"id":0}]})"); }
     void aFailedFirstLoadIsNotAnEmptyList()
     {
         QFETCH(int, status);

@@ -2,6 +2,7 @@
 // mark one notice read (or send nothing), "全部已读" on any list, and the page
 // drawing the store's notices with their unread dots.
 #include "MeQml.h"
+#include "FailedLoads.h"
 #include "StoreFixture.h"
 
 #include <NoticesState.h>
@@ -151,16 +152,7 @@ private slots:
     // A failed first load is not an empty list: while it runs the page says it
     // is loading, after it the failure and 重试, never "暂时没有通知"; the
     // placeholder shows once a load found no notice.
-    void aFailedFirstLoadIsNotAnEmptyList_data()
-    {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("unreadable") << 200 << QByteArray("<html>") << QStringLiteral("响应异常");
-        QTest::newRow("every notice unreadable") << 200 << QByteArray(R"({"notices":[{"id":0,"title":"坏"}]})")
-                                                 << QStringLiteral("响应异常");
-        QTest::newRow("refused") << 500 << QByteArray(R"({"detail":"服务繁忙"})") << QStringLiteral("服务繁忙");
-    }
+    void aFailedFirstLoadIsNotAnEmptyList_data() { addFailedLoadRows(R"({"notices":[{"id":0,"title":"坏"}]})"); }
     void aFailedFirstLoadIsNotAnEmptyList()
     {
         QFETCH(int, status);

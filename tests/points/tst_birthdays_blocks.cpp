@@ -1,6 +1,7 @@
 // Birthday reminders and the block list: their rows, "去祝福", and lifting a
 // block through its confirmation against the stand-in and refusals.
 #include "PointsTestCase.h"
+#include "FailedLoads.h"
 
 #include <BirthdayState.h>
 #include <BlocksState.h>
@@ -126,14 +127,7 @@ private slots:
     }
 
     // A failed first load is not an empty list: no placeholder, a way to try again.
-    void aFailedFirstLoadIsNotAnEmptyList_data()
-    {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::newRow("unreadable") << 200 << QByteArray("<html>");
-        QTest::newRow("no entry readable") << 200 << QByteArray(R"({"list":[{"id":0},{"id":"x"}]})");
-        QTest::newRow("refused") << 500 << QByteArray(R"({"detail":"服务繁忙"})");
-    }
+    void aFailedFirstLoadIsNotAnEmptyList_data() { addFailedLoadRows(R"({"list":[{"id":0},{"id":"x"}]})"); }
     void aFailedFirstLoadIsNotAnEmptyList()
     {
         QFETCH(int, status);

@@ -1,6 +1,7 @@
 // The gift cabinet: what each segment lists, the item cards, and redeeming a
 // received gift against the stand-in and against refusals.
 #include "PointsTestCase.h"
+#include "FailedLoads.h"
 
 #include <CabinetState.h>
 #include <KeyedCases.h>
@@ -65,14 +66,7 @@ private slots:
     void cleanup() { stopCurrent(); }
 
     // A failed first load is not an empty cabinet: no placeholder, a way to try again.
-    void aFailedFirstLoadIsNotAnEmptyList_data()
-    {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::newRow("unreadable") << 200 << QByteArray("<html>");
-        QTest::newRow("no gift readable") << 200 << QByteArray(R"({"items":[{"id":-1},{"name":"n"}]})");
-        QTest::newRow("refused") << 500 << QByteArray(R"({"detail":"服务繁忙"})");
-    }
+    void aFailedFirstLoadIsNotAnEmptyList_data() { addFailedLoadRows(R"({"items":[{"id":-1},{"name":"n"}]})"); }
     void aFailedFirstLoadIsNotAnEmptyList()
     {
         QFETCH(int, status);

@@ -324,15 +324,24 @@ private slots:
         QCOMPARE(json.value("detail").toString(), detail);
         if (status != 413)
             return;
-        // Not a byte more than the limit and a chunk went in before the answer.
-        QVERIFY2(sent <= 10 * 1024 * 1024 + 64 * 1024 + 512 * 1024, QByteArray::number(sent).constData());
+        // The answer came long before the body's end. How much had left the
+        // sender by then says little: the system's socket buffers take in
+        // megabytes the service has not read, the more so on a busy machine.
+        QVERIFY2(sent < bodyBytes / 2, QByteArray::number(sent).constData());
         if (chunked)
             QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 10000);
+        // What the service read before it answered: past the limit, by no more
+        // than one read of what had come (256 KiB), with room for its framing.
         const QList<LoggedRequest> log = service->requestLog();
         QCOMPARE(log.size(), 1);
         QCOMPARE(log[0].path, QString::fromLatin1(path));
         QVERIFY(log[0].body.isEmpty());
-        QVERIFY(log[0].bodySize > 10 * 1024 * 1024);
+        if (chunked) {
+            QVERIFY(log[0].bodySize > 10 * 1024 * 1024);
+            QVERIFY2(log[0].bodySize <= 10 * 1024 * 1024 + 320 * 1024, QByteArray::number(log[0].bodySize).constData());
+        } else {
+            QCOMPARE(log[0].bodySize, bodyBytes);
+        }
     }
 
     // A head longer than the service reads is refused and the connection closed,
