@@ -230,8 +230,11 @@ Rectangle {
             // and Tab still meet them in the order they are drawn.
             DrawnOrder { target: messageList }
 
-            // True while the last row slides into view; a test waits for it to end.
-            readonly property bool following: follow.running
+            // True from the newest message's arrival until the last row has slid
+            // into view (the slide waits a turn for the row's layout); a test
+            // waits for it to end.
+            readonly property bool following: messageList.slideAsked || follow.running
+            property bool slideAsked: false
 
             // While the newest message is in view it stays there when the area
             // grows shorter (the gift bar appears, the window shrinks) or its
@@ -246,6 +249,7 @@ Rectangle {
             // The last row slides against the bottom edge (0.15 s, ease-out).
             function followNewest() {
                 edges.holdEnd()
+                messageList.slideAsked = true
                 Later.call(messageList, "slideToEnd")
             }
             // Once the new row is laid out.
@@ -253,11 +257,12 @@ Rectangle {
                 const from = messageList.contentY
                 messageList.positionViewAtEnd()
                 const to = messageList.contentY
-                if (Math.abs(to - from) < 1)
-                    return
-                messageList.contentY = from
-                follow.to = to
-                follow.restart()
+                if (Math.abs(to - from) >= 1) {
+                    messageList.contentY = from
+                    follow.to = to
+                    follow.restart()
+                }
+                messageList.slideAsked = false
             }
             NumberAnimation {
                 id: follow
