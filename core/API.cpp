@@ -307,7 +307,10 @@ QCoro::Task<Result<API::Reply>> API::exec(Prepared p)
         // One limit for the whole exchange, however many hops it takes.
         auto *whole = new QTimer(raw);
         whole->setSingleShot(true);
-        connect(whole, &QTimer::timeout, raw, [raw] { raw->abort(); });
+        connect(whole, &QTimer::timeout, raw, [raw] {
+            if (raw->error() == QNetworkReply::NoError)
+                raw->abort();
+        });
         whole->start(int(std::max<qint64>(0, m_limits.wholeMs - clock.elapsed())));
 
         if (!raw->isFinished()) {
@@ -598,7 +601,9 @@ void API::clearSession()
     }
     QTimer::singleShot(0, this, [ended] {
         for (const QPointer<QNetworkReply> &reply : ended) {
-            if (reply && !reply->isFinished())
+            // One that already failed (the session's end refused it, say) is
+            // finishing on its own; Qt warns when a failed reply is stopped.
+            if (reply && !reply->isFinished() && reply->error() == QNetworkReply::NoError)
                 reply->abort();
         }
     });
