@@ -40,6 +40,23 @@ void press(QQuickWindow *window, QQuickItem *target)
     QVERIFY(drawFrame(window));
     click(window, target);
 }
+
+// Empty when the focus is on `control` of the card of `uid`; else where it is.
+QString focusOnCard(QQuickWindow *window, const QString &control, qint64 uid)
+{
+    QQuickItem *now = window->activeFocusItem();
+    if (!now)
+        return QStringLiteral("focus on nothing");
+    if (now->objectName() != control)
+        return QStringLiteral("focus on %1 (%2)").arg(now->objectName(), QString::fromUtf8(now->metaObject()->className()));
+    for (QQuickItem *it = now; it; it = it->parentItem()) {
+        if (it->objectName() == QLatin1String("discoverCard"))
+            return it->property("uid").toLongLong() == uid
+                       ? QString()
+                       : QStringLiteral("focus on the card of %1").arg(it->property("name").toString());
+    }
+    return QStringLiteral("focus outside the cards");
+}
 }
 
 class TestE2eDiscover : public QObject
@@ -245,18 +262,7 @@ private slots:
             QTRY_COMPARE(app.store()->discover().at(columns - 1).user.id, person);
         }
 
-        const auto onOwner = [&] {
-            QQuickItem *now = w->activeFocusItem();
-            if (!now || now->objectName() != focusedAfter)
-                return QStringLiteral("focus on %1").arg(now ? now->objectName() : QStringLiteral("nothing"));
-            for (QQuickItem *it = now; it; it = it->parentItem()) {
-                if (it->objectName() == QLatin1String("discoverCard"))
-                    return it->property("uid").toLongLong() == owner
-                               ? QString()
-                               : QStringLiteral("focus on the card of %1").arg(it->property("name").toString());
-            }
-            return QStringLiteral("focus outside the cards");
-        };
+        const auto onOwner = [&] { return focusOnCard(w, focusedAfter, owner); };
         QTRY_COMPARE(onOwner(), QString());
         QTest::keyClick(w, Qt::Key(key));
         QTRY_VERIFY(showing(w, "userDetailView"));
@@ -330,20 +336,7 @@ private slots:
         QVERIFY2(wider ? columnsAfter > columnsBefore : columnsAfter < columnsBefore,
                  qPrintable(QStringLiteral("%1 cards a line, then %2").arg(columnsBefore).arg(columnsAfter)));
 
-        const auto onPerson = [&] {
-            QQuickItem *now = w->activeFocusItem();
-            if (!now)
-                return QStringLiteral("focus on nothing");
-            if (now->objectName() != control)
-                return QStringLiteral("focus on %1 (%2)").arg(now->objectName(), QString::fromUtf8(now->metaObject()->className()));
-            for (QQuickItem *it = now; it; it = it->parentItem()) {
-                if (it->objectName() == QLatin1String("discoverCard"))
-                    return it->property("uid").toLongLong() == person
-                               ? QString()
-                               : QStringLiteral("focus on the card of %1").arg(it->property("name").toString());
-            }
-            return QStringLiteral("focus outside the cards");
-        };
+        const auto onPerson = [&] { return focusOnCard(w, control, person); };
         QTRY_COMPARE(onPerson(), QString());
         // A person in the first line is in it whatever its width.
         if (at < std::min(columnsBefore, columnsAfter)) {
